@@ -1,0 +1,22 @@
+#include "file_system.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace falbrix {
+
+std::string nativePath(std::string_view path) {
+    std::string native(path);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+}
+
+bool fileExists(std::string_view path) {
+    const std::string native = nativePath(path);
+    struct stat info {};
+    return ::stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(native.c_str(), R_OK) == 0;
+}
+
+} // namespace falbrix
