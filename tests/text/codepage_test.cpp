@@ -32,14 +32,14 @@ TEST(Codepage, HighControlRangeRoundTripsThroughUtf8AndUtf16) {
 
 TEST(Codepage, LatinTextConverts) {
     EXPECT_EQ(utf8ToCp1252("Häuser Straße €5"), "H\xE4user Stra\xDF"
-                                                 "e \x80"
-                                                 "5");
+                                                "e \x80"
+                                                "5");
     EXPECT_EQ(cp1252ToUtf8("\xC4rger \x84zitiert\x93"), "Ärger „zitiert“");
 }
 
 TEST(Codepage, LigaturesAreSpelledOut) {
-    EXPECT_EQ(utf8ToCp1252("\xEF\xAC\x82ut"), "flut");           // U+FB02
-    EXPECT_EQ(utf8ToCp1252("o\xEF\xAC\x83zier"), "offizier");    // U+FB03
+    EXPECT_EQ(utf8ToCp1252("\xEF\xAC\x82ut"), "flut");        // U+FB02
+    EXPECT_EQ(utf8ToCp1252("o\xEF\xAC\x83zier"), "offizier"); // U+FB03
     EXPECT_EQ(utf16ToCp1252(u"\uFB01nden"), "finden");
 }
 

@@ -1,0 +1,62 @@
+// The open collection: its five data set files mapped in place.
+#pragma once
+
+#include "mapped_file.h"
+#include "structure_file.h"
+#include "word_index.h"
+
+#include <array>
+#include <cstdint>
+#include <iostream>
+#include <string>
+
+namespace falbrix {
+
+class DataSet {
+public:
+    // Mapping failures are written to diagnostics (standard output for the navigator).
+    explicit DataSet(std::ostream& diagnostics = std::cout) : m_diagnostics(diagnostics) {}
+    ~DataSet() { close(); }
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    void setDataFolder(std::string folder) { m_dataFolder = std::move(folder); }
+    const std::string& dataFolder() const { return m_dataFolder; }
+
+    // Maps data.idx, data.txt, data.re1, data.toc and data.re0 of the data folder, closing an
+    // open data set first. 1 on success; -1 when a file is missing or cannot be mapped, and
+    // then nothing stays mapped.
+    int open();
+    // Unmaps all five files; returns 1. Harmless when nothing is open.
+    int close();
+    bool isOpen() const { return m_isOpen; }
+
+    // Counts the words of data.txt and keeps the count; called right after open.
+    uint32_t countWords();
+    uint32_t wordCount() const { return m_wordCount; }
+
+    const MappedFile& idx() const { return m_files[kIdx]; }
+    const MappedFile& txt() const { return m_files[kTxt]; }
+    const MappedFile& re1() const { return m_files[kRe1]; }
+    const MappedFile& toc() const { return m_files[kToc]; }
+    const MappedFile& re0() const { return m_files[kRe0]; }
+
+    // Readers over the mapped views; empty (every read absent) while closed.
+    WordIndex wordIndex() const;
+    StructureFile structure() const;
+
+    // The file names in the order they are checked, mapped and closed.
+    static constexpr std::array<const char*, 5> kExtensions = {"idx", "txt", "re1", "toc", "re0"};
+
+private:
+    enum FileSlot { kIdx, kTxt, kRe1, kToc, kRe0 };
+    std::string filePath(const char* extension) const;
+
+    std::ostream& m_diagnostics;
+    std::string m_dataFolder;
+    std::array<MappedFile, 5> m_files;
+    uint32_t m_wordCount = 0;
+    bool m_isOpen = false;
+};
+
+} // namespace falbrix

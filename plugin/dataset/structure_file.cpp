@@ -1,0 +1,85 @@
+#include "structure_file.h"
+
+namespace falbrix {
+
+std::optional<StructureRecord> StructureFile::structureRecord(uint32_t index) const {
+    const ByteView bytes = re0Bytes();
+    const size_t offset = static_cast<size_t>(index) * StructureRecord::kSize;
+    if (!bytes.contains(offset, StructureRecord::kSize)) {
+        return std::nullopt;
+    }
+    StructureRecord r;
+    r.selfIndex = bytes.read<uint16_t>(offset);
+    r.kind = bytes.read<uint8_t>(offset + 2);
+    r.next = bytes.read<uint32_t>(offset + 4);
+    r.first = bytes.read<uint32_t>(offset + 8);
+    r.textOffset = bytes.read<uint32_t>(offset + 12);
+    r.textMode = bytes.read<uint8_t>(offset + 16);
+    r.level = bytes.read<uint8_t>(offset + 17);
+    r.target = bytes.read<uint16_t>(offset + 18);
+    return r;
+}
+
+std::string_view StructureFile::recordText(const StructureRecord& record) const {
+    return m_toc.textAt(record.textOffset);
+}
+
+std::string_view StructureFile::recordText(uint32_t index) const {
+    const std::optional<StructureRecord> record = structureRecord(index);
+    return record ? recordText(*record) : std::string_view();
+}
+
+uint32_t StructureFile::collectionStart() const {
+    const std::optional<StructureRecord> head = structureRecord(0);
+    return head ? head->first : 0;
+}
+
+std::string_view StructureFile::documentFileName(uint32_t documentIndex) const {
+    return recordText(documentIndex);
+}
+
+std::string_view StructureFile::documentTitle(uint32_t documentIndex) const {
+    const std::optional<StructureRecord> document = structureRecord(documentIndex);
+    return document ? recordText(document->first) : std::string_view();
+}
+
+std::string StructureFile::documentPath(std::string_view collectionFolder,
+                                        uint32_t documentIndex) const {
+    std::string path(collectionFolder);
+    path += '/';
+    path += documentFileName(documentIndex);
+    return path;
+}
+
+std::optional<uint16_t> StructureFile::entryForPage(uint32_t documentIndex, uint32_t page) const {
+    const std::optional<StructureRecord> document = structureRecord(documentIndex);
+    if (!document) {
+        return std::nullopt;
+    }
+    const uint32_t wanted = page + 1; // the file counts pages from 1
+    std::optional<uint16_t> covering;
+    walkChain(document->first, [&](uint32_t, const StructureRecord& r) {
+        if (!r.isPageEntry()) {
+            return true;
+        }
+        if (r.target == wanted) {
+            covering = r.selfIndex;
+            return false;
+        }
+        if (r.target > wanted) {
+            return false;
+        }
+        covering = r.selfIndex;
+        return true;
+    });
+    return covering;
+}
+
+void StructureFile::setTextMode(uint32_t index, uint8_t value) {
+    const size_t offset = static_cast<size_t>(index) * StructureRecord::kSize;
+    if (re0Bytes().contains(offset, StructureRecord::kSize)) {
+        m_re0[offset + 16] = value;
+    }
+}
+
+} // namespace falbrix

@@ -1,0 +1,86 @@
+// The document structure: data.re0 (20-byte records linked into chains) and data.toc (their
+// texts). Gives the collection chain, each document's chain, titles, file names and sections.
+#pragma once
+
+#include "byte_view.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace falbrix {
+
+enum class RecordKind : uint8_t { Plain = 0, PageEntry = 1, KeywordEntry = 2 };
+
+struct StructureRecord {
+    static constexpr size_t kSize = 20;
+    uint16_t selfIndex;
+    uint8_t kind;   // 1 page entry, 2 keyword entry, anything else a plain record
+    uint32_t next;  // following record of the same chain; 0 ends the chain
+    uint32_t first; // document record: its title record; head record: the collection chain
+    uint32_t textOffset;
+    uint8_t textMode;
+    uint8_t level;   // head record: where the group walk begins
+    uint16_t target; // collection chain: document index; document chain: 1-based page
+
+    bool isPageEntry() const { return kind == static_cast<uint8_t>(RecordKind::PageEntry); }
+    bool isKeywordEntry() const { return kind == static_cast<uint8_t>(RecordKind::KeywordEntry); }
+};
+
+class StructureFile {
+public:
+    StructureFile() = default;
+    // re0 is the private copy of data.re0; the built mark of the keyword register is written
+    // into it and never reaches the file.
+    StructureFile(unsigned char* re0, size_t re0Size, ByteView toc)
+        : m_re0(re0), m_re0Size(re0Size), m_toc(toc) {}
+
+    bool isMapped() const { return m_re0 != nullptr && m_toc.data() != nullptr; }
+    uint32_t recordCount() const {
+        return static_cast<uint32_t>(m_re0Size / StructureRecord::kSize);
+    }
+
+    // The record at that index, or none when it lies outside data.re0.
+    std::optional<StructureRecord> structureRecord(uint32_t index) const;
+    // The record's text; a text without a zero byte ends at the end of data.toc, and an offset
+    // outside it gives the empty text.
+    std::string_view recordText(const StructureRecord& record) const;
+    std::string_view recordText(uint32_t index) const;
+
+    // The head record's first: where the collection chain begins; 0 means no contents.
+    uint32_t collectionStart() const;
+    std::string_view documentFileName(uint32_t documentIndex) const;
+    std::string_view documentTitle(uint32_t documentIndex) const;
+    // collectionFolder/fileName, the path the viewer opens for a document.
+    std::string documentPath(std::string_view collectionFolder, uint32_t documentIndex) const;
+    // The selfIndex of the page entry covering the 0-based page, or none.
+    std::optional<uint16_t> entryForPage(uint32_t documentIndex, uint32_t page) const;
+
+    // Writes the text mode byte of a record into the private copy (the register's built mark).
+    void setTextMode(uint32_t index, uint8_t value);
+
+    // Visits the chain from start along next: visit(index, record) returns false to stop early.
+    // A start of 0 is an empty walk; a chain that loops or leaves the file ends the walk.
+    template <typename Visit> void walkChain(uint32_t start, Visit&& visit) const;
+
+private:
+    ByteView re0Bytes() const { return {m_re0, m_re0Size}; }
+
+    unsigned char* m_re0 = nullptr;
+    size_t m_re0Size = 0;
+    ByteView m_toc;
+};
+
+template <typename Visit> void StructureFile::walkChain(uint32_t start, Visit&& visit) const {
+    uint32_t budget = recordCount();
+    for (uint32_t index = start; index != 0 && budget > 0; --budget) {
+        const std::optional<StructureRecord> record = structureRecord(index);
+        if (!record || !visit(index, *record)) {
+            return;
+        }
+        index = record->next;
+    }
+}
+
+} // namespace falbrix

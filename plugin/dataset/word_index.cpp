@@ -1,0 +1,58 @@
+#include "word_index.h"
+
+#include <cstring>
+
+namespace falbrix {
+
+std::optional<WordRecord> WordIndex::record(uint32_t i) const {
+    const size_t offset = static_cast<size_t>(i) * WordRecord::kSize;
+    if (!m_idx.contains(offset, WordRecord::kSize)) {
+        return std::nullopt;
+    }
+    WordRecord r;
+    r.left = m_idx.read<uint32_t>(offset);
+    r.right = m_idx.read<uint32_t>(offset + 4);
+    r.wordOffset = m_idx.read<uint32_t>(offset + 8);
+    r.frequency = m_idx.read<uint16_t>(offset + 12);
+    r.positionCount = m_idx.read<uint32_t>(offset + 16);
+    r.firstPosition = m_idx.read<uint32_t>(offset + 20);
+    return r;
+}
+
+CodeRun WordIndex::positions(const WordRecord& r) const {
+    const size_t offset = static_cast<size_t>(r.firstPosition) * 4;
+    const size_t length = static_cast<size_t>(r.positionCount) * 4;
+    if (r.positionCount == 0 || !m_re1.contains(offset, length)) {
+        return {};
+    }
+    // The mapping is page-aligned and codes are 4-byte aligned within it.
+    return {reinterpret_cast<const uint32_t*>(m_re1.data() + offset), r.positionCount};
+}
+
+uint32_t WordIndex::countWords() const {
+    const auto* cursor = reinterpret_cast<const char*>(m_txt.data());
+    const char* const end = cursor + m_txt.size();
+    uint32_t count = 0;
+    while (cursor < end) {
+        ++count;
+        const void* zero = std::memchr(cursor, 0, static_cast<size_t>(end - cursor));
+        if (zero == nullptr) {
+            break; // a last word without its zero byte counts too
+        }
+        cursor = static_cast<const char*>(zero) + 1;
+    }
+    return count;
+}
+
+std::optional<WordRecord> WordIndex::findWord(std::string_view word) const {
+    std::optional<WordRecord> found;
+    descend(
+        [&](const WordRecord&, std::string_view candidate) {
+            const int order = compareWords(candidate, word);
+            return DescentStep{order > 0, order == 0, order < 0};
+        },
+        [&](const WordRecord& r, std::string_view) { found = r; });
+    return found;
+}
+
+} // namespace falbrix

@@ -1,0 +1,131 @@
+// The full-text word index: data.txt (the words), data.idx (a search tree over them) and
+// data.re1 (each word's position codes).
+#pragma once
+
+#include "byte_view.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace falbrix {
+
+// A page of a document: document index x 10000 + 0-based page index.
+using PositionCode = uint32_t;
+inline constexpr uint32_t kPagesPerDocument = 10000;
+
+struct SplitCode {
+    uint32_t document;
+    uint32_t page; // 0-based
+};
+inline SplitCode splitCode(PositionCode code) {
+    return {code / kPagesPerDocument, code % kPagesPerDocument};
+}
+inline PositionCode makeCode(uint32_t document, uint32_t page) {
+    return document * kPagesPerDocument + page;
+}
+
+// One 24-byte record of data.idx.
+struct WordRecord {
+    static constexpr size_t kSize = 24;
+    uint32_t left;
+    uint32_t right;
+    uint32_t wordOffset;
+    uint16_t frequency;
+    uint32_t positionCount;
+    uint32_t firstPosition;
+};
+
+// The position codes of one word, in place in data.re1.
+struct CodeRun {
+    const uint32_t* first = nullptr;
+    size_t count = 0;
+    const uint32_t* begin() const { return first; }
+    const uint32_t* end() const { return first + count; }
+};
+
+// What a descent does at one record: which children to enter, whether the record matches,
+// and whether the descent ends here.
+struct DescentStep {
+    bool left = false;
+    bool match = false;
+    bool right = false;
+};
+
+class WordIndex {
+public:
+    WordIndex() = default;
+    WordIndex(ByteView idx, ByteView txt, ByteView re1) : m_idx(idx), m_txt(txt), m_re1(re1) {}
+
+    uint32_t recordCount() const { return static_cast<uint32_t>(m_idx.size() / WordRecord::kSize); }
+    // The record at index i, or none when it lies outside data.idx.
+    std::optional<WordRecord> record(uint32_t i) const;
+    // The word at a byte offset of data.txt; ends at its zero byte or at the end of the file.
+    std::string_view wordAt(uint32_t offset) const { return m_txt.textAt(offset); }
+    std::string_view wordOf(const WordRecord& r) const { return wordAt(r.wordOffset); }
+    // The record's codes; empty when the run does not lie inside data.re1.
+    CodeRun positions(const WordRecord& r) const;
+    uint32_t countWords() const;
+
+    // The record holding exactly this word, or none.
+    std::optional<WordRecord> findWord(std::string_view word) const;
+
+    // Walks the tree from the root: decide(record, word) -> DescentStep says where to go;
+    // visit(record, word) is called for every match, in ascending word order. A damaged tree
+    // cannot make it run for ever: it stops after visiting as many records as the file holds.
+    template <typename Decide, typename Visit> void descend(Decide&& decide, Visit&& visit) const;
+
+private:
+    ByteView m_idx;
+    ByteView m_txt;
+    ByteView m_re1;
+};
+
+// Compares like the word tree: byte-wise on unsigned bytes, the shorter word first.
+inline int compareWords(std::string_view a, std::string_view b) {
+    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+
+template <typename Decide, typename Visit>
+void WordIndex::descend(Decide&& decide, Visit&& visit) const {
+    struct Pending {
+        WordRecord record;
+        bool match;
+        bool right;
+    };
+    std::vector<Pending> stack;
+    uint32_t budget = recordCount();
+    uint32_t next = 0; // the root
+    bool hasNext = true;
+    while (hasNext || !stack.empty()) {
+        while (hasNext) {
+            hasNext = false;
+            const std::optional<WordRecord> r = budget > 0 ? record(next) : std::nullopt;
+            if (!r) {
+                break;
+            }
+            --budget;
+            const DescentStep step = decide(*r, wordOf(*r));
+            stack.push_back({*r, step.match, step.right && r->right != 0});
+            if (step.left && r->left != 0) {
+                next = r->left;
+                hasNext = true;
+            }
+        }
+        if (stack.empty()) {
+            break;
+        }
+        const Pending top = stack.back();
+        stack.pop_back();
+        if (top.match) {
+            visit(top.record, wordOf(top.record));
+        }
+        if (top.right) {
+            next = top.record.right;
+            hasNext = true;
+        }
+    }
+}
+
+} // namespace falbrix

@@ -1,0 +1,166 @@
+#include "search.h"
+
+#include "term_lookup.h"
+
+#include <cstdio>
+
+namespace falbrix {
+namespace {
+
+// In proximity mode a window is at most three consecutive hits of one document, within three
+// pages of the first.
+constexpr size_t kProximityWindow = 3;
+constexpr uint32_t kWindowPages = 3;
+// Terms beyond the 32 bits of a mask are looked up but can no longer be told apart.
+constexpr uint32_t kMaskBits = 32;
+
+} // namespace
+
+std::string searchStatus(const StatusTexts& texts, int documentRows, int hitRows) {
+    return texts.documents + std::to_string(documentRows) + texts.hits + std::to_string(hitRows) +
+           " " + texts.tail + " ";
+}
+
+std::vector<std::string_view> searchPieces(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    const size_t lastBlank = text.rfind(' ');
+    size_t start = 0;
+    auto cut = [&](size_t end) {
+        if (end - start > 2) {
+            pieces.push_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    };
+    if (lastBlank != std::string_view::npos) {
+        for (size_t i = 0; i <= lastBlank; ++i) {
+            if (text[i] == ' ') {
+                cut(i);
+            }
+        }
+    }
+    for (size_t i = start; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            cut(i);
+        }
+    }
+    cut(text.size());
+    return pieces;
+}
+
+SearchCounts Search::runSearch(std::string_view text, bool listWords, const QueryNode* tree,
+                               RowWriter& writer, const StatusTexts& status) {
+    m_hits.clear();
+    m_termIndex = 0;
+    m_requiredMask = 0;
+    m_allowedMask = 0;
+    m_unsignedTerms = 0;
+    m_counts = {};
+    m_lastDocument = 0;
+
+    for (const std::string_view piece : searchPieces(text)) {
+        lookupTerm(piece, listWords, writer);
+    }
+    if (!m_hits.empty()) {
+        emitHits(tree, writer);
+    }
+    m_hits.clear();
+    writer.writeStatus(searchStatus(status, m_counts.documentRows, m_counts.hitRows));
+    return m_counts;
+}
+
+void Search::lookupTerm(std::string_view term, bool listWords, RowWriter& writer) {
+    TermSign sign = TermSign::None;
+    if (term.front() == '+' || term.front() == '-') {
+        sign = term.front() == '+' ? TermSign::Required : TermSign::Excluded;
+        term.remove_prefix(1);
+    } else {
+        ++m_unsignedTerms;
+    }
+    const uint32_t bit = m_termIndex < kMaskBits ? 1u << m_termIndex : 0;
+    if (sign == TermSign::Required) {
+        m_requiredMask |= bit;
+    }
+    if (sign != TermSign::Excluded) {
+        m_allowedMask |= bit;
+    }
+
+    m_termCodes.clear();
+    findMatchingWords(m_index, classifyTerm(term),
+                      [&](const WordRecord& record, std::string_view word) {
+                          if (listWords) {
+                              char frequency[16];
+                              std::snprintf(frequency, sizeof frequency, "%04u ",
+                                            static_cast<unsigned>(record.frequency));
+                              writer.writeRow({RowKind::Word, 1, frequency + std::string(word), 0});
+                              ++m_counts.rowCount;
+                          }
+                          const CodeRun codes = m_index.positions(record);
+                          m_termCodes.insert(m_termCodes.end(), codes.begin(), codes.end());
+                      });
+    m_hits.addTermCodes(m_termCodes, bit, sign);
+    ++m_termIndex;
+}
+
+void Search::emitHits(const QueryNode* tree, RowWriter& writer) {
+    const std::vector<Hit>& hits = m_hits.hits();
+    if (m_unsignedTerms < 2) {
+        for (const Hit& hit : hits) {
+            if (hit.valid && (hit.termMask & m_requiredMask) == m_requiredMask &&
+                m_filter.admits(splitCode(hit.code).document)) {
+                emitHit(hit.code, writer);
+            }
+        }
+        return;
+    }
+
+    std::vector<Hit> collected;
+    for (const Hit& hit : hits) {
+        const bool holds = tree ? evaluateQuery(tree, hit.termMask) : hit.valid;
+        if (holds && m_filter.admits(splitCode(hit.code).document)) {
+            collected.push_back(hit);
+        }
+    }
+    for (size_t i = 0; i < collected.size(); ++i) {
+        if (!tree) {
+            const SplitCode start = splitCode(collected[i].code);
+            uint32_t mask = 0;
+            size_t end = i;
+            for (; end < collected.size() && end < i + kProximityWindow; ++end) {
+                const SplitCode at = splitCode(collected[end].code);
+                if (at.document != start.document || at.page > start.page + kWindowPages) {
+                    break;
+                }
+                mask |= collected[end].termMask;
+            }
+            if (mask == m_allowedMask) {
+                for (size_t j = i; j < end; ++j) {
+                    ++collected[j].windowCount;
+                }
+            }
+            if (collected[i].windowCount == 0) {
+                continue;
+            }
+        }
+        emitHit(collected[i].code, writer);
+    }
+}
+
+void Search::emitHit(PositionCode code, RowWriter& writer) {
+    const SplitCode at = splitCode(code);
+    if (at.document != m_lastDocument) {
+        writer.writeRow(
+            {RowKind::Document, 0, std::string(m_structure.documentTitle(at.document)), code});
+        m_lastDocument = at.document;
+        ++m_counts.documentRows;
+        ++m_counts.rowCount;
+    }
+    // A page before the document's first section is titled by the document itself.
+    const std::optional<uint16_t> entry = m_structure.entryForPage(at.document, at.page);
+    const std::string_view section =
+        entry ? m_structure.recordText(*entry) : m_structure.documentTitle(at.document);
+    writer.writeRow({RowKind::Hit, 2, std::string(section), code});
+    ++m_counts.hitRows;
+    ++m_counts.rowCount;
+}
+
+} // namespace falbrix

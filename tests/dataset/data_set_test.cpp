@@ -1,0 +1,128 @@
+#include "data_set.h"
+
+#include "data_set_builder.h"
+#include "file_system.h"
+#include "temp_folder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace falbrix {
+namespace {
+
+using testing::TempFolder;
+
+class DataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataSetBuilder builder;
+        const int doc = builder.addDocument("a.pdf", "A");
+        builder.addWord(doc, 0, "haus");
+        builder.addWord(doc, 1, "hof");
+        builder.addFlatChain("Root");
+        builder.write(dataFolder());
+    }
+    std::string dataFolder() const { return folder.file("data"); }
+
+    TempFolder folder;
+    std::ostringstream diagnostics;
+    DataSet dataSet{diagnostics};
+};
+
+TEST_F(DataSetTest, OpensMixedSeparatorPathAndCountsWords) {
+    dataSet.setDataFolder(folder.path() + "\\data");
+    ASSERT_EQ(dataSet.open(), 1);
+    EXPECT_TRUE(dataSet.isOpen());
+    EXPECT_EQ(dataSet.countWords(), 2u);
+    EXPECT_EQ(dataSet.wordCount(), 2u);
+    EXPECT_TRUE(dataSet.wordIndex().findWord("hof").has_value());
+    EXPECT_EQ(dataSet.structure().documentTitle(2), "A");
+    EXPECT_EQ(diagnostics.str(), "");
+    EXPECT_EQ(dataSet.close(), 1);
+    EXPECT_FALSE(dataSet.isOpen());
+    EXPECT_FALSE(dataSet.re0().isMapped());
+}
+
+TEST_F(DataSetTest, EachMissingFileFailsWithoutMappingAnything) {
+    for (const char* extension : DataSet::kExtensions) {
+        SCOPED_TRACE(extension);
+        const std::string path = dataFolder() + "/data." + extension;
+        std::filesystem::rename(path, path + ".away");
+        dataSet.setDataFolder(dataFolder());
+        EXPECT_EQ(dataSet.open(), -1);
+        EXPECT_FALSE(dataSet.isOpen());
+        EXPECT_FALSE(dataSet.idx().isMapped());
+        EXPECT_FALSE(dataSet.re0().isMapped());
+        std::filesystem::rename(path + ".away", path);
+    }
+    EXPECT_EQ(diagnostics.str(), ""); // a missing file is not a mapping failure
+}
+
+TEST_F(DataSetTest, EmptyFileIsAFileMapErrorAndReleasesTheOthers) {
+    testing::writeFile(dataFolder() + "/data.txt", "");
+    dataSet.setDataFolder(dataFolder());
+    EXPECT_EQ(dataSet.open(), -1);
+    EXPECT_EQ(diagnostics.str(), "filemap error " + dataFolder() + "/data.txt\n");
+    EXPECT_FALSE(dataSet.idx().isMapped());
+    EXPECT_FALSE(dataSet.isOpen());
+}
+
+TEST_F(DataSetTest, FolderInPlaceOfAFileDoesNotCountAsExisting) {
+    std::filesystem::remove(dataFolder() + "/data.toc");
+    std::filesystem::create_directory(dataFolder() + "/data.toc");
+    dataSet.setDataFolder(dataFolder());
+    EXPECT_EQ(dataSet.open(), -1);
+    EXPECT_FALSE(fileExists(dataFolder() + "/data.toc"));
+}
+
+TEST_F(DataSetTest, WritesToTheViewNeverReachTheFile) {
+    dataSet.setDataFolder(dataFolder());
+    ASSERT_EQ(dataSet.open(), 1);
+    const std::string before = testing::readFile(dataFolder() + "/data.re0");
+    StructureFile structure = dataSet.structure();
+    structure.setTextMode(2, 1);
+    EXPECT_EQ(structure.structureRecord(2)->textMode, 1);
+    dataSet.close();
+    EXPECT_EQ(testing::readFile(dataFolder() + "/data.re0"), before);
+    // A fresh opening starts from the file's value again.
+    ASSERT_EQ(dataSet.open(), 1);
+    EXPECT_EQ(dataSet.structure().structureRecord(2)->textMode, 0);
+}
+
+TEST_F(DataSetTest, OpeningASecondCollectionClosesTheFirst) {
+    TempFolder other;
+    DataSetBuilder builder;
+    const int doc = builder.addDocument("b.pdf", "B");
+    builder.addWord(doc, 0, "garten");
+    builder.addFlatChain("Other");
+    builder.write(other.file("data"));
+
+    dataSet.setDataFolder(dataFolder());
+    ASSERT_EQ(dataSet.open(), 1);
+    dataSet.setDataFolder(other.file("data"));
+    ASSERT_EQ(dataSet.open(), 1);
+    dataSet.countWords();
+    EXPECT_EQ(dataSet.wordCount(), 1u);
+    EXPECT_TRUE(dataSet.wordIndex().findWord("garten").has_value());
+    EXPECT_FALSE(dataSet.wordIndex().findWord("haus").has_value());
+}
+
+TEST_F(DataSetTest, ClosingWhenNothingIsOpenDoesNothing) {
+    EXPECT_EQ(dataSet.close(), 1);
+    EXPECT_EQ(diagnostics.str(), "");
+    EXPECT_EQ(dataSet.wordIndex().record(0), std::nullopt);
+    EXPECT_EQ(dataSet.structure().collectionStart(), 0u);
+}
+
+TEST(FileExists, TellsReadableFilesFromEverythingElse) {
+    TempFolder folder;
+    testing::writeFile(folder.file("present"), "x");
+    EXPECT_TRUE(fileExists(folder.file("present")));
+    EXPECT_FALSE(fileExists(folder.file("absent")));
+    EXPECT_FALSE(fileExists(folder.path()));
+    EXPECT_EQ(nativePath("C:\\coll\\data/data.idx"), "C:/coll/data/data.idx");
+}
+
+} // namespace
+} // namespace falbrix

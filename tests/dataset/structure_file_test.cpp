@@ -1,0 +1,148 @@
+#include "structure_file.h"
+
+#include "data_set_builder.h"
+#include "sample_collection.h"
+
+#include <gtest/gtest.h>
+
+namespace falbrix {
+namespace {
+
+class StructureFileTest : public ::testing::Test {
+protected:
+    explicit StructureFileTest(DataSetBuilder builder = testing::exampleCollection())
+        : files(builder.build()),
+          structure(files.re0.data(), files.re0.size(), {files.toc.data(), files.toc.size()}) {}
+
+    DataSetFiles files;
+    StructureFile structure;
+};
+
+TEST_F(StructureFileTest, WriterLaysOutTheExampleRecordByRecord) {
+    struct Expected {
+        uint8_t kind, level;
+        uint32_t next, first;
+        uint16_t target;
+        uint8_t textMode;
+        const char* text;
+    };
+    const Expected expected[] = {
+        {0, 1, 0, 1, 0, 0, nullptr},         {0, 1, 2, 0, 0, 0, "Sammlung"},
+        {0, 2, 3, 0, 0, 0, "Gruppe A"},      {0, 3, 4, 6, 3, 0, "a.pdf"},
+        {0, 2, 5, 0, 0, 0, "Gruppe B"},      {0, 3, 0, 11, 5, 0, "b.pdf"},
+        {0, 0, 7, 0, 0, 0, "Titel A"},       {1, 1, 8, 0, 1, 0, "Kapitel 1"},
+        {1, 2, 9, 0, 3, 0, "Abschnitt 1.1"}, {2, 2, 10, 0, 20, 0, "A"},
+        {2, 3, 0, 0, 4, 1, "Apfel"},         {0, 0, 0, 0, 0, 0, "Titel B"},
+    };
+    ASSERT_EQ(structure.recordCount(), std::size(expected));
+    for (uint32_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const StructureRecord r = *structure.structureRecord(i);
+        EXPECT_EQ(r.selfIndex, i);
+        EXPECT_EQ(r.kind, expected[i].kind);
+        EXPECT_EQ(r.level, expected[i].level);
+        EXPECT_EQ(r.next, expected[i].next);
+        EXPECT_EQ(r.target, expected[i].target);
+        EXPECT_EQ(r.textMode, expected[i].textMode);
+        if (i != 0) {
+            EXPECT_EQ(r.first, expected[i].first);
+            EXPECT_EQ(structure.recordText(r), expected[i].text);
+        } else {
+            EXPECT_EQ(r.first, expected[i].first);
+        }
+    }
+}
+
+TEST_F(StructureFileTest, ReadsTitlesFileNamesAndPaths) {
+    EXPECT_EQ(structure.collectionStart(), 1u);
+    EXPECT_EQ(structure.documentTitle(3), "Titel A");
+    EXPECT_EQ(structure.documentTitle(5), "Titel B");
+    EXPECT_EQ(structure.documentFileName(5), "b.pdf");
+    EXPECT_EQ(structure.documentPath("/media/cd", 3), "/media/cd/a.pdf");
+}
+
+TEST_F(StructureFileTest, FindsTheEntryCoveringAPage) {
+    EXPECT_EQ(structure.entryForPage(3, 2), 8);
+    EXPECT_EQ(structure.entryForPage(3, 10), 8);
+    EXPECT_EQ(structure.entryForPage(3, 0), 7);
+    EXPECT_EQ(structure.entryForPage(5, 0), std::nullopt); // a title without entries
+}
+
+TEST(StructureFile, PageLookupOverEntriesAtPagesOneFiveNine) {
+    struct Case {
+        std::vector<uint16_t> entryPages;
+        uint32_t page;     // 0-based
+        int expectedEntry; // position in entryPages, -1 for none
+    };
+    const Case cases[] = {
+        {{1, 5, 9}, 0, 0},  {{1, 5, 9}, 6, 1}, {{1, 5, 9}, 8, 2},
+        {{1, 5, 9}, 20, 2}, {{3, 5}, 0, -1},   {{1, 1, 4}, 0, 0}, // the first equal entry wins
+    };
+    for (const Case& c : cases) {
+        DataSetBuilder builder;
+        const int doc = builder.addDocument("a.pdf", "A");
+        builder.addKeywordEntry(doc, "K", 2, 1); // keyword entries never count
+        for (const uint16_t page : c.entryPages) {
+            builder.addContentsEntry(doc, "p" + std::to_string(page), 1, page);
+        }
+        builder.addFlatChain("Root");
+        const DataSetFiles files = builder.build();
+        const StructureFile structure(const_cast<unsigned char*>(files.re0.data()),
+                                      files.re0.size(), {files.toc.data(), files.toc.size()});
+        const std::optional<uint16_t> entry = structure.entryForPage(2, c.page);
+        SCOPED_TRACE(c.page);
+        if (c.expectedEntry < 0) {
+            EXPECT_EQ(entry, std::nullopt);
+        } else {
+            ASSERT_TRUE(entry);
+            // Title at 3, contents entries from 4 on (keyword entries come after them).
+            EXPECT_EQ(*entry, 4 + c.expectedEntry);
+        }
+    }
+}
+
+TEST(StructureFile, HeadWithoutContentsStartsNothing) {
+    DataSetBuilder builder;
+    builder.addDocument("a.pdf", "A");
+    const DataSetFiles files = builder.build();
+    const StructureFile structure(const_cast<unsigned char*>(files.re0.data()), files.re0.size(),
+                                  {files.toc.data(), files.toc.size()});
+    EXPECT_EQ(structure.collectionStart(), 0u);
+    int visited = 0;
+    structure.walkChain(structure.collectionStart(), [&](uint32_t, const StructureRecord&) {
+        ++visited;
+        return true;
+    });
+    EXPECT_EQ(visited, 0);
+}
+
+TEST(StructureFile, DamagedRecordsReadAsAbsent) {
+    // Three records: the head, one whose chain loops onto itself, one with a text offset far
+    // beyond data.toc; and a toc whose last text has no zero byte.
+    std::vector<unsigned char> re0(60, 0);
+    re0[20 + 4] = 1;     // record 1: next -> itself
+    re0[20 + 8] = 2;     // record 1: first -> record 2
+    re0[40 + 12] = 0xFF; // record 2: text offset 0xFFFFFF
+    re0[40 + 13] = 0xFF;
+    re0[40 + 14] = 0xFF;
+    re0[20 + 12] = 0; // record 1: text at 0
+    const std::string toc = "unterminated";
+    const StructureFile structure(re0.data(), re0.size(),
+                                  {reinterpret_cast<const unsigned char*>(toc.data()), toc.size()});
+    EXPECT_EQ(structure.recordText(1), "unterminated");
+    EXPECT_EQ(structure.recordText(2), "");
+    EXPECT_EQ(structure.structureRecord(3), std::nullopt);
+    EXPECT_EQ(structure.documentTitle(1), "");
+    EXPECT_EQ(structure.documentTitle(400), "");
+    EXPECT_EQ(structure.entryForPage(400, 0), std::nullopt);
+    int visits = 0;
+    structure.walkChain(1, [&](uint32_t, const StructureRecord&) {
+        ++visits;
+        return true;
+    });
+    EXPECT_LE(visits, 3);
+    structure.entryForPage(1, 5); // ends although the chain loops
+}
+
+} // namespace
+} // namespace falbrix

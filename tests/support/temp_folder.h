@@ -1,0 +1,26 @@
+// A folder of its own for one test, removed with everything in it at the end.
+#pragma once
+
+#include <string>
+
+namespace falbrix::testing {
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+// Writes bytes to a file, replacing it.
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+
+} // namespace falbrix::testing
