@@ -1,0 +1,154 @@
+#include "ini_file.h"
+
+#include "case_fold.h"
+#include "file_system.h"
+
+#include <algorithm>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace falbrix {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\v\f";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string_view withoutQuotes(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    char chunk[65536];
+    while (ok) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+IniFile IniFile::parse(std::string_view bytes) {
+    IniFile file;
+    if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+        bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    }
+    Section* current = nullptr;
+    while (!bytes.empty()) {
+        const std::size_t lineEnd = bytes.find('\n');
+        std::string_view line = bytes.substr(0, lineEnd);
+        bytes.remove_prefix(lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1);
+        line = trimmed(line.substr(0, line.find('\0')));
+        if (line.empty() || line.front() == ';' || line.front() == '#') {
+            continue;
+        }
+        if (line.front() == '[') {
+            const std::size_t close = line.rfind(']');
+            if (close != std::string_view::npos) {
+                const std::string_view name = trimmed(line.substr(1, close - 1));
+                current = name.empty() ? nullptr : &file.sectionNamed(name);
+            }
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (current == nullptr || equals == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view key = trimmed(line.substr(0, equals));
+        if (!key.empty()) {
+            const std::string_view value = withoutQuotes(trimmed(line.substr(equals + 1)));
+            current->values.emplace(toLowerCp1252(key), std::string(value));
+        }
+    }
+    return file;
+}
+
+IniFile IniFile::load(const std::string& path) {
+    std::string bytes;
+    return readWholeFile(path, bytes) ? parse(bytes) : IniFile();
+}
+
+IniFile::Section& IniFile::sectionNamed(std::string_view name) {
+    const auto [it, added] = sectionIndex_.emplace(toLowerCp1252(name), sections_.size());
+    if (added) {
+        sections_.push_back(Section{std::string(name), {}});
+    }
+    return sections_[it->second];
+}
+
+std::vector<std::string> IniFile::sectionNames(std::size_t bufferSize) const {
+    std::vector<std::string> names;
+    // One byte of the buffer closes the list.
+    std::size_t room = bufferSize == 0 ? 0 : bufferSize - 1;
+    for (const Section& section : sections_) {
+        if (section.name.size() + 1 <= room) {
+            names.push_back(section.name);
+            room -= section.name.size() + 1;
+            continue;
+        }
+        if (room >= 2) {
+            names.push_back(section.name.substr(0, room - 1));
+        }
+        break;
+    }
+    return names;
+}
+
+std::string IniFile::value(std::string_view section, std::string_view key,
+                           std::size_t bufferSize) const {
+    const auto sectionIt = sectionIndex_.find(toLowerCp1252(section));
+    if (sectionIt == sectionIndex_.end()) {
+        return {};
+    }
+    const auto& values = sections_[sectionIt->second].values;
+    const auto valueIt = values.find(toLowerCp1252(key));
+    if (valueIt == values.end()) {
+        return {};
+    }
+    return valueIt->second.substr(0, bufferSize == 0 ? 0 : bufferSize - 1);
+}
+
+int decimalValue(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r'))) {
+        ++pos;
+    }
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    long long magnitude = 0;
+    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+        magnitude = std::min<long long>(magnitude * 10 + (text[pos] - '0'), INT_MAX + 1LL);
+    }
+    const long long value = negative ? -magnitude : magnitude;
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+}
+
+} // namespace falbrix

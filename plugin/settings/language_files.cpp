@@ -1,0 +1,134 @@
+#include "language_files.h"
+
+#include "case_fold.h"
+#include "folder_lookup.h"
+#include "ini_file.h"
+
+#include <algorithm>
+
+namespace falbrix {
+namespace {
+
+// The buffer sizes the original read into, terminating NUL included.
+constexpr std::size_t kNumberBufferSize = 20;
+constexpr std::size_t kLanguageNameBufferSize = 20;
+constexpr std::size_t kCountryBufferSize = 20;
+constexpr std::size_t kTextBufferSize = 255;
+constexpr std::size_t kMaxCodeLength = 254;
+
+constexpr std::string_view kTextSection = "StringText";
+
+int stringCount(const IniFile& file, std::string_view code) {
+    return decimalValue(file.value(code, "StringCount", kNumberBufferSize));
+}
+
+} // namespace
+
+LanguageFiles::LanguageFiles(SettingsFolder folder, const SettingsEnvironment& environment)
+    : folder_(std::move(folder)), environment_(environment),
+      startupLanguageFile_(folder_.file(environment_, kStartupLanguageFileName)) {}
+
+std::optional<std::vector<FolderEntry>> LanguageFiles::listing() const {
+    std::optional<std::vector<FolderEntry>> entries = environment_.listFolder(folder_.path);
+    if (entries) {
+        entries->erase(std::remove_if(entries->begin(), entries->end(),
+                                      [](const FolderEntry& e) {
+                                          return e.name.empty() || e.name.front() == '.';
+                                      }),
+                       entries->end());
+        std::sort(entries->begin(), entries->end(),
+                  [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    }
+    return entries;
+}
+
+int LanguageFiles::listLanguages() {
+    const auto entries = listing();
+    if (!entries) {
+        return -1;
+    }
+    std::vector<LanguageInfo> found;
+    for (const FolderEntry& entry : *entries) {
+        const std::string lowerName = toLowerCp1252(fileNameText(entry.name));
+        if (lowerName.find(".ini") == std::string::npos) {
+            continue;
+        }
+        const std::string code = lowerName.substr(0, std::min(lowerName.find('.'), kMaxCodeLength));
+        const IniFile file = IniFile::load(folder_.path + entry.name);
+        if (stringCount(file, code) != 0) {
+            found.push_back(
+                LanguageInfo{code, file.value(code, "LanguageName", kLanguageNameBufferSize)});
+        }
+    }
+    if (!found.empty()) {
+        languages_ = std::move(found);
+    }
+    return 0;
+}
+
+int LanguageFiles::loadLanguage(std::string_view code, LanguageTable& table) const {
+    const auto entries = listing();
+    if (!entries) {
+        return -1;
+    }
+    const std::string wanted = toLowerCp1252(std::string(code) + ".ini");
+    for (const FolderEntry& entry : *entries) {
+        if (toLowerCp1252(fileNameText(entry.name)).find(wanted) == std::string::npos) {
+            continue;
+        }
+        const IniFile file = IniFile::load(folder_.path + entry.name);
+        const int count = std::min(stringCount(file, code), LanguageTable::kSlotCount);
+        for (int slot = 0; slot < count; ++slot) {
+            table.setText(slot, withLineBreaks(file.value(kTextSection, std::to_string(slot),
+                                                          kTextBufferSize)));
+        }
+    }
+    return 0;
+}
+
+std::string LanguageFiles::currentLanguageCode() const {
+    const std::string country =
+        IniFile::load(startupLanguageFile_).value("Language", "Country", kCountryBufferSize);
+    return country.empty() ? std::string(kDefaultLanguageCode) : country;
+}
+
+void LanguageFiles::loadStartupLanguage(LanguageTable& table) const {
+    loadLanguage(currentLanguageCode(), table);
+}
+
+std::string languageDisplay(const LanguageInfo& language) {
+    return "[" + language.code + "] " + language.name;
+}
+
+std::optional<std::string> codeFromDisplay(std::string_view text) {
+    const std::size_t close = text.rfind(']');
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view beforeClose = text.substr(0, close);
+    return std::string(beforeClose.empty() ? beforeClose : beforeClose.substr(1));
+}
+
+std::string currentLanguageDisplay(const std::vector<LanguageInfo>& languages,
+                                   std::string_view code) {
+    const auto match =
+        std::find_if(languages.rbegin(), languages.rend(),
+                     [&](const LanguageInfo& l) { return equalsIgnoringCase(l.code, code); });
+    return match == languages.rend() ? std::string() : languageDisplay(*match);
+}
+
+std::string withLineBreaks(std::string_view text) {
+    std::string converted;
+    converted.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            converted += '\n';
+            ++i;
+        } else {
+            converted += text[i];
+        }
+    }
+    return converted;
+}
+
+} // namespace falbrix

@@ -1,0 +1,85 @@
+#include "system_environment.h"
+
+#include "file_system.h"
+#include "mount_table.h"
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <limits.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace falbrix {
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct FolderCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// A partition has no "removable" flag of its own; its disk, one level up in sysfs, has.
+bool isRemovableDevice(const std::string& device) {
+    char resolved[PATH_MAX];
+    if (::realpath(device.c_str(), resolved) == nullptr) {
+        return false;
+    }
+    const std::string path(resolved);
+    const std::string block = "/sys/class/block/" + path.substr(path.rfind('/') + 1);
+    for (const char* flag : {"/removable", "/../removable"}) {
+        const std::string text = fileText(block + flag);
+        if (!text.empty()) {
+            return text.front() == '1';
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> SystemEnvironment::variable(const std::string& name) const {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+std::string SystemEnvironment::workingDirectory() const {
+    std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
+    return path ? std::string(path.get()) : std::string();
+}
+
+std::vector<Mount> SystemEnvironment::mounts() const {
+    return parseMountTable(fileText("/proc/self/mounts"), isRemovableDevice);
+}
+
+std::optional<std::vector<FolderEntry>>
+SystemEnvironment::listFolder(const std::string& folder) const {
+    const std::string native = nativePath(folder);
+    const std::unique_ptr<DIR, FolderCloser> dir(::opendir(native.c_str()));
+    if (!dir) {
+        return std::nullopt;
+    }
+    const std::string prefix = native.empty() || native.back() == '/' ? native : native + "/";
+    std::vector<FolderEntry> entries;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string name(entry->d_name);
+        struct stat info {};
+        const bool isFolder = ::stat((prefix + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        entries.push_back(FolderEntry{name, isFolder});
+    }
+    return entries;
+}
+
+bool SystemEnvironment::fileExists(const std::string& path) const {
+    return falbrix::fileExists(path);
+}
+
+} // namespace falbrix
