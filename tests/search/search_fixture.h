@@ -1,0 +1,103 @@
+// Runs queries the way the search page does, over a collection held in memory, and records
+// the result rows as short texts ("D Title", "H 12:3 Section", "W 0002 haus").
+#pragma once
+
+#include "data_set_builder.h"
+#include "group_filter.h"
+#include "normalize.h"
+#include "query_parser.h"
+#include "search.h"
+
+#include <string>
+#include <vector>
+
+namespace falbrix::testing {
+
+class RecordingWriter : public RowWriter {
+public:
+    void writeRow(const ResultRow& row) override {
+        const SplitCode at = splitCode(row.itemData);
+        switch (row.kind) {
+        case RowKind::Document:
+            rows.push_back("D " + row.text);
+            break;
+        case RowKind::Hit:
+            rows.push_back("H " + std::to_string(at.document) + ":" + std::to_string(at.page + 1) +
+                           " " + row.text);
+            break;
+        case RowKind::Word:
+            rows.push_back("W " + row.text);
+            break;
+        }
+        items.push_back(row.itemData);
+    }
+    void writeStatus(const std::string& text) override { status = text; }
+
+    std::vector<std::string> rows;
+    std::vector<PositionCode> items;
+    std::string status;
+};
+
+class SearchFixture {
+public:
+    explicit SearchFixture(const DataSetBuilder& builder)
+        : m_files(builder.build()), m_index({m_files.idx.data(), m_files.idx.size()},
+                                            {m_files.txt.data(), m_files.txt.size()},
+                                            {m_files.re1.data(), m_files.re1.size()}),
+          m_structure(m_files.re0.data(), m_files.re0.size(),
+                      {m_files.toc.data(), m_files.toc.size()}) {}
+
+    GroupFilter& filter() { return m_filter; }
+    const StructureFile& structure() const { return m_structure; }
+
+    // Parses and searches like the search page; a rejected query gives {"Error n"}.
+    std::vector<std::string> search(const std::string& query, bool expand = false) {
+        last = RecordingWriter();
+        std::string text = normalizeText(query);
+        QueryParser parser;
+        const int parsed = parser.parseQuery(text);
+        if (parsed < 0) {
+            return {"Error " + std::to_string(parsed)};
+        }
+        Search search(m_index, m_structure, m_filter);
+        const bool boolean = parsed >= 2;
+        search.runSearch(boolean ? parser.termList().text() : text, expand && !boolean,
+                         parser.tree(), last, {"Documents: ", " Hits: ", "found"});
+        return last.rows;
+    }
+
+    RecordingWriter last;
+
+private:
+    DataSetFiles m_files;
+    WordIndex m_index;
+    StructureFile m_structure;
+    GroupFilter m_filter;
+};
+
+// Builds a collection from lines of words: each page of each document is one string.
+inline DataSetBuilder collectionOf(const std::vector<std::vector<std::string>>& documents) {
+    DataSetBuilder builder;
+    for (size_t d = 0; d < documents.size(); ++d) {
+        const int doc =
+            builder.addDocument("d" + std::to_string(d) + ".pdf", "Doc " + std::to_string(d));
+        builder.addContentsEntry(doc, "Start " + std::to_string(d), 1, 1);
+        for (size_t page = 0; page < documents[d].size(); ++page) {
+            std::string word;
+            for (const char c : documents[d][page] + " ") {
+                if (c == ' ') {
+                    if (!word.empty()) {
+                        builder.addWord(doc, static_cast<uint32_t>(page), word);
+                    }
+                    word.clear();
+                } else {
+                    word += c;
+                }
+            }
+        }
+    }
+    builder.addFlatChain("Root");
+    return builder;
+}
+
+} // namespace falbrix::testing
