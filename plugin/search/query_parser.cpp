@@ -12,7 +12,7 @@ constexpr int kNoTree = 1;
 constexpr int kBuildTree = 0;
 constexpr int kMaxTerms = 8;
 constexpr size_t kMaxTokens = 255;
-// A piece this long would not fit the term list with its blank; it is never searched.
+// A longer piece would not fit the term list with its blank.
 constexpr size_t kMaxPieceLength = 254;
 // The search skips shorter terms, so a tree leaf for one would name a term never looked up.
 constexpr size_t kMinBooleanTermLength = 3;
