@@ -41,14 +41,35 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // "a and not(b)" would leave the "&" without a second operand once the bracket closes the
-// "~"; blanking the "and" of the first such phrase makes it read "a     not(b)".
+// "~"; blanking the "and" of the first such phrase makes it read "a     not(b)". Only an "and"
+// that starts a word counts, so "band not(b)" keeps its "band".
 void blankAndBeforeNotBracket(std::string& text) {
     static constexpr std::string_view kPhrase = "and not(";
-    const auto found = std::search(text.begin(), text.end(), kPhrase.begin(), kPhrase.end(),
-                                   [](char x, char y) { return asciiLower(x) == y; });
-    if (found != text.end()) {
-        std::fill(found, found + 3, ' ');
+    for (auto from = text.begin();;) {
+        const auto found = std::search(from, text.end(), kPhrase.begin(), kPhrase.end(),
+                                       [](char x, char y) { return asciiLower(x) == y; });
+        if (found == text.end()) {
+            return;
+        }
+        if (found == text.begin() || found[-1] == ' ' || isSetApart(found[-1])) {
+            std::fill(found, found + 3, ' ');
+            return;
+        }
+        from = found + 1;
     }
+}
+
+// The same repair on tokens, for the spellings the text rewrite does not see ("und not(",
+// "and not (", a second "and not("): "&~(" reads as "~(".
+std::string mergeAndBeforeNotBracket(std::string_view tokens) {
+    std::string merged;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens.substr(i, 3) == "&~(") {
+            continue;
+        }
+        merged += tokens[i];
+    }
+    return merged;
 }
 
 // Operators and brackets become pieces of their own even when written against a word.
@@ -362,7 +383,12 @@ int QueryParser::parseQuery(std::string& text) {
         return decided;
     }
     std::unique_ptr<QueryNode> tree;
-    if (const int failed = buildTree(tokens, tree)) {
+    int failed = buildTree(tokens, tree);
+    if (failed == kMalformedQuery) {
+        // Well-formed queries keep their tree; only one that does not form at all is retried.
+        failed = buildTree(mergeAndBeforeNotBracket(tokens), tree);
+    }
+    if (failed) {
         return failed;
     }
     if (!tree) {

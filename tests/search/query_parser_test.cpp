@@ -138,8 +138,6 @@ TEST(QueryParser, OperatorsThatFormNoSingleTreeAreMalformed) {
         // An operator that finds only one operand.
         {"(not haus) and hof", kMalformedQuery, "", "haus hof "},
         // Only the exact "and not(" is rewritten; with a blank the "&" lacks an operand.
-        {"bau and not (haus)", kMalformedQuery, "", "bau haus "},
-        {"bau und not(haus)", kMalformedQuery, "", "bau haus "},
         // AND NOT is not associative, so its runs do not join.
         {"bau not haus not hof", kMalformedQuery, "", "bau haus hof "},
         {"bau and not haus and hof", kMalformedQuery, "", "bau haus hof "},
@@ -193,12 +191,37 @@ TEST(QueryParser, OperatorWordsIgnoreAsciiCase) {
     });
 }
 
+TEST(QueryParser, AndNotBracketIsReadAsAndNotWhateverItsSpelling) {
+    struct Case {
+        const char* query;
+        const char* tree;
+    };
+    const Case cases[] = {
+        {"bau and not (haus)", "(1 ~ 2)"},
+        {"bau und not(haus)", "(1 ~ 2)"},
+        {"bau & ~(haus)", "(1 ~ 2)"},
+    };
+    for (const Case& c : cases) {
+        QueryParser parser;
+        std::string text = c.query;
+        EXPECT_GE(parser.parseQuery(text), 2) << c.query;
+        EXPECT_EQ(describeTree(parser), c.tree) << c.query;
+    }
+}
+
 TEST(QueryParser, AndNotBracketIsRewrittenOnceInTheCallersText) {
     QueryParser parser;
     std::string text = "bau and not(haus) and not(hof)";
-    // The second "and not(" is kept, so its "&" finds one operand only.
-    EXPECT_EQ(parser.parseQuery(text), kMalformedQuery);
+    // The text keeps its second "and not("; the tokens are repaired instead.
+    EXPECT_EQ(parser.parseQuery(text), 3);
+    EXPECT_EQ(describeTree(parser), "((1 ~ 2) ~ 3)");
     EXPECT_EQ(text, "bau     not(haus) and not(hof)");
+
+    // An "and" inside a word is no operator and stays.
+    text = "band not(haus)";
+    EXPECT_EQ(parser.parseQuery(text), 2);
+    EXPECT_EQ(text, "band not(haus)");
+    EXPECT_EQ(parser.termList().text(), "band haus ");
 
     text = "bau and not(haus or hof)";
     EXPECT_EQ(parser.parseQuery(text), 3);
