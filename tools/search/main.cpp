@@ -1,0 +1,158 @@
+// falbrix-search: searches a collection's data set from the shell with the navigator's engine.
+#include "codepage.h"
+#include "data_set.h"
+#include "group_filter.h"
+#include "normalize.h"
+#include "query_parser.h"
+#include "search.h"
+#include "search_output.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kUsage =
+    R"(Usage: falbrix-search [--expand] [--groups STRING] [--tsv] COLLECTION-FOLDER QUERY...
+
+Searches the data set in COLLECTION-FOLDER/data and prints the result list: a row per
+document with hits (its title), below it a row per page with a hit (1-based page number
+and the title of the section covering it).
+
+Options:
+  --expand          list the index words a word-form query matches first, with their
+                    frequencies ("0042 haus")
+  --groups STRING   search only the groups whose position in STRING holds "1"
+                    ("101": the first and the third group)
+  --tsv             one line per row for scripts: kind (D document, H hit, W word), tab,
+                    document index, tab, page, tab, text; the status line goes to stderr
+  --help            show this text
+
+Query language (letter case, accents and umlauts do not matter: "Häuser" = "haeuser"):
+  haus              pages with the word
+  haus*  *haus  *au*
+                    words beginning, ending or containing the text
+  h?us  h!us  h*s   patterns: "?" at most one character, "!" exactly one, "*" any run
+  +bau -haus        the word form: "+" words must be on the page, "-" words must not
+  bau haus dach     two or more plain words: pages where all of them occur within three
+                    consecutive hit pages of one document
+  bau and haus      Boolean form: and/und/&, or/oder/|, not/~ (and not), with brackets:
+  (bau or hof) and not(haus)
+                    at most eight words; operators have no precedence, brackets group;
+                    words of one or two characters are not searched
+
+Exit status: 0 with rows, 1 with none, 2 for a rejected query or a collection that does
+not open.
+)";
+
+// What each rejected query means, for the one-line message.
+const char* queryErrorText(int code) {
+    switch (code) {
+    case falbrix::kTooManyTerms:
+        return "more than eight words";
+    case falbrix::kNothingToEvaluate:
+        return "nothing to search for";
+    case falbrix::kBracketMismatch:
+        return "the brackets do not pair up";
+    case falbrix::kBracketsWithSigns:
+        return "brackets cannot be used with \"+\" or \"-\" words";
+    case falbrix::kTooManyOperators:
+        return "more operators than words";
+    case falbrix::kMalformedQuery:
+        return "the operators and brackets do not form one query";
+    case falbrix::kShortTerm:
+        return "a word of the Boolean form has fewer than three characters";
+    case falbrix::kQueryTooLong:
+        return "the query is too long";
+    default:
+        return "the query is not valid";
+    }
+}
+
+struct Options {
+    bool expand = false;
+    bool tsv = false;
+    std::string groups;
+    std::string collection;
+    std::string query;
+};
+
+// Returns false (after printing why) when the command line is not usable.
+bool parseArguments(int argc, char** argv, Options& options, int& exitStatus) {
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            std::cout << kUsage;
+            exitStatus = 0;
+            return false;
+        } else if (argument == "--expand") {
+            options.expand = true;
+        } else if (argument == "--tsv") {
+            options.tsv = true;
+        } else if (argument == "--groups" && i + 1 < argc) {
+            options.groups = argv[++i];
+        } else if (argument.rfind("--", 0) == 0 && positional.empty()) {
+            std::cerr << "falbrix-search: unknown option " << argument << " (see --help)\n";
+            exitStatus = 2;
+            return false;
+        } else {
+            positional.push_back(argument);
+        }
+    }
+    if (positional.size() < 2) {
+        std::cerr << kUsage;
+        exitStatus = 2;
+        return false;
+    }
+    options.collection = positional[0];
+    for (size_t i = 1; i < positional.size(); ++i) {
+        options.query += (i > 1 ? " " : "") + positional[i];
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    int exitStatus = 0;
+    if (!parseArguments(argc, argv, options, exitStatus)) {
+        return exitStatus;
+    }
+
+    // Mapping diagnostics go to stderr here so that stdout holds only the result list.
+    falbrix::DataSet dataSet(std::cerr);
+    dataSet.setDataFolder(options.collection + "/data");
+    if (dataSet.open() != 1) {
+        std::cerr << "falbrix-search: cannot open the collection in " << options.collection
+                  << " (data/data.idx, .txt, .re1, .toc and .re0 must exist and be readable)\n";
+        return 2;
+    }
+    dataSet.countWords();
+
+    std::string text = falbrix::normalizeText(falbrix::utf8ToCp1252(options.query));
+    falbrix::QueryParser parser;
+    const int parsed = parser.parseQuery(text);
+    if (parsed < 0) {
+        std::cerr << "Error " << parsed << ": " << queryErrorText(parsed) << "\n";
+        return 2;
+    }
+
+    const falbrix::StructureFile structure = dataSet.structure();
+    const falbrix::WordIndex index = dataSet.wordIndex();
+    falbrix::GroupFilter filter;
+    filter.rebuild(options.groups, structure);
+
+    falbrix::SearchOutput output(options.tsv ? falbrix::SearchOutput::Format::Tsv
+                                             : falbrix::SearchOutput::Format::Text,
+                                 std::cout, options.tsv ? std::cerr : std::cout);
+    falbrix::Search search(index, structure, filter);
+    const bool boolean = parsed >= 2;
+    const falbrix::SearchCounts counts =
+        search.runSearch(boolean ? parser.termList().text() : text, options.expand && !boolean,
+                         parser.tree(), output, falbrix::SearchOutput::statusTexts());
+    return counts.rowCount > 0 ? 0 : 1;
+}

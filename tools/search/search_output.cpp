@@ -1,0 +1,48 @@
+#include "search_output.h"
+
+#include "codepage.h"
+
+namespace falbrix {
+namespace {
+
+char kindLetter(RowKind kind) {
+    switch (kind) {
+    case RowKind::Document:
+        return 'D';
+    case RowKind::Hit:
+        return 'H';
+    case RowKind::Word:
+        break;
+    }
+    return 'W';
+}
+
+} // namespace
+
+void SearchOutput::writeRow(const ResultRow& row) {
+    const std::string text = cp1252ToUtf8(row.text);
+    const SplitCode at = splitCode(row.itemData);
+    const bool placed = row.kind != RowKind::Word;
+    if (m_format == Format::Tsv) {
+        m_rows << kindLetter(row.kind) << '\t' << (placed ? at.document : 0) << '\t'
+               << (placed ? at.page + 1 : 0) << '\t' << text << '\n';
+        return;
+    }
+    switch (row.kind) {
+    case RowKind::Document:
+        m_rows << text << '\n';
+        break;
+    case RowKind::Hit:
+        m_rows << "    page " << at.page + 1 << "  " << text << '\n';
+        break;
+    case RowKind::Word:
+        m_rows << text << '\n';
+        break;
+    }
+}
+
+void SearchOutput::writeStatus(const std::string& status) {
+    m_status << cp1252ToUtf8(status) << '\n';
+}
+
+} // namespace falbrix
