@@ -1,0 +1,26 @@
+#include "property_page.h"
+
+#include "property_sheet.h"
+
+namespace falbrix {
+
+PropertyPage::PropertyPage(int templateId, const QString& caption)
+    : DialogWindow(templateId), m_caption(caption) {}
+
+PropertyPage::~PropertyPage() {
+    if (m_sheet)
+        m_sheet->removePage(this);
+}
+
+bool PropertyPage::OnSetActive() {
+    return true;
+}
+bool PropertyPage::OnKillActive() {
+    return true;
+}
+
+bool PropertyPage::createPageWindow(QWidget* sheetWidget) {
+    return createFromTemplate(sheetWidget, Qt::Widget);
+}
+
+} // namespace falbrix

@@ -1,0 +1,163 @@
+#include "tree_model.h"
+
+#include "image_list.h"
+
+#include <algorithm>
+
+namespace falbrix {
+
+TreeModel::TreeModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+TreeNode* TreeModel::nodeOf(const QModelIndex& index) const {
+    return index.isValid() ? static_cast<TreeNode*>(index.internalPointer())
+                           : const_cast<TreeNode*>(&m_root);
+}
+
+QModelIndex TreeModel::index(int row, int column, const QModelIndex& parent) const {
+    const TreeNode* node = nodeOf(parent);
+    if (column != 0 || row < 0 || row >= static_cast<int>(node->children.size()))
+        return QModelIndex();
+    return createIndex(row, 0, node->children[static_cast<size_t>(row)].get());
+}
+
+QModelIndex TreeModel::parent(const QModelIndex& child) const {
+    if (!child.isValid())
+        return QModelIndex();
+    const TreeNode* parentNode = nodeOf(child)->parent;
+    if (parentNode == &m_root)
+        return QModelIndex();
+    return createIndex(parentNode->row, 0, const_cast<TreeNode*>(parentNode));
+}
+
+int TreeModel::rowCount(const QModelIndex& parent) const {
+    if (parent.column() > 0)
+        return 0;
+    return static_cast<int>(nodeOf(parent)->children.size());
+}
+
+int TreeModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
+
+bool TreeModel::hasChildren(const QModelIndex& parent) const {
+    if (parent.column() > 0)
+        return false;
+    const TreeNode* node = nodeOf(parent);
+    return !node->children.empty() || (parent.isValid() && node->childrenFlag);
+}
+
+QVariant TreeModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return QVariant();
+    const TreeNode* node = nodeOf(index);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return node->text;
+    case Qt::DecorationRole:
+    case SelectedDecorationRole: {
+        if (!m_images)
+            return QVariant();
+        const QPixmap image =
+            m_images->pixmap(role == Qt::DecorationRole ? node->image : node->selectedImage);
+        return image.isNull() ? QVariant() : QVariant(image);
+    }
+    case DropHighlightRole:
+        return node->dropHighlighted;
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags TreeModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_editable)
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+bool TreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || !m_editable)
+        return false;
+    nodeOf(index)->text = value.toString();
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+void TreeModel::setImages(const ImageList* images) {
+    beginResetModel();
+    m_images = images;
+    endResetModel();
+}
+
+TreeItem TreeModel::insert(TreeItem parent, InsertPosition position, const QString& text, int image,
+                           int selectedImage, ItemData data, bool childrenFlag) {
+    TreeNode* parentNode = parent ? parent : &m_root;
+    auto& siblings = parentNode->children;
+    auto place = siblings.end();
+    if (position == InsertPosition::Sorted) {
+        place = std::upper_bound(
+            siblings.begin(), siblings.end(), text,
+            [](const QString& newText, const std::unique_ptr<TreeNode>& sibling) {
+                return QString::compare(newText, sibling->text, Qt::CaseInsensitive) < 0;
+            });
+    }
+    const int row = static_cast<int>(place - siblings.begin());
+    auto node = std::make_unique<TreeNode>();
+    node->text = text;
+    node->image = image;
+    node->selectedImage = selectedImage;
+    node->data = data;
+    node->childrenFlag = childrenFlag;
+    node->parent = parentNode;
+    node->row = row;
+    TreeNode* inserted = node.get();
+    beginInsertRows(parent ? indexOf(parent) : QModelIndex(), row, row);
+    place = siblings.insert(place, std::move(node));
+    for (auto later = place + 1; later != siblings.end(); ++later)
+        ++(*later)->row;
+    endInsertRows();
+    return inserted;
+}
+
+void TreeModel::removeAll() {
+    beginResetModel();
+    m_root.children.clear();
+    endResetModel();
+}
+
+void TreeModel::setImages(TreeItem item, int image, int selectedImage) {
+    if (!item)
+        return;
+    item->image = image;
+    item->selectedImage = selectedImage;
+    changed(item, {Qt::DecorationRole, SelectedDecorationRole});
+}
+
+void TreeModel::setDropHighlight(TreeItem item, bool on) {
+    if (!item || item->dropHighlighted == on)
+        return;
+    item->dropHighlighted = on;
+    changed(item, {DropHighlightRole});
+}
+
+TreeItem TreeModel::firstRoot() const {
+    return m_root.children.empty() ? nullptr : m_root.children.front().get();
+}
+
+QModelIndex TreeModel::indexOf(TreeItem item) const {
+    return item ? createIndex(item->row, 0, item) : QModelIndex();
+}
+
+TreeItem TreeModel::itemOf(const QModelIndex& index) const {
+    return index.isValid() ? nodeOf(index) : nullptr;
+}
+
+void TreeModel::changed(TreeItem item, const QList<int>& roles) {
+    const QModelIndex index = indexOf(item);
+    emit dataChanged(index, index, roles);
+}
+
+} // namespace falbrix
