@@ -14,7 +14,6 @@ constexpr std::size_t kNumberBufferSize = 20;
 constexpr std::size_t kLanguageNameBufferSize = 20;
 constexpr std::size_t kCountryBufferSize = 20;
 constexpr std::size_t kTextBufferSize = 255;
-constexpr std::size_t kMaxCodeLength = 254;
 
 constexpr std::string_view kTextSection = "StringText";
 
@@ -53,7 +52,7 @@ int LanguageFiles::listLanguages() {
         if (lowerName.find(".ini") == std::string::npos) {
             continue;
         }
-        const std::string code = lowerName.substr(0, std::min(lowerName.find('.'), kMaxCodeLength));
+        const std::string code = lowerName.substr(0, lowerName.find('.'));
         const IniFile file = IniFile::load(folder_.path + entry.name);
         if (stringCount(file, code) != 0) {
             found.push_back(

@@ -22,7 +22,7 @@ inline constexpr std::string_view kStartupLanguageFileName = "Falbrix.ini";
 inline constexpr std::string_view kDefaultLanguageCode = "DE";
 
 struct LanguageInfo {
-    std::string code; // at most 254 characters
+    std::string code; // the lower-cased file name up to its first "."
     std::string name; // the file's "LanguageName", at most 19 characters
 };
 

@@ -1,0 +1,203 @@
+#include "collection_list.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace falbrix {
+namespace {
+
+class CollectionListTest : public ::testing::Test {
+protected:
+    // Reads a collection list file holding text into list_.
+    void read(std::string_view text) {
+        readCollectionList(folder_.write("Falbrix2.ini", text), list_, groupSelection_);
+    }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> result;
+        for (const CollectionEntry& entry : list_.entries) {
+            result.push_back(entry.name);
+        }
+        return result;
+    }
+
+    TempFolder folder_;
+    CollectionList list_;
+    std::string groupSelection_ = "previous";
+};
+
+TEST_F(CollectionListTest, ReadsTheSectionsInFileOrder) {
+    read("[Handb\xFC"
+         "cher 2024]\nPath=/srv/coll/hb/\nChecks=101\n"
+         "[Normen]\npath = D:\\Coll\\\nLastActive=1\nChecks=0011\nOther=x\n"
+         "[Ohne Pfad]\nLastActive=0\n");
+    EXPECT_EQ(list_.count, 3);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Handb\xFC"
+                                                 "cher 2024",
+                                                 "Normen", "Ohne Pfad"}));
+    EXPECT_EQ(list_.entries[0].path, "/srv/coll/hb/") << "the path as read";
+    EXPECT_EQ(list_.entries[1].path, "D:\\Coll\\");
+    EXPECT_EQ(list_.entries[2].path, "");
+    EXPECT_EQ(list_.markedIndex, 1);
+    EXPECT_EQ(list_.markedName, "Normen");
+    EXPECT_EQ(list_.selectedIndex(), 1);
+    EXPECT_EQ(groupSelection_, "0011");
+}
+
+TEST_F(CollectionListTest, LastActiveMarksOnlyWhenItReadsOne) {
+    struct Case {
+        const char* value;
+        bool marks;
+    };
+    const Case cases[] = {{"1", true},    {" 1", true},  {"1abc", true}, {"01", true},
+                          {"+1", true},   {"2", false},  {"0", false},   {"", false},
+                          {"one", false}, {"-1", false}, {"11", false},  {"\"1\"", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        list_ = CollectionList();
+        groupSelection_ = "previous";
+        read(std::string("[A]\nPath=/a\n[B]\nLastActive=") + c.value + "\nChecks=01\n");
+        EXPECT_EQ(list_.markedIndex, c.marks ? 1 : -1);
+        EXPECT_EQ(groupSelection_, c.marks ? "01" : "previous");
+    }
+}
+
+TEST_F(CollectionListTest, SelectionRule) {
+    read("");
+    EXPECT_EQ(list_.count, 0);
+    EXPECT_EQ(list_.selectedIndex(), std::nullopt) << "nothing to select";
+
+    read("[Only]\nPath=/a\n");
+    EXPECT_EQ(list_.count, 1);
+    EXPECT_EQ(list_.markedIndex, -1);
+    EXPECT_EQ(list_.selectedIndex(), 0) << "the only entry, marked or not";
+    EXPECT_EQ(groupSelection_, "previous");
+
+    read("[A]\n[B]\n");
+    EXPECT_EQ(list_.selectedIndex(), std::nullopt) << "two entries, none marked";
+
+    read("[A]\nLastActive=1\nChecks=1\n[B]\nLastActive=1\nChecks=01\n[C]\n");
+    EXPECT_EQ(list_.markedIndex, 1) << "the later mark wins";
+    EXPECT_EQ(list_.markedName, "B");
+    EXPECT_EQ(groupSelection_, "01");
+    EXPECT_EQ(list_.selectedIndex(), 1);
+}
+
+TEST_F(CollectionListTest, AReadingWithoutAMarkKeepsThePreviousOne) {
+    read("[A]\n[B]\n[C]\nLastActive=1\nChecks=110\n");
+    ASSERT_EQ(list_.markedIndex, 2);
+
+    read("[X]\n[Y]\n[Z]\n[W]\n");
+    EXPECT_EQ(list_.count, 4);
+    EXPECT_EQ(list_.markedIndex, 2);
+    EXPECT_EQ(list_.markedName, "C");
+    EXPECT_EQ(list_.selectedIndex(), 2);
+    EXPECT_EQ(groupSelection_, "110");
+
+    read("[X]\n[Y]\n");
+    EXPECT_EQ(list_.markedIndex, 2);
+    EXPECT_EQ(list_.selectedIndex(), std::nullopt) << "the kept mark lies beyond the list";
+}
+
+TEST_F(CollectionListTest, MarkedSectionWithoutChecksClearsTheGroupSelection) {
+    read("[A]\nLastActive=1\n");
+    EXPECT_EQ(groupSelection_, "");
+}
+
+TEST_F(CollectionListTest, BadFilesGiveAnEmptyList) {
+    list_.entries.push_back(CollectionEntry{"stale", "/x"});
+    readCollectionList(folder_.path() + "missing.ini", list_, groupSelection_);
+    EXPECT_EQ(list_.count, 0);
+    EXPECT_TRUE(list_.entries.empty()) << "the entries are emptied first";
+
+    readCollectionList(folder_.makeFolder("Falbrix2.ini"), list_, groupSelection_);
+    EXPECT_EQ(list_.count, 0);
+
+    read("k=v\n; no section\n");
+    EXPECT_EQ(list_.count, 0);
+    EXPECT_EQ(groupSelection_, "previous");
+}
+
+TEST_F(CollectionListTest, LongValuesAndNamesAreCut) {
+    const std::string longPath(5000, 'p');
+    const std::string longChecks(5000, '1');
+    read("[A]\nPath=" + longPath + "\nLastActive=1\nChecks=" + longChecks + "\n");
+    ASSERT_EQ(list_.count, 1);
+    EXPECT_EQ(list_.entries[0].path, std::string(4095, 'p'));
+    EXPECT_EQ(groupSelection_, std::string(4095, '1'));
+
+    const std::string longName(5000, 'n');
+    read("[First]\nPath=/f\n[" + longName + "]\nPath=/n\nLastActive=1\n[Beyond]\n");
+    ASSERT_EQ(list_.count, 2) << "sections beyond the 4096 bytes are not listed";
+    EXPECT_EQ(list_.entries[1].name, std::string(4095 - 6 - 1, 'n'));
+    EXPECT_EQ(list_.entries[1].path, "") << "a cut name finds none of its keys";
+    EXPECT_EQ(list_.markedIndex, 0) << "the mark of the first reading stays";
+}
+
+TEST_F(CollectionListTest, BinaryJunkGivesSomeListWithoutHarm) {
+    std::string junk;
+    for (int i = 0; i < 20000; ++i) {
+        junk += static_cast<char>((i * 7919) % 256);
+    }
+    read(junk + "\n[After]\nPath=/after\n");
+    ASSERT_GE(list_.count, 1);
+    EXPECT_EQ(list_.entries.back().name, "After");
+    EXPECT_EQ(list_.entries.back().path, "/after");
+}
+
+TEST(CheckDataSetFiles, DerivesTheFoldersAndTestsAllFiveFiles) {
+    TempFolder folder;
+    const std::string coll = folder.path() + "coll";
+    for (const char* name : {"data.idx", "data.re0", "data.re1", "data.toc", "data.txt"}) {
+        folder.write(std::string("coll/data/") + name, "x");
+    }
+    struct Case {
+        std::string path;
+        std::string collectionFolder;
+        bool present;
+    };
+    const Case cases[] = {
+        {coll, coll, true},
+        {coll + "/", coll, true},
+        {coll + "\\", coll, true},
+        {coll + "//", coll + "/", true},
+        {folder.path() + "other/", folder.path() + "other", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        DataSetLocation location;
+        EXPECT_EQ(checkDataSetFiles(c.path, location), c.present);
+        EXPECT_EQ(location.collectionFolder, c.collectionFolder);
+        EXPECT_EQ(location.dataFolder, c.collectionFolder + "\\data");
+    }
+}
+
+TEST(CheckDataSetFiles, WindowsPathGivesMixedSeparators) {
+    DataSetLocation location;
+    EXPECT_FALSE(checkDataSetFiles("D:\\Coll\\", location));
+    EXPECT_EQ(location.collectionFolder, "D:\\Coll");
+    EXPECT_EQ(location.dataFolder, "D:\\Coll\\data");
+}
+
+TEST(CheckDataSetFiles, FourOfFiveFilesAreNoSuccessButSetTheFolders) {
+    const char* const names[] = {"data.idx", "data.re0", "data.re1", "data.toc", "data.txt"};
+    for (const char* missing : names) {
+        SCOPED_TRACE(missing);
+        TempFolder folder;
+        for (const char* name : names) {
+            if (name != missing) {
+                folder.write(std::string("data/") + name, "x");
+            }
+        }
+        folder.makeFolder(std::string("data/") + missing); // a folder is no file
+        DataSetLocation location{"old", "old\\data"};
+        EXPECT_FALSE(checkDataSetFiles(folder.path(), location));
+        EXPECT_EQ(location.dataFolder,
+                  folder.path().substr(0, folder.path().size() - 1) + "\\data");
+    }
+}
+
+} // namespace
+} // namespace falbrix

@@ -1,0 +1,264 @@
+#include "language_files.h"
+
+#include "system_environment.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace falbrix {
+namespace {
+
+// A language file of the given code whose slot i holds prefix + i, for count slots.
+std::string languageFile(const std::string& code, int count, const std::string& prefix,
+                         const std::string& name = "Name") {
+    std::string text = "[" + code + "]\nStringCount=" + std::to_string(count) +
+                       "\nLanguageName=" + name + "\n[StringText]\n";
+    for (int i = 0; i < count; ++i) {
+        text += std::to_string(i) + "=" + prefix + std::to_string(i) + "\n";
+    }
+    return text;
+}
+
+class LanguageFilesTest : public ::testing::Test {
+protected:
+    LanguageFiles files() const { return LanguageFiles(SettingsFolder{folder_.path()}, system_); }
+
+    std::vector<std::string> listedCodes(LanguageFiles& languages) const {
+        std::vector<std::string> codes;
+        for (const LanguageInfo& info : languages.languages().value()) {
+            codes.push_back(info.code);
+        }
+        return codes;
+    }
+
+    TempFolder folder_;
+    SystemEnvironment system_;
+    LanguageTable table_;
+};
+
+TEST_F(LanguageFilesTest, ListsTheFilesThatGiveAStringCount) {
+    folder_.write("de.ini", languageFile("de", 3, "d", "Deutsch"));
+    folder_.write("en.ini", "[en]\nLanguageName=English\n[StringText]\n0=x\n");
+    folder_.write("EN2.INI", languageFile("En2", 1, "e", "English (UK)"));
+    folder_.write(".hidden.ini", languageFile(".hidden", 1, "h"));
+    folder_.write("fr.ini.bak", languageFile("fr", 2, "f",
+                                             "Fran\xE7"
+                                             "ais"));
+    folder_.write("it.txt", languageFile("it", 2, "i"));
+    folder_.write("zero.ini", languageFile("zero", 0, "z"));
+    folder_.write("neg.ini", languageFile("neg", -1, "n"));
+    folder_.makeFolder("dir.ini");
+    LanguageFiles languages = files();
+    EXPECT_FALSE(languages.languages().has_value()) << "no list before the first listing";
+    ASSERT_EQ(languages.listLanguages(), 0);
+    // In name order: "EN2.INI" sorts before the small letters.
+    EXPECT_EQ(listedCodes(languages), (std::vector<std::string>{"en2", "de", "fr", "neg"}));
+    EXPECT_EQ(languages.languages()->at(1).name, "Deutsch");
+    EXPECT_EQ(languages.languages()->at(2).name, "Fran\xE7"
+                                                 "ais");
+}
+
+TEST_F(LanguageFilesTest, AListingThatFindsNothingKeepsThePreviousList) {
+    const std::string de = folder_.write("de.ini", languageFile("de", 3, "d"));
+    LanguageFiles languages = files();
+    ASSERT_EQ(languages.listLanguages(), 0);
+    std::remove(de.c_str());
+    EXPECT_EQ(languages.listLanguages(), 0);
+    EXPECT_EQ(listedCodes(languages), std::vector<std::string>{"de"});
+
+    LanguageFiles unlistable(SettingsFolder{folder_.path() + "missing/"}, system_);
+    EXPECT_EQ(unlistable.listLanguages(), -1);
+    EXPECT_FALSE(unlistable.languages().has_value());
+}
+
+TEST_F(LanguageFilesTest, TheNameIsCutTo19Characters) {
+    folder_.write("de.ini", languageFile("de", 1, "x", "A language name too long"));
+    LanguageFiles languages = files();
+    ASSERT_EQ(languages.listLanguages(), 0);
+    ASSERT_EQ(languages.languages()->size(), 1u);
+    EXPECT_EQ(languages.languages()->at(0).name, "A language name too");
+}
+
+TEST_F(LanguageFilesTest, LoadsEveryMatchingFileLastOneWinningSlotBySlot) {
+    folder_.write("de.ini", languageFile("de", 4, "de"));
+    folder_.write("xde.ini", languageFile("de", 2, "xde"));
+    folder_.write("en.ini", languageFile("en", 6, "en"));
+    EXPECT_EQ(files().loadLanguage("DE", table_), 0) << "the code compares without case";
+    EXPECT_EQ(table_.text(0), "xde0");
+    EXPECT_EQ(table_.text(1), "xde1");
+    EXPECT_EQ(table_.text(2), "de2");
+    EXPECT_EQ(table_.text(3), "de3");
+    EXPECT_EQ(table_.text(4), "") << "no language gave slot 4";
+}
+
+TEST_F(LanguageFilesTest, ALanguageWithFewerTextsKeepsTheHigherSlots) {
+    folder_.write("first.ini", languageFile("first", 78, "f"));
+    folder_.write("second.ini", languageFile("second", 60, "s"));
+    const LanguageFiles languages = files();
+    languages.loadLanguage("first", table_);
+    languages.loadLanguage("second", table_);
+    EXPECT_EQ(table_.text(59), "s59");
+    EXPECT_EQ(table_.text(60), "f60");
+    EXPECT_EQ(table_.text(77), "f77");
+    EXPECT_EQ(table_.text(78), "");
+}
+
+TEST_F(LanguageFilesTest, StringCountRules) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::pair<int, std::string>> expected;
+    };
+    const Case cases[] = {
+        {"above 100 fills slots 0 to 99",
+         languageFile("de", 150, "t"),
+         {{0, "t0"}, {99, "t99"}, {100, ""}}},
+        {"missing count writes nothing", "[de]\n[StringText]\n0=new\n", {{0, "old0"}}},
+        {"count in another section writes nothing",
+         "[en]\nStringCount=1\n[StringText]\n0=new\n",
+         {{0, "old0"}}},
+        {"not a number writes nothing",
+         "[de]\nStringCount=many\n[StringText]\n0=new\n",
+         {{0, "old0"}}},
+        {"digits before letters count",
+         "[de]\nStringCount=2x\n[StringText]\n0=a\n1=b\n2=c\n",
+         {{0, "a"}, {1, "b"}, {2, "old2"}}},
+        {"a missing text empties its slot",
+         "[de]\nStringCount=3\n[StringText]\n0=a\n2=c\n",
+         {{0, "a"}, {1, ""}, {2, "c"}}},
+        {"keys are plain decimals",
+         "[de]\nStringCount=2\n[StringText]\n00=a\n+1=b\n",
+         {{0, ""}, {1, ""}}},
+        {"texts are cut to 254 characters",
+         "[de]\nStringCount=1\n[StringText]\n0=" + std::string(5000, 'y') + "\n",
+         {{0, std::string(254, 'y')}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        folder.write("de.ini", c.file);
+        LanguageTable table;
+        for (int i = 0; i < LanguageTable::kSlotCount; ++i) {
+            table.setText(i, "old" + std::to_string(i));
+        }
+        EXPECT_EQ(LanguageFiles(SettingsFolder{folder.path()}, system_).loadLanguage("de", table),
+                  0);
+        for (const auto& [slot, text] : c.expected) {
+            EXPECT_EQ(table.text(slot), text) << "slot " << slot;
+        }
+    }
+}
+
+TEST_F(LanguageFilesTest, NoMatchingFileLeavesTheTable) {
+    folder_.write("de.ini", languageFile("de", 2, "d"));
+    table_.setText(0, "kept");
+    EXPECT_EQ(files().loadLanguage("fr", table_), 0);
+    EXPECT_EQ(table_.text(0), "kept");
+    EXPECT_EQ(LanguageFiles(SettingsFolder{folder_.path() + "missing/"}, system_)
+                  .loadLanguage("de", table_),
+              -1);
+    EXPECT_EQ(table_.text(0), "kept");
+}
+
+TEST_F(LanguageFilesTest, JunkLanguageFilesDoNoHarm) {
+    std::string junk = "[de]\nStringCount=100\n[StringText]\n";
+    for (int i = 0; i < 30000; ++i) {
+        junk += static_cast<char>((i * 131 + 7) % 256);
+    }
+    folder_.write("de.ini", junk);
+    folder_.write("junk.ini", std::string(4096, '\0'));
+    LanguageFiles languages = files();
+    EXPECT_EQ(languages.listLanguages(), 0);
+    EXPECT_EQ(languages.loadLanguage("de", table_), 0);
+    for (int i = 0; i < LanguageTable::kSlotCount; ++i) {
+        EXPECT_LE(table_.text(i).size(), 254u);
+    }
+}
+
+TEST_F(LanguageFilesTest, StartUpLanguage) {
+    struct Case {
+        const char* what;
+        const char* fileName; // nullptr: no start-up file
+        std::string text;
+        const char* code;
+        const char* slot0; // after loading the start-up language
+    };
+    const Case cases[] = {
+        {"the file names the code", "Falbrix.ini", "[Language]\nCountry=en\n", "en", "en0"},
+        {"names match without regard to case", "FALBRIX.INI", "[language]\ncountry=EN\n", "EN",
+         "en0"},
+        {"no file", nullptr, "", "DE", "de0"},
+        {"empty value", "Falbrix.ini", "[Language]\nCountry=\n", "DE", "de0"},
+        {"value cut to 19 characters", "Falbrix.ini",
+         "[Language]\nCountry=" + std::string(30, 'q') + "\n", "qqqqqqqqqqqqqqqqqqq", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        folder.write("de.ini", languageFile("de", 1, "de"));
+        folder.write("en.ini", languageFile("en", 1, "en"));
+        if (c.fileName != nullptr) {
+            folder.write(c.fileName, c.text);
+        }
+        const LanguageFiles languages(SettingsFolder{folder.path()}, system_);
+        EXPECT_EQ(languages.currentLanguageCode(), c.code);
+        LanguageTable table;
+        languages.loadStartupLanguage(table);
+        EXPECT_EQ(table.text(0), c.slot0);
+        EXPECT_EQ(languages.startupLanguageFile(),
+                  folder.path() + (c.fileName != nullptr ? c.fileName : "Falbrix.ini"));
+    }
+}
+
+TEST(LanguageText, BackslashNBecomesALineBreak) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {{"a\\nb", "a\nb"}, {"\\\\n", "\\\n"},  {"end\\", "end\\"}, {"\\N", "\\N"},
+                          {"\\t", "\\t"},    {"\\n\\n", "\n\n"}, {"n\\", "n\\"},     {"", ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(withLineBreaks(c.text), c.expected) << c.text;
+    }
+}
+
+TEST(LanguageDisplay, FormatsAndReadsBackTheCode) {
+    EXPECT_EQ(languageDisplay(LanguageInfo{"de", "Deutsch"}), "[de] Deutsch");
+    struct Case {
+        const char* text;
+        std::optional<std::string> code;
+    };
+    const Case cases[] = {{"[de] Deutsch", "de"},
+                          {"[en] English [UK]", "en] English [UK"},
+                          {"de Deutsch", std::nullopt},
+                          {"", std::nullopt},
+                          {"]x", ""},
+                          {"[]", ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(codeFromDisplay(c.text), c.code) << c.text;
+    }
+}
+
+TEST(LanguageDisplay, CurrentLanguageIsTheLastMatchingCode) {
+    const std::vector<LanguageInfo> languages = {
+        {"de", "Deutsch"}, {"en", "English"}, {"de", "Deutsch (neu)"}};
+    EXPECT_EQ(currentLanguageDisplay(languages, "DE"), "[de] Deutsch (neu)");
+    EXPECT_EQ(currentLanguageDisplay(languages, "en"), "[en] English");
+    EXPECT_EQ(currentLanguageDisplay(languages, "fr"), "");
+}
+
+TEST(LanguageTableSlots, HoldExactlyOneHundredTexts) {
+    LanguageTable table;
+    EXPECT_EQ(table.text(0), "");
+    table.setText(0, "first");
+    table.setText(99, "last");
+    table.setText(100, "beyond");
+    table.setText(-1, "before");
+    EXPECT_EQ(table.text(0), "first");
+    EXPECT_EQ(table.text(99), "last");
+    EXPECT_EQ(table.text(100), "");
+    EXPECT_EQ(table.text(-1), "");
+}
+
+} // namespace
+} // namespace falbrix
