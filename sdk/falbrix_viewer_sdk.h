@@ -250,7 +250,8 @@ enum FalbrixCoreSlot {
 };
 
 /* Pushes a frame (not owned; both non-0, else the push is ignored). Failures until the matching
- * pop call restore(frame). Frames left pushed when a callback returns are dropped. */
+ * pop call restore(frame); the frame stays pushed, so the plug-in pops it on every way out.
+ * Frames left pushed when a callback returns are dropped. */
 typedef void (*PushExceptionFrameProc)(FalbrixExceptionFrame* frame, FalbrixRestoreProc restore);
 /* Pops the innermost frame; nothing when none is pushed. */
 typedef void (*PopExceptionFrameProc)(void);
@@ -320,7 +321,7 @@ typedef void (*RegisterNotificationProc)(int32_t number, FalbrixExtensionId exte
 typedef void (*UnregisterNotificationProc)(int32_t number, FalbrixExtensionId extension,
                                            FalbrixCallback procedure, void* clientData);
 /* Opens the PDF file at path in a new tab and makes it active; path is read in the file
- * system's form (0: plain paths). title is 0 (the file name is shown). Returns the document
+ * system's form (0: plain paths). title is 0 (the tab shows the file name). Returns the document
  * (owned by the viewer until it is closed) or 0 when the file cannot be opened as a PDF. */
 typedef FalbrixDocument (*OpenDocumentProc)(const char* path, FalbrixFileSystem fileSystem,
                                             const char* title);
@@ -344,7 +345,7 @@ typedef void (*AddMenuProc)(FalbrixMenubar menubar, FalbrixMenu menu, int32_t po
  * lookup name. 0 when title or name is 0 or the name is taken. Owned by the viewer. */
 typedef FalbrixMenu (*NewMenuProc)(const char* title, const char* name,
                                    FalbrixExtensionId extension);
-/* Adds the item to the menu at position (as for AddMenu). An item belongs to one menu. */
+/* Adds the item to the menu at position (as for AddMenu); an item already there stays. */
 typedef void (*AddMenuItemProc)(FalbrixMenu menu, FalbrixMenuItem item, int32_t position);
 /* A new menu item. submenu (or 0) opens from it; shortcut (or 0) is a key taken with Ctrl;
  * reserved1..3 are 0. 0 when title or name is 0 or the name is taken. Owned by the viewer. */
@@ -356,7 +357,8 @@ typedef void (*SetMenuItemExecuteProcProc)(FalbrixMenuItem item, FalbrixCallback
                                            void* clientData);
 /* The document a page view belongs to. */
 typedef FalbrixDocument (*GetPageViewDocumentProc)(FalbrixPageView pageView);
-/* The zero-based number of the page view's current page (the page mostly in view). */
+/* The zero-based number of the page view's current page (the page mostly in view, or the one
+ * last gone to); -1 on failure. */
 typedef int32_t (*GetPageNumberProc)(FalbrixPageView pageView);
 /* Sets the colour of the page view's highlights (copied); a bad colour space fails. */
 typedef void (*SetPageViewColorProc)(FalbrixPageView pageView, const FalbrixColor* color);
@@ -401,16 +403,16 @@ typedef int32_t (*GetPageCountProc)(FalbrixPdfDocument pdfDocument);
 /* Acquires the zero-based page; each acquire needs one ReleasePage. Out of range fails. */
 typedef FalbrixPage (*AcquirePageProc)(FalbrixPdfDocument pdfDocument, int32_t page);
 /* The PDF document's word finder (flags 0), the same one on every call, owned by the viewer
- * until the document closes; 0 when the document has no text layer to read. */
+ * until the document closes. A page without text has no words. */
 typedef FalbrixWordFinder (*GetWordFinderProc)(FalbrixPdfDocument pdfDocument, int32_t flags);
 /* Word `index` (from 0) of the list last acquired; the list stays readable after
  * ReleaseWordList until another page's list is acquired. Out of range fails. */
 typedef FalbrixWord (*GetNthWordProc)(FalbrixWordFinder wordFinder, int32_t index);
 /* Releases one acquire of the page; at the last one the page's selections become stale. */
 typedef void (*ReleasePageProc)(FalbrixPage page);
-/* A selection of the page's words (ranges into the page's word list, copied; count 0 to 1024
- * ranges). Owned by the viewer; valid until the page is released for the last time. A range
- * past the last word fails. */
+/* A selection of the page's words (ranges into the page's word list, copied; count from 0). Owned
+ * by the viewer; valid until the page is released for the last time. A range past the last word
+ * fails. */
 typedef FalbrixTextSelection (*CreateWordSelectionProc)(FalbrixPage page,
                                                         const FalbrixWordRange* ranges,
                                                         int32_t count);

@@ -1,0 +1,52 @@
+// The small tables: "AcroSupport" (file systems), "Cos" (empty) and "Win" (modeless windows).
+#include "plugin_host.h"
+#include "table_builder.h"
+#include "tables.h"
+
+namespace falbrix::host {
+
+namespace {
+
+PluginHost& host() {
+    return PluginHost::instance();
+}
+
+FalbrixFileSystem FileSystemFromName(FalbrixAtom name) {
+    return host().fileSystem(name);
+}
+
+void RegisterModelessWindow(FalbrixWindow window) {
+    host().addModelessWindow(window);
+}
+
+void UnregisterModelessWindow(FalbrixWindow window) {
+    host().removeModelessWindow(window);
+}
+
+} // namespace
+
+FalbrixTable acroSupportTable() {
+    static const TableSlots<kFalbrixAcroSupportSlotCount> offeredSlots = [] {
+        TableSlots<kFalbrixAcroSupportSlotCount> filled{};
+        FALBRIX_OFFER(filled, FileSystemFromName);
+        return filled;
+    }();
+    return offeredSlots.data();
+}
+
+FalbrixTable cosTable() {
+    static const TableSlots<kFalbrixCosSlotCount> offeredSlots{};
+    return offeredSlots.data();
+}
+
+FalbrixTable winTable() {
+    static const TableSlots<kFalbrixWinSlotCount> offeredSlots = [] {
+        TableSlots<kFalbrixWinSlotCount> filled{};
+        FALBRIX_OFFER(filled, RegisterModelessWindow);
+        FALBRIX_OFFER(filled, UnregisterModelessWindow);
+        return filled;
+    }();
+    return offeredSlots.data();
+}
+
+} // namespace falbrix::host

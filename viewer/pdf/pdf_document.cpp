@@ -1,0 +1,58 @@
+#include "pdf_document.h"
+
+#include <poppler-qt6.h>
+
+namespace falbrix::pdf {
+
+struct PdfDocument::Backend {
+    std::unique_ptr<::Poppler::Document> document;
+};
+
+std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path) {
+    auto backend = std::make_unique<Backend>();
+    backend->document = ::Poppler::Document::load(path);
+    if (!backend->document || backend->document->isLocked()) {
+        return nullptr;
+    }
+    backend->document->setRenderHint(::Poppler::Document::Antialiasing);
+    backend->document->setRenderHint(::Poppler::Document::TextAntialiasing);
+    return std::unique_ptr<PdfDocument>(new PdfDocument(std::move(backend)));
+}
+
+PdfDocument::PdfDocument(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
+    const int count = backend_->document->numPages();
+    pageSizes_.reserve(static_cast<size_t>(count));
+    for (int page = 0; page < count; ++page) {
+        std::unique_ptr<::Poppler::Page> popplerPage = backend_->document->page(page);
+        // A page poppler cannot parse still takes room, so page numbers stay those of the file.
+        pageSizes_.push_back(popplerPage ? popplerPage->pageSizeF() : QSizeF(612, 792));
+    }
+}
+
+PdfDocument::~PdfDocument() = default;
+
+std::vector<PdfWord> PdfDocument::words(int page) const {
+    std::vector<PdfWord> result;
+    std::unique_ptr<::Poppler::Page> popplerPage = backend_->document->page(page);
+    if (!popplerPage) {
+        return result;
+    }
+    const std::vector<std::unique_ptr<::Poppler::TextBox>> boxes = popplerPage->textList();
+    result.reserve(boxes.size());
+    for (const auto& box : boxes) {
+        // poppler links the words of one line; the last one has no next word.
+        result.push_back(
+            {box->text(), box->boundingBox(), box->hasSpaceAfter(), box->nextWord() == nullptr});
+    }
+    return result;
+}
+
+QImage PdfDocument::render(int page, double scale) const {
+    std::unique_ptr<::Poppler::Page> popplerPage = backend_->document->page(page);
+    if (!popplerPage) {
+        return {};
+    }
+    return popplerPage->renderToImage(72.0 * scale, 72.0 * scale);
+}
+
+} // namespace falbrix::pdf

@@ -1,0 +1,44 @@
+// A PDF file read through poppler; the only place of the viewer that sees a poppler type.
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace falbrix::pdf {
+
+// One word of a page, in reading order, with its box in points from the page's top left.
+struct PdfWord {
+    QString text;
+    QRectF box;
+    bool followedBySpace = false;
+    bool lastOnLine = false;
+};
+
+// Not thread-safe: each thread that reads a file opens its own PdfDocument.
+class PdfDocument {
+public:
+    // Nullptr when the file cannot be read as a PDF (missing, damaged, encrypted).
+    static std::unique_ptr<PdfDocument> open(const QString& path);
+    ~PdfDocument();
+
+    int pageCount() const { return static_cast<int>(pageSizes_.size()); }
+    // In points; page must be in range.
+    QSizeF pageSize(int page) const { return pageSizes_.at(static_cast<size_t>(page)); }
+    std::vector<PdfWord> words(int page) const;
+    // The page at `scale` pixels per point on a white background; a null image on failure.
+    QImage render(int page, double scale) const;
+
+private:
+    struct Backend;
+    explicit PdfDocument(std::unique_ptr<Backend> backend);
+
+    std::unique_ptr<Backend> backend_;
+    std::vector<QSizeF> pageSizes_;
+};
+
+} // namespace falbrix::pdf

@@ -1,0 +1,41 @@
+// Where each page of a continuous page view lies, for a zoom and a viewport width.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QSizeF>
+
+#include <vector>
+
+namespace falbrix::view {
+
+// Pixels per point at zoom factor 1 (100 %), for a 96 dpi screen.
+inline constexpr double kPixelsPerPointAtFullSize = 96.0 / 72.0;
+
+class PageLayout {
+public:
+    static constexpr int kGap = 8;
+
+    explicit PageLayout(std::vector<QSizeF> pageSizes);
+
+    int pageCount() const { return static_cast<int>(pageSizes_.size()); }
+    // Lays the pages out one below the other, centred in the viewport width.
+    void update(double pixelsPerPoint, int viewportWidth);
+
+    QRect pageRect(int page) const { return pageRects_.at(static_cast<size_t>(page)); }
+    QSize contentSize() const { return contentSize_; }
+    // The page that covers most of the rows top..top+height; -1 when there are no pages.
+    int mostVisiblePage(int top, int height) const;
+    // The first and last page touching the rows top..top+height (first > last when none).
+    std::pair<int, int> pagesIn(int top, int height) const;
+
+    double fitWidthScale(int viewportWidth) const;
+    double fitPageScale(int page, QSize viewport) const;
+
+private:
+    std::vector<QSizeF> pageSizes_;
+    std::vector<QRect> pageRects_;
+    QSize contentSize_;
+};
+
+} // namespace falbrix::view

@@ -1,0 +1,93 @@
+// The continuous page view of one document: scrolling, zoom, current page and highlights.
+#pragma once
+
+#include "page_layout.h"
+#include "page_renderer.h"
+#include "render_cache.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace falbrix::view {
+
+enum class ZoomMode { Fixed, FitPage, FitWidth };
+
+class PageView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr double kMinimumZoom = 0.1;
+    static constexpr double kMaximumZoom = 8.0;
+
+    PageView(const QString& path, std::vector<QSizeF> pageSizes, QWidget* parent = nullptr);
+    ~PageView() override;
+
+    int pageCount() const { return layout_.pageCount(); }
+    // The page mostly in view, or the one last gone to.
+    int currentPage() const { return currentPage_; }
+    // page must be in range.
+    void goToPage(int page);
+
+    ZoomMode zoomMode() const { return zoomMode_; }
+    // The factor shown (1 is 100 %), also for the fit modes.
+    double zoom() const;
+    // A fixed factor is clamped to kMinimumZoom..kMaximumZoom.
+    void setZoom(ZoomMode mode, double factor);
+    void zoomIn();
+    void zoomOut();
+    // Renders the current page anew; inside a currentPageDrawn handler it only repaints.
+    void refresh();
+
+    QColor highlightColor() const { return highlightColor_; }
+    void setHighlightColor(const QColor& color) { highlightColor_ = color; }
+    // Boxes in points on the page; drawn until the view next renders anew.
+    void addHighlight(int page, const std::vector<QRectF>& boxes);
+    // Where a box in points on the page lies in the viewport, in pixels.
+    QRectF pageToViewport(int page, const QRectF& box) const;
+
+signals:
+    void currentPageChanged(int page);
+    // Once each time the current page has been rendered anew (page change, zoom, resize,
+    // refresh); highlights added from a handler do not emit it again.
+    void currentPageDrawn();
+    void zoomChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Highlight {
+        QRectF box;
+        QColor color;
+    };
+
+    double scale() const;
+    int scaleMilli() const { return static_cast<int>(scale() * 1000.0 + 0.5); }
+    void relayout();
+    void scrollToPage(int page);
+    void setCurrentPage(int page);
+    void renderAnew();
+    void requestVisiblePages();
+    void receive(RenderKey key, QImage image);
+    void announceIfDrawn();
+
+    PageLayout layout_;
+    RenderCache cache_;
+    std::unique_ptr<PageRenderer> renderer_;
+    ZoomMode zoomMode_ = ZoomMode::FitWidth;
+    double fixedZoom_ = 1.0;
+    int currentPage_ = 0;
+    bool drawPending_ = true;
+    bool insidePageDrawn_ = false;
+    bool scrollingToPage_ = false;
+    QColor highlightColor_;
+    std::map<int, std::vector<Highlight>> highlights_;
+};
+
+} // namespace falbrix::view

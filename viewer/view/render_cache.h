@@ -1,0 +1,44 @@
+// The most recently used page images of one page view, within a memory budget.
+#pragma once
+
+#include <QImage>
+
+#include <cstddef>
+#include <list>
+#include <optional>
+
+namespace falbrix::view {
+
+// A page at a scale; the scale is kept in thousandths so that equal zooms compare equal.
+struct RenderKey {
+    int page = 0;
+    int scaleMilli = 0;
+    bool operator==(const RenderKey& other) const {
+        return page == other.page && scaleMilli == other.scaleMilli;
+    }
+};
+
+class RenderCache {
+public:
+    explicit RenderCache(size_t budgetBytes) : budgetBytes_(budgetBytes) {}
+
+    // Marks the image as just used.
+    std::optional<QImage> find(const RenderKey& key);
+    bool contains(const RenderKey& key) const;
+    // Any image of the page, at whatever scale: a stand-in while the right one renders.
+    std::optional<QImage> findAnyScale(int page) const;
+    // Drops the least recently used images beyond the budget; the newest always stays.
+    void insert(const RenderKey& key, const QImage& image);
+    size_t usedBytes() const { return usedBytes_; }
+
+private:
+    struct Entry {
+        RenderKey key;
+        QImage image;
+    };
+    size_t budgetBytes_;
+    size_t usedBytes_ = 0;
+    std::list<Entry> entries_; // most recently used first
+};
+
+} // namespace falbrix::view
