@@ -18,8 +18,8 @@ public:
     void writeRow(const ResultRow& row) override;
     void writeStatus(const std::string& status) override;
 
-    // The pieces of the status line in English.
-    static StatusTexts statusTexts() { return {"Documents: ", ", hits: ", "found"}; }
+    // The pieces of the status line, as the English language file words them.
+    static StatusTexts statusTexts() { return {"Found: ", " documents, ", "result pages"}; }
 
 private:
     Format m_format;

@@ -64,7 +64,7 @@ TEST_F(FalbrixSearch, PrintsRowsAsTabSeparatedLines) {
                        "H\t3\t3\tKapitel Ä\n"
                        "D\t5\t1\tHof\n"
                        "H\t5\t1\tHof\n");
-    EXPECT_EQ(testing::readFile(folder.file("err")), "Documents: 2, hits: 3 found \n");
+    EXPECT_EQ(testing::readFile(folder.file("err")), "Found: 2 documents, 3 result pages \n");
 }
 
 TEST_F(FalbrixSearch, TakesTheQueryAsUtf8AndHonoursGroups) {
