@@ -1,0 +1,49 @@
+#include "view/render_cache.h"
+
+#include <gtest/gtest.h>
+
+namespace falbrix::view {
+namespace {
+
+QImage imageOf(int bytesWide) {
+    return QImage(bytesWide / 4, 1, QImage::Format_RGB32);
+}
+
+TEST(RenderCache, KeepsTheRecentlyUsedImagesWithinTheBudget) {
+    RenderCache cache(3000);
+    cache.insert({0, 1000}, imageOf(1000));
+    cache.insert({1, 1000}, imageOf(1000));
+    cache.insert({2, 1000}, imageOf(1000));
+    ASSERT_TRUE(cache.find({0, 1000})); // page 0 is now the most recent
+    cache.insert({3, 1000}, imageOf(1000));
+    EXPECT_TRUE(cache.contains({0, 1000}));
+    EXPECT_FALSE(cache.contains({1, 1000}));
+    EXPECT_TRUE(cache.contains({3, 1000}));
+    EXPECT_LE(cache.usedBytes(), 3000u);
+}
+
+TEST(RenderCache, ScaleIsPartOfTheKeyButAnyScaleStandsIn) {
+    RenderCache cache(10000);
+    cache.insert({4, 1500}, imageOf(800));
+    EXPECT_FALSE(cache.contains({4, 1000}));
+    EXPECT_TRUE(cache.findAnyScale(4));
+    EXPECT_FALSE(cache.findAnyScale(5));
+}
+
+TEST(RenderCache, AnImageOverTheBudgetStaysAsTheNewest) {
+    RenderCache cache(100);
+    cache.insert({0, 1000}, imageOf(400));
+    cache.insert({1, 1000}, imageOf(400));
+    EXPECT_FALSE(cache.contains({0, 1000}));
+    EXPECT_TRUE(cache.contains({1, 1000}));
+}
+
+TEST(RenderCache, ReplacingAnImageCountsItOnce) {
+    RenderCache cache(10000);
+    cache.insert({0, 1000}, imageOf(400));
+    cache.insert({0, 1000}, imageOf(800));
+    EXPECT_EQ(cache.usedBytes(), 800u);
+}
+
+} // namespace
+} // namespace falbrix::view

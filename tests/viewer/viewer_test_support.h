@@ -1,0 +1,39 @@
+// Shared by the viewer's tests: the fixture PDF files and waiting for the event loop.
+#pragma once
+
+#include "pdf_fixture.h"
+
+#include <QString>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace falbrix::testing {
+
+// Three pages with known words; page 2 (index 1) holds the words the word-list test checks.
+inline const std::vector<std::vector<std::string>>& knownPages() {
+    static const std::vector<std::vector<std::string>> pages{
+        {"Erste Seite", "Rathaus am Markt"},
+        {"Über das Haus.", "Die Au\xEF\xAC\x82" "age steigt"},
+        {"Dritte Seite"},
+    };
+    return pages;
+}
+
+// Writes the file once per test program run, under the build folder.
+inline QString fixturePdf(const std::string& name,
+                          const std::vector<std::vector<std::string>>& pages = knownPages()) {
+    const std::string path = std::string(TEST_OUTPUT_DIR) + "/" + name;
+    EXPECT_TRUE(writePdf(path, pages));
+    return QString::fromStdString(path);
+}
+
+inline bool waitFor(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, 10000);
+}
+
+} // namespace falbrix::testing
