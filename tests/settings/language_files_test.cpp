@@ -83,12 +83,13 @@ TEST_F(LanguageFilesTest, LoadsEveryMatchingFileLastOneWinningSlotBySlot) {
     folder_.write("de.ini", languageFile("de", 4, "de"));
     folder_.write("xde.ini", languageFile("de", 2, "xde"));
     folder_.write("en.ini", languageFile("en", 6, "en"));
+    folder_.write(".de.ini", languageFile("de", 6, "hidden"));
     EXPECT_EQ(files().loadLanguage("DE", table_), 0) << "the code compares without case";
     EXPECT_EQ(table_.text(0), "xde0");
     EXPECT_EQ(table_.text(1), "xde1");
     EXPECT_EQ(table_.text(2), "de2");
     EXPECT_EQ(table_.text(3), "de3");
-    EXPECT_EQ(table_.text(4), "") << "no language gave slot 4";
+    EXPECT_EQ(table_.text(4), "") << "neither en.ini nor the hidden file is loaded";
 }
 
 TEST_F(LanguageFilesTest, ALanguageWithFewerTextsKeepsTheHigherSlots) {

@@ -149,8 +149,9 @@ TEST(LocateSettingsFolder, TakesTheFirstCandidateThatHoldsTheCollectionList) {
 TEST(SettingsFolder, FilesAreFoundWithoutRegardToCase) {
     FakeEnvironment env;
     env.addFile("/s/FALBRIX2.INI");
-    env.addFile("/s/falbrix.ini");
+    env.addFile("/s/FALBRIX.INI");
     env.addFile("/s/Falbrix.ini");
+    env.addFile("/s/falbrix.ini");
     const SettingsFolder folder{"/s/", false};
     EXPECT_EQ(folder.file(env, "Falbrix2.ini"), "/s/FALBRIX2.INI");
     EXPECT_EQ(folder.file(env, "Falbrix.ini"), "/s/Falbrix.ini") << "exact spelling first";

@@ -1,0 +1,89 @@
+// One settings input through the INI reader, the collection list and the language files;
+// shared by the fuzz target and the replay of its inputs in the ordinary tests.
+#pragma once
+
+#include "case_fold.h"
+#include "collection_list.h"
+#include "ini_file.h"
+#include "language_files.h"
+#include "mount_table.h"
+#include "system_environment.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace falbrix {
+
+inline bool holdsLineEndOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\n\0", 2)) != std::string_view::npos;
+}
+
+// What is wrong with the readers' answer to the input, or "" when everything holds. The input
+// is read as text and, written into scratchFolder (ending in "/"), as a collection list and as
+// the language file of code "de".
+inline std::string checkSettingsInput(std::string_view bytes, const std::string& scratchFolder) {
+    const IniFile ini = IniFile::parse(bytes);
+    std::size_t listBytes = 0;
+    const std::vector<std::string> names = ini.sectionNames();
+    for (const std::string& name : names) {
+        listBytes += name.size() + 1;
+        if (name.empty() || holdsLineEndOrNul(name)) {
+            return "a section name is empty or holds a line end";
+        }
+        const std::string path = ini.value(name, "Path");
+        if (path.size() >= kValueBufferSize || holdsLineEndOrNul(path)) {
+            return "a value is longer than its buffer or holds a line end";
+        }
+        if (ini.value(toLowerCp1252(name), "path") != path) {
+            return "names do not match without regard to case: " + name;
+        }
+    }
+    if (listBytes >= kSectionNamesBufferSize) {
+        return "the section names overrun their buffer";
+    }
+
+    for (const char* file : {"Falbrix2.ini", "de.ini"}) {
+        std::ofstream(scratchFolder + file, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    CollectionList list;
+    std::string groupSelection;
+    readCollectionList(scratchFolder + "Falbrix2.ini", list, groupSelection);
+    if (list.count != static_cast<int>(names.size()) || list.markedIndex < -1 ||
+        list.markedIndex >= list.count) {
+        return "the collection list disagrees with the file";
+    }
+    if (const auto selected = list.selectedIndex(); selected && *selected >= list.count) {
+        return "the selection lies beyond the list";
+    }
+
+    const SystemEnvironment system;
+    LanguageFiles languages(SettingsFolder{scratchFolder}, system);
+    LanguageTable table;
+    if (languages.listLanguages() != 0 || languages.loadLanguage("de", table) != 0) {
+        return "the scratch folder cannot be listed";
+    }
+    const int count = std::max(0, std::min(decimalValue(ini.value("de", "StringCount", 20)), 100));
+    for (int slot = 0; slot < LanguageTable::kSlotCount; ++slot) {
+        const std::string expected =
+            slot < count ? withLineBreaks(ini.value("StringText", std::to_string(slot), 255)) : "";
+        if (table.text(slot) != expected || table.text(slot).size() > 254) {
+            return "text " + std::to_string(slot) + " differs from the file";
+        }
+    }
+
+    if (const auto code = codeFromDisplay(bytes); code && code->size() >= bytes.size()) {
+        return "a code longer than its display text";
+    }
+    for (const Mount& mount :
+         parseMountTable(bytes, [](const std::string& device) { return device.size() % 2 == 0; })) {
+        if (mount.mountPoint.empty() || mount.mountPoint.front() != '/') {
+            return "a mount point that is no absolute path";
+        }
+    }
+    return "";
+}
+
+} // namespace falbrix
