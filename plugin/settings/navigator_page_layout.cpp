@@ -1,4 +1,4 @@
-#include "page_layout.h"
+#include "navigator_page_layout.h"
 
 #include <algorithm>
 
