@@ -58,6 +58,24 @@ TEST_F(LanguageFilesTest, ListsTheFilesThatGiveAStringCount) {
                                                  "ais");
 }
 
+TEST_F(LanguageFilesTest, FileNamesAreReadAsWindows1252) {
+    // The file system holds the name in UTF-8; the code and the section are Windows-1252.
+    folder_.write("Fran\xC3\xA7"
+                  "ais.ini",
+                  languageFile("fran\xE7"
+                               "ais",
+                               1, "fr"));
+    LanguageFiles languages = files();
+    ASSERT_EQ(languages.listLanguages(), 0);
+    EXPECT_EQ(listedCodes(languages), std::vector<std::string>{"fran\xE7"
+                                                               "ais"});
+    EXPECT_EQ(languages.loadLanguage("FRAN\xC7"
+                                     "AIS",
+                                     table_),
+              0);
+    EXPECT_EQ(table_.text(0), "fr0");
+}
+
 TEST_F(LanguageFilesTest, AListingThatFindsNothingKeepsThePreviousList) {
     const std::string de = folder_.write("de.ini", languageFile("de", 3, "d"));
     LanguageFiles languages = files();
