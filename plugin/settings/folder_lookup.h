@@ -1,4 +1,4 @@
-// Finding files by names that the original matched without regard to case.
+// Finding files by names that are matched without regard to case, as on Windows file systems.
 #pragma once
 
 #include "settings_environment.h"

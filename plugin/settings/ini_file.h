@@ -22,7 +22,7 @@
 
 namespace falbrix {
 
-// The buffer sizes the original read into, terminating NUL included.
+// The buffer sizes these files were always read with, terminating NUL included.
 inline constexpr std::size_t kSectionNamesBufferSize = 4096;
 inline constexpr std::size_t kValueBufferSize = 4096;
 

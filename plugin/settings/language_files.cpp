@@ -9,7 +9,7 @@
 namespace falbrix {
 namespace {
 
-// The buffer sizes the original read into, terminating NUL included.
+// The buffer sizes these files were always read with, terminating NUL included.
 constexpr std::size_t kNumberBufferSize = 20;
 constexpr std::size_t kLanguageNameBufferSize = 20;
 constexpr std::size_t kCountryBufferSize = 20;
