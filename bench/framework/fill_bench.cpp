@@ -18,7 +18,9 @@ struct PlainRow {
     std::intptr_t data;
 };
 
-QString rowText(int row) { return QStringLiteral("Seite %1: Abschnitt").arg(row); }
+QString rowText(int row) {
+    return QStringLiteral("Seite %1: Abschnitt").arg(row);
+}
 
 void PlainVector(benchmark::State& state) {
     for (auto _ : state) {
@@ -56,7 +58,8 @@ void TreeFill(benchmark::State& state) {
         falbrix::TreeItem heading = nullptr;
         for (int row = 0; row < kRows; ++row) {
             if (row % 100 == 0)
-                heading = tree.insertItem(nullptr, falbrix::InsertPosition::Last, rowText(row), 0, 1, row);
+                heading = tree.insertItem(nullptr, falbrix::InsertPosition::Last, rowText(row), 0,
+                                          1, row);
             else
                 tree.insertItem(heading, falbrix::InsertPosition::Last, rowText(row), 12, 13, row);
         }

@@ -42,9 +42,13 @@ bool DialogWindow::createFromTemplate(QWidget* parent, Qt::WindowFlags flags) {
         }
         const QRect place =
             unitsToPixels(QRect(control.x, control.y, control.width, control.height), m_units);
-        // A picture keeps the size of its bitmap.
+        // A picture keeps the size of its bitmap; a combo box's template height is that of its
+        // dropped-down list, the closed box is as high as its font needs.
         if (control.kind == ControlKind::Picture && control.bitmap)
             widget->move(place.topLeft());
+        else if (control.kind == ControlKind::ComboBox)
+            widget->setGeometry(
+                QRect(place.topLeft(), QSize(place.width(), widget->sizeHint().height())));
         else
             widget->setGeometry(place);
         m_controls.emplace_back(control.id, widget);

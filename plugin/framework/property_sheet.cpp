@@ -117,6 +117,7 @@ bool PropertySheet::create(QWidget* parent) {
         largest = largest.expandedTo(page->templateSize());
     const int tabHeight = m_tabBar->sizeHint().height();
     window->resize(largest.width() + 4 * kMargin, largest.height() + tabHeight + 4 * kMargin);
+    OnSize(window->width(), window->height());
     OnInitDialog();
     if (!m_pages.empty())
         setActivePage(std::clamp(m_startPage, 0, pageCount() - 1));

@@ -153,6 +153,7 @@ void TreeControl::mousePressEvent(QMouseEvent* event) {
     m_pressButton = event->button();
     m_pressPoint = event->position().toPoint();
     m_dragDetected = false;
+    m_selectedAtPress = selectedItem();
     // A right press leaves the selection alone; the page decides what a right click selects.
     if (event->button() != Qt::RightButton)
         QTreeView::mousePressEvent(event);
@@ -165,7 +166,10 @@ void TreeControl::mouseMoveEvent(QMouseEvent* event) {
             QApplication::startDragDistance() &&
         hitTest(m_pressPoint)) {
         m_dragDetected = true;
-        OnBeginDrag(m_pressButton, m_pressPoint);
+        // A press that turns into a drag selects nothing.
+        if (selectedItem() != m_selectedAtPress)
+            selectItem(m_selectedAtPress);
+        OnBeginDrag(m_pressButton, event->position().toPoint());
     }
     // Once a drag runs the mouse no longer sweeps the selection along.
     if (!m_dragDetected)

@@ -66,8 +66,8 @@ signals:
     void doubleClickedAt(const QPoint& point);
 
 protected:
-    // Called once per press when the mouse moved the drag distance with the button held down
-    // over an item; the point is where the press happened.
+    // Called once per press that began over an item, when the mouse has moved the drag
+    // distance with the button held down; the point is where the mouse is then.
     virtual void OnBeginDrag(Qt::MouseButton button, const QPoint& point);
     bool dragDetected() const { return m_dragDetected; }
 
@@ -85,6 +85,7 @@ private:
     Qt::MouseButton m_pressButton = Qt::NoButton;
     QPoint m_pressPoint;
     bool m_dragDetected = false;
+    TreeItem m_selectedAtPress = nullptr;
 };
 
 } // namespace falbrix

@@ -1,0 +1,46 @@
+#include "progress_dialog.h"
+
+#include "simple_controls.h"
+
+#include <climits>
+#include <cstdint>
+
+namespace falbrix {
+
+ProgressDialog::ProgressDialog(const QString& caption, QWidget* parent)
+    : Dialog(kTemplate), m_caption(caption) {
+    createModeless(parent);
+}
+
+ProgressBar* ProgressDialog::bar() const {
+    return control<ProgressBar>(kBar);
+}
+
+bool ProgressDialog::OnInitDialog() {
+    // The range takes both bounds as 16-bit values; total is still 100 here, so the bar runs
+    // over 0 to 100 whatever total the caller sets later.
+    if (ProgressBar* progress = bar())
+        progress->setRange(static_cast<std::uint16_t>(m_lower),
+                           static_cast<std::uint16_t>(m_total));
+    setTitle(m_caption);
+    return true;
+}
+
+int ProgressDialog::step() {
+    ++m_stepsDone;
+    const float percent = static_cast<float>(m_stepsDone) * 100.0f / static_cast<float>(m_total);
+    // A total of 0 gives an infinite quotient; it is held to the int range (a full bar) instead
+    // of being converted out of range.
+    int position = 0;
+    if (percent >= static_cast<float>(INT_MAX))
+        position = INT_MAX;
+    else if (percent <= static_cast<float>(INT_MIN))
+        position = INT_MIN;
+    else
+        position = static_cast<int>(percent);
+    if (ProgressBar* progress = bar())
+        progress->setPosition(position);
+    return 0;
+}
+
+} // namespace falbrix
