@@ -1,0 +1,36 @@
+#include "plugin.h"
+
+#include <memory>
+
+namespace falbrix {
+
+namespace {
+
+std::unique_ptr<Plugin>& liveInstance() {
+    static std::unique_ptr<Plugin> instance = std::make_unique<Plugin>();
+    return instance;
+}
+
+} // namespace
+
+Plugin& Plugin::live() {
+    return *liveInstance();
+}
+
+void Plugin::reload() {
+    liveInstance() = std::make_unique<Plugin>();
+}
+
+void OpenAtHit(int32_t documentNumber, std::string_view path, int32_t page) {
+    Plugin::live().documents.OpenAtHit(documentNumber, path, page);
+}
+
+void CloseAllDocuments() {
+    Plugin::live().documents.CloseAllDocuments();
+}
+
+void setMarkWords(std::string_view terms) {
+    Plugin::live().marking.setMarkWords(terms);
+}
+
+} // namespace falbrix

@@ -1,0 +1,41 @@
+// The plug-in's one live state, reachable from the viewer's callbacks, and the operations the
+// navigator's pages call on it.
+#pragma once
+
+#include "document_opener.h"
+#include "hit_marking.h"
+#include "language_table.h"
+#include "plugin_state.h"
+#include "settings_folder.h"
+#include "viewer_host.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace falbrix {
+
+class Plugin {
+public:
+    Plugin() = default;
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+
+    // The instance the viewer's callbacks work on.
+    static Plugin& live();
+    // Replaces the live instance by a fresh one, as a new load of the module would give.
+    static void reload();
+
+    ViewerHost host;
+    PluginState state;
+    DocumentOpener documents{host};
+    HitMarker marking{host, documents};
+    SettingsFolder settingsFolder;
+    LanguageTable language;
+};
+
+// The live instance's document opening and marking, for the navigator's pages.
+void OpenAtHit(int32_t documentNumber, std::string_view path, int32_t page);
+void CloseAllDocuments();
+void setMarkWords(std::string_view terms);
+
+} // namespace falbrix

@@ -1,0 +1,25 @@
+// What the plug-in keeps of its hand-shake with the viewer and of the navigator's life.
+#pragma once
+
+#include "falbrix_viewer_sdk.h"
+#include "navigator.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace falbrix {
+
+struct PluginState {
+    FalbrixExtensionId extension = 0; // the viewer's handle for this plug-in
+    // Registered for notification 8 by InitPlugin; kept to withdraw the same value.
+    FalbrixCallback documentClosing = nullptr;
+    FalbrixMenuItem startItem = nullptr;
+    bool navigatorOpen = false;
+    int32_t startCount = 0;               // navigators started since initialisation; only grows
+    NavigatorFactory makeNavigator;       // none until the navigator's code is linked in
+    std::unique_ptr<Navigator> navigator; // the most recently started one
+    // The settings folder is the working directory: start the navigator with the viewer.
+    bool startFromCollection = false;
+};
+
+} // namespace falbrix
