@@ -26,9 +26,9 @@ public:
     static std::unique_ptr<PdfDocument> open(const QString& path);
     ~PdfDocument();
 
-    int pageCount() const { return static_cast<int>(pageSizes_.size()); }
-    // In points; page must be in range.
-    QSizeF pageSize(int page) const { return pageSizes_.at(static_cast<size_t>(page)); }
+    int pageCount() const { return pageCount_; }
+    // In points; page must be in range. The first call reads every page's size.
+    QSizeF pageSize(int page) const;
     std::vector<PdfWord> words(int page) const;
     // The page at `scale` pixels per point on a white background; a null image on failure.
     QImage render(int page, double scale) const;
@@ -38,7 +38,8 @@ private:
     explicit PdfDocument(std::unique_ptr<Backend> backend);
 
     std::unique_ptr<Backend> backend_;
-    std::vector<QSizeF> pageSizes_;
+    int pageCount_;
+    mutable std::vector<QSizeF> pageSizes_;
 };
 
 } // namespace falbrix::pdf

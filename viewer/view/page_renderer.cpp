@@ -20,7 +20,12 @@ PageRenderer::~PageRenderer() {
 void PageRenderer::request(std::vector<RenderKey> keys) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        wishes_.assign(keys.begin(), keys.end());
+        wishes_.clear();
+        for (const RenderKey& key : keys) {
+            if (!(rendering_ && *rendering_ == key)) {
+                wishes_.push_back(key);
+            }
+        }
     }
     wake_.notify_one();
 }
@@ -37,12 +42,15 @@ void PageRenderer::run(QString path) {
             }
             key = wishes_.front();
             wishes_.pop_front();
+            rendering_ = key;
         }
         QImage image;
         if (document && key.page >= 0 && key.page < document->pageCount()) {
             image = document->render(key.page, key.scaleMilli / 1000.0);
         }
         deliver_(key, std::move(image));
+        std::lock_guard<std::mutex> lock(mutex_);
+        rendering_.reset();
     }
 }
 

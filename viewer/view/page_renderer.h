@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -26,7 +27,8 @@ public:
     PageRenderer(const PageRenderer&) = delete;
     PageRenderer& operator=(const PageRenderer&) = delete;
 
-    // Replaces every wish not yet started: the keys are rendered in the order given.
+    // Replaces every wish not yet started: the keys are rendered in the order given. The key
+    // being rendered is delivered anyway, so it is not rendered twice.
     void request(std::vector<RenderKey> keys);
 
 private:
@@ -36,6 +38,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<RenderKey> wishes_;
+    std::optional<RenderKey> rendering_;
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -137,9 +137,20 @@ void PageView::setCurrentPage(int page) {
 void PageView::renderAnew() {
     highlights_.clear();
     drawPending_ = true;
-    requestVisiblePages();
+    scheduleRequest();
     viewport()->update();
     announceIfDrawn();
+}
+
+void PageView::scheduleRequest() {
+    if (requestScheduled_) {
+        return;
+    }
+    requestScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        requestScheduled_ = false;
+        requestVisiblePages();
+    });
 }
 
 void PageView::requestVisiblePages() {
@@ -235,7 +246,7 @@ void PageView::scrollContentsBy(int, int) {
             return;
         }
     }
-    requestVisiblePages();
+    scheduleRequest();
     viewport()->update();
 }
 

@@ -73,6 +73,9 @@ private:
     void scrollToPage(int page);
     void setCurrentPage(int page);
     void renderAnew();
+    // Asks the renderer once the event loop runs, so that one change of view asks once and a
+    // page gone to right after opening is the first one rendered.
+    void scheduleRequest();
     void requestVisiblePages();
     void receive(RenderKey key, QImage image);
     void announceIfDrawn();
@@ -86,6 +89,7 @@ private:
     bool drawPending_ = true;
     bool insidePageDrawn_ = false;
     bool scrollingToPage_ = false;
+    bool requestScheduled_ = false;
     QColor highlightColor_;
     std::map<int, std::vector<Highlight>> highlights_;
 };
