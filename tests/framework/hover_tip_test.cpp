@@ -63,7 +63,9 @@ TEST_F(HoverTipTest, SizedToItsTextAtThePointGiven) {
     show(QStringLiteral("eins\nzwei und drei"));
     QWidget* window = tip.widget();
     EXPECT_EQ(window->pos(), QPoint(110, 120));
-    EXPECT_EQ(window->height(), CHoverTip::tipHeight(2, CHoverTip::displayLineHeight()));
+    EXPECT_EQ(window->height(), CHoverTip::tipHeight(2, tip.lineHeight()));
+    EXPECT_GE(tip.lineHeight(), CHoverTip::displayLineHeight());
+    EXPECT_GE(tip.lineHeight(), QFontMetrics(tip.tipFont()).height() + 2);
     const QFontMetrics metrics(tip.tipFont());
     int widest = 0;
     for (const QString& line : {QStringLiteral("eins"), QStringLiteral("zwei und drei")}) {

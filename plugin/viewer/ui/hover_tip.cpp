@@ -75,6 +75,12 @@ int CHoverTip::displayLineHeight() {
     return QFontMetrics(QGuiApplication::font()).height();
 }
 
+int CHoverTip::lineHeight() const {
+    // The rule was made for a display font whose lines are 2 pixels higher than the tip font's
+    // (16 to 14); a smaller default font here would cut off the last line.
+    return std::max(displayLineHeight(), QFontMetrics(m_font).height() + 2);
+}
+
 int CHoverTip::measureWidth() const {
     const QFontMetrics metrics(m_font);
     int widest = 0;
@@ -89,7 +95,7 @@ int CHoverTip::measureWidth() const {
 
 bool CHoverTip::ShowTip(const QString& text, int x, int y) {
     m_text = text;
-    const int height = tipHeight(lineCount(m_text), displayLineHeight());
+    const int height = tipHeight(lineCount(m_text), lineHeight());
     const QFontMetrics display(QGuiApplication::font());
     int provisionalWidth = 0;
     for (const QString& line : linesOf(m_text))

@@ -43,6 +43,9 @@ public:
     static int tipHeight(int lines, int lineHeight);
     // The height of a text line in the display's default font.
     static int displayLineHeight();
+    // The line height the tip's height rule uses: the display font's, but at least 2 pixels
+    // more than the tip font's.
+    int lineHeight() const;
 
 protected:
     void OnTimer(int number) override;
