@@ -1,5 +1,7 @@
 #include "file_system.h"
 
+#include "codepage.h"
+
 #include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +9,7 @@
 namespace falbrix {
 
 std::string nativePath(std::string_view path) {
-    std::string native(path);
+    std::string native = cp1252ToUtf8(path);
     std::replace(native.begin(), native.end(), '\\', '/');
     return native;
 }

@@ -6,7 +6,8 @@
 
 namespace falbrix {
 
-// Paths are formed with mixed separators ("C:\coll\data/data.idx"); the file system wants "/".
+// Paths are Windows-1252 text formed with mixed separators ("C:\coll\data/data.idx"); the
+// file system wants UTF-8 names and "/".
 std::string nativePath(std::string_view path);
 
 // A file exists when it opens for reading; a folder does not count.

@@ -1,7 +1,6 @@
 #include "folder_lookup.h"
 
 #include "case_fold.h"
-#include "codepage.h"
 
 #include <algorithm>
 
@@ -15,7 +14,7 @@ std::vector<std::string> matchingNames(const SettingsEnvironment& environment,
     std::vector<std::string> names;
     for (const FolderEntry& entry :
          environment.listFolder(folder).value_or(std::vector<FolderEntry>{})) {
-        if (entry.isFolder == wantFolder && equalsIgnoringCase(fileNameText(entry.name), name)) {
+        if (entry.isFolder == wantFolder && equalsIgnoringCase(entry.name, name)) {
             names.push_back(entry.name);
         }
     }
@@ -26,10 +25,6 @@ std::vector<std::string> matchingNames(const SettingsEnvironment& environment,
 }
 
 } // namespace
-
-std::string fileNameText(std::string_view nativeName) {
-    return utf8ToCp1252(nativeName);
-}
 
 std::optional<std::string> findFileIgnoringCase(const SettingsEnvironment& environment,
                                                 const std::string& folder,

@@ -9,9 +9,6 @@
 
 namespace falbrix {
 
-// A file name as Windows-1252 text (file systems hold names in UTF-8).
-std::string fileNameText(std::string_view nativeName);
-
 // The path of an existing file below folder whose path components match relativePath
 // ("a/b/c.ini") without regard to case. Where several entries match one component, the one
 // spelt exactly as asked is tried first, then the others in name order. None when no file

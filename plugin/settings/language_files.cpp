@@ -48,7 +48,7 @@ int LanguageFiles::listLanguages() {
     }
     std::vector<LanguageInfo> found;
     for (const FolderEntry& entry : *entries) {
-        const std::string lowerName = toLowerCp1252(fileNameText(entry.name));
+        const std::string lowerName = toLowerCp1252(entry.name);
         if (lowerName.find(".ini") == std::string::npos) {
             continue;
         }
@@ -72,7 +72,7 @@ int LanguageFiles::loadLanguage(std::string_view code, LanguageTable& table) con
     }
     const std::string wanted = toLowerCp1252(std::string(code) + ".ini");
     for (const FolderEntry& entry : *entries) {
-        if (toLowerCp1252(fileNameText(entry.name)).find(wanted) == std::string::npos) {
+        if (toLowerCp1252(entry.name).find(wanted) == std::string::npos) {
             continue;
         }
         const IniFile file = IniFile::load(folder_.path + entry.name);

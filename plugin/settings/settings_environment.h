@@ -1,5 +1,6 @@
 // What the settings folder search and the language listing ask of the system, behind one
-// interface so that tests can drive them with a fake system.
+// interface so that tests can drive them with a fake system. Every text crossing it (paths,
+// names, variables) is Windows-1252, like every other text inside.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "system_environment.h"
 
+#include "codepage.h"
 #include "file_system.h"
 #include "mount_table.h"
 
@@ -48,16 +49,20 @@ std::optional<std::string> SystemEnvironment::variable(const std::string& name) 
     if (value == nullptr) {
         return std::nullopt;
     }
-    return std::string(value);
+    return utf8ToCp1252(value);
 }
 
 std::string SystemEnvironment::workingDirectory() const {
     std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
-    return path ? std::string(path.get()) : std::string();
+    return path ? utf8ToCp1252(path.get()) : std::string();
 }
 
 std::vector<Mount> SystemEnvironment::mounts() const {
-    return parseMountTable(fileText("/proc/self/mounts"), isRemovableDevice);
+    std::vector<Mount> mounts = parseMountTable(fileText("/proc/self/mounts"), isRemovableDevice);
+    for (Mount& mount : mounts) {
+        mount.mountPoint = utf8ToCp1252(mount.mountPoint);
+    }
+    return mounts;
 }
 
 std::optional<std::vector<FolderEntry>>
@@ -70,10 +75,10 @@ SystemEnvironment::listFolder(const std::string& folder) const {
     const std::string prefix = native.empty() || native.back() == '/' ? native : native + "/";
     std::vector<FolderEntry> entries;
     while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string name(entry->d_name);
         struct stat info {};
-        const bool isFolder = ::stat((prefix + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-        entries.push_back(FolderEntry{name, isFolder});
+        const bool isFolder =
+            ::stat((prefix + entry->d_name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        entries.push_back(FolderEntry{utf8ToCp1252(entry->d_name), isFolder});
     }
     return entries;
 }

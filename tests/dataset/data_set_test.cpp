@@ -115,6 +115,21 @@ TEST_F(DataSetTest, ClosingWhenNothingIsOpenDoesNothing) {
     EXPECT_EQ(dataSet.structure().collectionStart(), 0u);
 }
 
+TEST(DataSet, OpensAFolderWhoseNameLeavesAscii) {
+    TempFolder folder;
+    DataSetBuilder builder;
+    builder.addWord(builder.addDocument("a.pdf", "A"), 0, "haus");
+    builder.write(folder.file("B\xC3\xBC"
+                              "cher/data")); // UTF-8 on disk
+    std::ostringstream diagnostics;
+    DataSet dataSet(diagnostics);
+    dataSet.setDataFolder(folder.path() + "/B\xFC"
+                                          "cher/data"); // Windows-1252 inside
+    EXPECT_EQ(dataSet.open(), 1);
+    EXPECT_TRUE(fileExists(folder.path() + "/B\xFC"
+                                           "cher/data/data.idx"));
+}
+
 TEST(FileExists, TellsReadableFilesFromEverythingElse) {
     TempFolder folder;
     testing::writeFile(folder.file("present"), "x");

@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
 
     // Mapping diagnostics go to stderr here so that stdout holds only the result list.
     falbrix::DataSet dataSet(std::cerr);
-    dataSet.setDataFolder(options.collection + "/data");
+    dataSet.setDataFolder(falbrix::utf8ToCp1252(options.collection) + "/data");
     if (dataSet.open() != 1) {
         std::cerr << "falbrix-search: cannot open the collection in " << options.collection
                   << " (data/data.idx, .txt, .re1, .toc and .re0 must exist and be readable)\n";
