@@ -1,0 +1,57 @@
+// The generated collection: its shape, its vocabulary and the words of every page. Each page
+// is a pure function of the seed and its place, so the data set and the FTS5 table, written in
+// separate passes, hold the same words.
+#pragma once
+
+#include "vocabulary.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace falbrix::bench {
+
+struct CorpusShape {
+    uint32_t documents = 5000;
+    uint32_t pagesPerDocument = 20;
+    uint32_t vocabularySize = 100000;
+    // With Zipf exponent 1 over 100 000 words, 430 words give about 300 distinct ones a page:
+    // 30 million position codes over 100 000 pages.
+    uint32_t wordsPerPage = 430;
+    double zipfExponent = 1.0;
+    uint64_t seed = 0x46616C62726978ull;
+
+    // One line naming every parameter; a cached collection of another shape is rebuilt.
+    std::string describe() const;
+};
+
+// The 1-based start pages and titles of each document's sections.
+struct Section {
+    uint16_t page;
+    const char* title;
+};
+inline constexpr Section kSections[] = {
+    {1, "Introduction"}, {6, "Methods"}, {11, "Results"}, {16, "Discussion"}};
+
+class Corpus {
+public:
+    explicit Corpus(CorpusShape shape);
+
+    const CorpusShape& shape() const { return m_shape; }
+    const Vocabulary& vocabulary() const { return m_vocabulary; }
+
+    // The vocabulary ranks of one page's words in reading order, repeats included.
+    void pageWords(uint32_t document, uint32_t page, std::vector<uint32_t>& ranks) const;
+    // The distinct words of a page in order of first occurrence, each with a blank before and
+    // after: " w1 w2 ... wn ".
+    std::string pageText(uint32_t document, uint32_t page) const;
+
+    static std::string fileName(uint32_t document);
+    static std::string title(uint32_t document);
+
+private:
+    CorpusShape m_shape;
+    Vocabulary m_vocabulary;
+};
+
+} // namespace falbrix::bench

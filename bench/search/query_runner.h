@@ -1,0 +1,54 @@
+// Runs a query the way the search page does (normalise, parse, search over the normalised
+// text or the term list with its tree) into a vector of rows.
+#pragma once
+
+#include "data_set.h"
+#include "group_filter.h"
+#include "result_row.h"
+#include "search.h"
+
+#include <string>
+#include <vector>
+
+namespace falbrix::bench {
+
+class VectorRowWriter : public RowWriter {
+public:
+    void writeRow(const ResultRow& row) override { rows.push_back(row); }
+    void writeStatus(const std::string& text) override { status = text; }
+    void clear() {
+        rows.clear();
+        status.clear();
+    }
+
+    std::vector<ResultRow> rows;
+    std::string status;
+};
+
+class QueryRunner {
+public:
+    // The data set stays open and unchanged while the runner is used.
+    explicit QueryRunner(const DataSet& dataSet);
+
+    // False when the parser rejects the query.
+    bool run(const std::string& query, VectorRowWriter& writer);
+    // The position code runs the query's terms read: one per matching index word.
+    std::vector<CodeRun> codeRuns(const std::string& query) const;
+
+private:
+    WordIndex m_index;
+    StructureFile m_structure;
+    GroupFilter m_filter; // inactive: every document
+    Search m_search;
+    StatusTexts m_status{"Documents: ", " Hits: ", "found"};
+};
+
+// The pages of the hit rows, in list order.
+std::vector<PositionCode> hitPages(const std::vector<ResultRow>& rows);
+
+// Reads every code once; the floor of any search that has to look at them.
+uint64_t sumCodes(const std::vector<CodeRun>& runs);
+
+size_t codeCount(const std::vector<CodeRun>& runs);
+
+} // namespace falbrix::bench
