@@ -1,0 +1,228 @@
+#include "collection_indexer.h"
+
+#include "codepage.h"
+#include "data_folder_swap.h"
+#include "index_words.h"
+#include "keyword_file.h"
+#include "keyword_register.h"
+#include "outline_contents.h"
+#include "pdf_reader.h"
+#include "source_folder.h"
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+namespace falbrix {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint8_t kRootLevel = 1;
+constexpr uint8_t kGroupLevel = 2;
+// The navigator builds a document's path in 256 bytes.
+constexpr size_t kLongestDocumentPath = 255;
+
+struct PlannedDocument {
+    int number; // in the builder
+    const SourceDocument* source;
+    int pageCount;
+};
+
+struct PlannedGroup {
+    std::string name; // Windows-1252
+    std::vector<PlannedDocument> documents;
+};
+
+bool isAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readWholeFile(const fs::path& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    bytes = content.str();
+    return static_cast<bool>(in);
+}
+
+// Reads everything of one document but its words into the builder.
+class Planner {
+public:
+    Planner(const IndexRequest& request, DataSetBuilder& builder, IndexReport& report)
+        : m_request(request), m_builder(builder), m_report(report) {}
+
+    // Nothing when the document has to be left out; the report says why.
+    std::optional<PlannedDocument> plan(const SourceDocument& source) {
+        std::string whyNot;
+        const std::unique_ptr<PdfReader> reader = PdfReader::open(source.path.string(), whyNot);
+        if (!reader) {
+            m_report.problems.push_back(source.relativePath + ": " + whyNot);
+            return std::nullopt;
+        }
+        const int pageCount = reader->pageCount();
+        if (pageCount < 1 || pageCount > kMaxPagesPerDocument) {
+            m_report.problems.push_back(source.relativePath + ": " + std::to_string(pageCount) +
+                                        " pages; a document can have 1 to " +
+                                        std::to_string(kMaxPagesPerDocument));
+            return std::nullopt;
+        }
+        const std::string fileName = utf8ToCp1252(source.relativePath);
+        warnAboutPath(source.relativePath);
+        std::string title = reader->title();
+        if (title.empty()) {
+            title = utf8ToCp1252(source.path.filename().string());
+        }
+        const int number = m_builder.addDocument(fileName, title, static_cast<uint32_t>(pageCount));
+
+        const OutlineContents contents = outlineContents(reader->outline(), pageCount);
+        if (!contents.inPageOrder) {
+            m_report.warnings.push_back(source.relativePath +
+                                        ": the outline is not in page order; hits on some pages "
+                                        "may show another section's title");
+        }
+        for (const ContentsLine& line : contents.lines) {
+            m_builder.addContentsEntry(number, line.title, line.level, line.page);
+        }
+        for (const RegisterEntry& entry :
+             registerEntries(keywordsOf(source, pageCount, contents))) {
+            m_builder.addKeywordEntry(number, entry.text, entry.level, entry.page, entry.textMode);
+        }
+        return PlannedDocument{number, &source, pageCount};
+    }
+
+private:
+    KeywordList keywordsOf(const SourceDocument& source, int pageCount,
+                           const OutlineContents& contents) {
+        const fs::path keywordFile = keywordFilePath(source.path);
+        if (!fs::exists(keywordFile)) {
+            return m_request.outlineKeywords ? keywordsFromContents(contents.lines) : KeywordList();
+        }
+        const std::string name = fs::relative(keywordFile, m_request.sourceFolder).generic_string();
+        std::string text;
+        if (!readWholeFile(keywordFile, text)) {
+            m_report.problems.push_back(name + ": cannot be read");
+            return {};
+        }
+        std::vector<KeywordFault> faults;
+        KeywordList list = parseKeywordFile(text, pageCount, faults);
+        for (const KeywordFault& fault : faults) {
+            m_report.problems.push_back(name + ":" + std::to_string(fault.line) + ": " +
+                                        fault.message);
+        }
+        return list;
+    }
+
+    void warnAboutPath(const std::string& relativePath) {
+        const std::string folder = fs::absolute(m_request.sourceFolder).lexically_normal().string();
+        if (folder.size() + 1 + relativePath.size() > kLongestDocumentPath) {
+            m_report.warnings.push_back(relativePath + ": the path is longer than the " +
+                                        std::to_string(kLongestDocumentPath) +
+                                        " bytes the navigator can open");
+        }
+        if (!isAscii(relativePath)) {
+            m_report.warnings.push_back(relativePath +
+                                        ": the name is not plain ASCII; the navigator keeps names "
+                                        "in Windows-1252 and may not find the file");
+        }
+    }
+
+    const IndexRequest& m_request;
+    DataSetBuilder& m_builder;
+    IndexReport& m_report;
+};
+
+void addChain(const std::string& title, bool grouped, const std::vector<PlannedGroup>& groups,
+              DataSetBuilder& builder) {
+    builder.addChainEntry(utf8ToCp1252(title), kRootLevel);
+    for (const PlannedGroup& group : groups) {
+        if (grouped) {
+            builder.addChainEntry(group.name, kGroupLevel);
+        }
+        const auto level = static_cast<uint8_t>(grouped ? kGroupLevel + 1 : kGroupLevel);
+        for (const PlannedDocument& document : group.documents) {
+            builder.addChainEntry({}, level, document.number);
+        }
+    }
+}
+
+void addWords(const PlannedDocument& document, DataSetBuilder& builder, IndexProgress& progress,
+              size_t& pagesDone, size_t pagesTotal) {
+    std::string whyNot;
+    const std::unique_ptr<PdfReader> reader =
+        PdfReader::open(document.source->path.string(), whyNot);
+    if (!reader) {
+        throw std::runtime_error(document.source->relativePath + ": " + whyNot +
+                                 " on the second reading");
+    }
+    for (int page = 0; page < document.pageCount; ++page) {
+        for (const std::string& finderWord : reader->pageWords(page)) {
+            for (const std::string& word : indexWords(finderWord)) {
+                builder.addWord(document.number, static_cast<uint32_t>(page), word);
+            }
+        }
+        progress.pageDone(++pagesDone, pagesTotal, document.source->relativePath);
+    }
+}
+
+} // namespace
+
+IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress) {
+    const SourceFolder source = scanSourceFolder(request.sourceFolder);
+    if (source.documentCount() == 0) {
+        throw std::runtime_error("no PDF files below " + request.sourceFolder.string());
+    }
+    IndexReport report;
+    DataSetBuilder builder;
+    Planner planner(request, builder, report);
+    std::vector<PlannedGroup> groups;
+    size_t pagesTotal = 0;
+    for (const SourceGroup& group : source.groups) {
+        PlannedGroup planned{utf8ToCp1252(group.name), {}};
+        for (const SourceDocument& document : group.documents) {
+            if (const std::optional<PlannedDocument> plan = planner.plan(document)) {
+                planned.documents.push_back(*plan);
+                pagesTotal += static_cast<size_t>(plan->pageCount);
+            }
+        }
+        if (!planned.documents.empty()) {
+            groups.push_back(std::move(planned));
+        }
+    }
+    if (groups.empty()) {
+        throw std::runtime_error("none of the PDF files below " + request.sourceFolder.string() +
+                                 " can be read");
+    }
+    addChain(request.title, source.grouped, groups, builder);
+    try {
+        builder.build(); // the structure alone shows whether the formats can hold it
+    } catch (const std::length_error& tooBig) {
+        throw std::runtime_error(tooBig.what());
+    }
+    if (!report.problems.empty() && !request.keepGoing) {
+        return report;
+    }
+
+    size_t pagesDone = 0;
+    for (const PlannedGroup& group : groups) {
+        for (const PlannedDocument& document : group.documents) {
+            addWords(document, builder, progress, pagesDone, pagesTotal);
+        }
+    }
+    try {
+        report.summary = replaceDataFolder(builder, request.sourceFolder);
+    } catch (const std::length_error& tooBig) {
+        throw std::runtime_error(tooBig.what());
+    }
+    report.written = true;
+    return report;
+}
+
+} // namespace falbrix

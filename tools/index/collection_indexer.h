@@ -1,0 +1,43 @@
+// Indexes the PDF files below a source folder into the folder's data set: reads every file
+// once to plan the collection (titles, outlines, keyword files, limits), then reads each
+// page's words and writes the five files in one swap.
+#pragma once
+
+#include "data_set_builder.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace falbrix {
+
+struct IndexRequest {
+    std::filesystem::path sourceFolder;
+    std::string title;            // the collection chain's root heading (UTF-8)
+    bool outlineKeywords = false; // a register from the outline where no keyword file is
+    bool keepGoing = false;       // write the data set even when some files had to be left out
+};
+
+struct IndexReport {
+    WriteSummary summary;
+    std::vector<std::string> problems; // what made a file or a line be left out
+    std::vector<std::string> warnings; // what was indexed all the same
+    bool written = false;
+};
+
+class IndexProgress {
+public:
+    virtual ~IndexProgress() = default;
+    virtual void pageDone(size_t pagesDone, size_t pagesTotal, const std::string& file) = 0;
+};
+
+// A document can have this many pages: position codes count pages from 0 to 9999.
+inline constexpr int kMaxPagesPerDocument = 10000;
+
+// Problems leave the data set unwritten unless the request keeps going. Throws
+// std::runtime_error when there is nothing to index or the collection is too big for the
+// formats, and when the data folder cannot be written; the previous data set then stays.
+IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress);
+
+} // namespace falbrix

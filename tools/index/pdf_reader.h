@@ -1,0 +1,42 @@
+// A PDF file as falbrix-index reads it, through poppler: page count, title, outline and the
+// words of each page as the viewer's word finder splits them. The only place of the indexer
+// that sees a poppler type.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace falbrix {
+
+struct PdfOutlineEntry {
+    std::string title; // Windows-1252
+    int level;         // 1 for the outline's top entries
+    int page;          // 1-based; 0 when the entry leads to no page of this file
+};
+
+class PdfReader {
+public:
+    // Nullptr when the file cannot be read; whyNot then says why ("encrypted", ...).
+    static std::unique_ptr<PdfReader> open(const std::string& path, std::string& whyNot);
+    ~PdfReader();
+
+    int pageCount() const;
+    // The document information's title (Windows-1252, blanks for line breaks); may be empty.
+    std::string title() const;
+    // The bookmarks in order, each followed by the entries below it.
+    std::vector<PdfOutlineEntry> outline() const;
+    // The page's text boxes, each as one Windows-1252 word: the word finder's split and
+    // conversion. page is 0-based; a page poppler cannot parse has no words.
+    std::vector<std::string> pageWords(int page) const;
+    // poppler's own plain text of the page (UTF-8), to compare with.
+    std::string pageText(int page) const;
+
+private:
+    struct Backend;
+    explicit PdfReader(std::unique_ptr<Backend> backend);
+
+    std::unique_ptr<Backend> m_backend;
+};
+
+} // namespace falbrix
