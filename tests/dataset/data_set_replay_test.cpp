@@ -3,17 +3,13 @@
 #include "data_set_check.h"
 
 #include "data_set_builder.h"
+#include "fuzz_inputs.h"
 #include "sample_collection.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace falbrix {
 namespace {
-
-namespace fs = std::filesystem;
 
 FuzzedFiles framedExample() {
     DataSetFiles files = testing::exampleCollection().build();
@@ -25,21 +21,11 @@ TEST(DataSetReplay, WriterOutputPassesEveryReader) {
 }
 
 TEST(DataSetReplay, SeedsAndFoundCrashesReadSoundly) {
-    int replayed = 0;
-    for (const char* folder : {"seeds/data_set", "crashes/data_set"}) {
-        const fs::path path = fs::path(FALBRIX_FUZZ_INPUTS) / folder;
-        if (!fs::is_directory(path)) {
-            continue;
-        }
-        for (const fs::directory_entry& entry : fs::directory_iterator(path)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-            EXPECT_EQ(checkDataSetInput(bytes), "") << entry.path();
-            ++replayed;
-        }
+    const std::vector<testing::FuzzInput> inputs = testing::fuzzInputs("data_set");
+    EXPECT_FALSE(inputs.empty());
+    for (const testing::FuzzInput& input : inputs) {
+        EXPECT_EQ(checkDataSetInput(input.bytes), "") << input.name;
     }
-    EXPECT_GT(replayed, 0);
 }
 
 } // namespace

@@ -1,33 +1,19 @@
 // Every query the search fuzzer was seeded with or ever broke the search with, replayed.
+#include "fuzz_inputs.h"
 #include "query_search_check.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace falbrix {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(SearchReplay, SeedsAndFoundCrashesSearchSoundly) {
     const QuerySearchFixture fixture;
-    int replayed = 0;
-    for (const char* folder : {"seeds/query_search", "crashes/query_search"}) {
-        const fs::path path = fs::path(FALBRIX_FUZZ_INPUTS) / folder;
-        if (!fs::is_directory(path)) {
-            continue;
-        }
-        for (const fs::directory_entry& entry : fs::directory_iterator(path)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-            EXPECT_EQ(fixture.check(bytes), "") << entry.path();
-            ++replayed;
-        }
+    const std::vector<testing::FuzzInput> inputs = testing::fuzzInputs("query_search");
+    EXPECT_FALSE(inputs.empty());
+    for (const testing::FuzzInput& input : inputs) {
+        EXPECT_EQ(fixture.check(input.bytes), "") << input.name;
     }
-    EXPECT_GT(replayed, 0);
 }
 
 } // namespace
