@@ -1,6 +1,8 @@
 #include "data_set_builder.h"
 
 #include "normalize.h"
+#include "structure_file.h"
+#include "word_index.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +13,6 @@
 namespace falbrix {
 namespace {
 
-constexpr uint32_t kPagesPerDocument = 10000;
 constexpr size_t kMaxRecords = 65536; // selfIndex and target are 16 bits
 constexpr uint32_t kLargestCode = 0x7FFFFFFF;
 
@@ -20,17 +21,6 @@ template <typename T> void put(std::vector<unsigned char>& out, T value) {
         out.push_back(static_cast<unsigned char>(static_cast<uint64_t>(value) >> (8 * i)));
     }
 }
-
-struct Record {
-    uint16_t selfIndex = 0;
-    uint8_t kind = 0;
-    uint32_t next = 0;
-    uint32_t first = 0;
-    uint32_t textOffset = 0;
-    uint8_t textMode = 0;
-    uint8_t level = 0;
-    uint16_t target = 0;
-};
 
 // Appends texts to data.toc, each with its zero byte.
 class TextPool {
@@ -142,10 +132,10 @@ DataSetFiles DataSetBuilder::build() const {
 
     // Record 0 is the head, the collection chain follows consecutively, then documents that
     // the chain does not name, then each document's chain.
-    std::vector<Record> records(1);
+    std::vector<StructureRecord> records(1);
     std::vector<uint32_t> documentIndex(m_documents.size(), 0);
     for (const ChainEntry& entry : m_chain) {
-        Record r;
+        StructureRecord r{};
         r.selfIndex = static_cast<uint16_t>(records.size());
         r.level = entry.level;
         r.textOffset = texts.add(entry.text);
@@ -170,7 +160,7 @@ DataSetFiles DataSetBuilder::build() const {
     for (size_t d = 0; d < m_documents.size(); ++d) {
         if (documentIndex[d] == 0) {
             documentIndex[d] = static_cast<uint32_t>(records.size());
-            Record r;
+            StructureRecord r{};
             r.selfIndex = static_cast<uint16_t>(records.size());
             r.target = static_cast<uint16_t>(records.size());
             r.textOffset = texts.add(m_documents[d].fileName);
@@ -181,14 +171,14 @@ DataSetFiles DataSetBuilder::build() const {
     for (size_t d = 0; d < m_documents.size(); ++d) {
         const Document& doc = m_documents[d];
         titleIndex[d] = static_cast<uint32_t>(records.size());
-        Record title;
+        StructureRecord title{};
         title.selfIndex = static_cast<uint16_t>(titleIndex[d]);
         title.textOffset = texts.add(doc.title);
         records.push_back(title);
         for (const auto* entries : {&doc.contents, &doc.keywords}) {
             for (const ContentsEntry& entry : *entries) {
                 records.back().next = static_cast<uint32_t>(records.size());
-                Record r;
+                StructureRecord r{};
                 r.selfIndex = static_cast<uint16_t>(records.size());
                 r.kind = entry.kind;
                 r.level = entry.level;
@@ -216,7 +206,7 @@ DataSetFiles DataSetBuilder::build() const {
             throw std::length_error("too many documents for the position codes");
         }
     }
-    for (const Record& r : records) {
+    for (const StructureRecord& r : records) {
         put(files.re0, r.selfIndex);
         put(files.re0, r.kind);
         put(files.re0, uint8_t{0});
@@ -250,8 +240,8 @@ DataSetFiles DataSetBuilder::build() const {
     for (size_t w = 0; w < words.size(); ++w) {
         codes.clear();
         for (const uint64_t place : words[w]->second.places) {
-            codes.push_back(documentIndex[place >> 32] * kPagesPerDocument +
-                            static_cast<uint32_t>(place & 0xFFFFFFFF));
+            codes.push_back(
+                makeCode(documentIndex[place >> 32], static_cast<uint32_t>(place & 0xFFFFFFFF)));
         }
         std::sort(codes.begin(), codes.end());
         codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
