@@ -71,6 +71,8 @@ void HitSet::addPosition(PositionCode code, uint32_t termBit, TermSign sign) {
 
 void HitSet::addTermCodes(std::vector<PositionCode>& codes, uint32_t termBit, TermSign sign) {
     sortUniqueCodes(codes);
+    // Every new hit of the term is the same but for its code: built once, copied per code.
+    const Hit added = fresh(0, termBit, sign);
     m_scratch.clear();
     m_scratch.reserve(m_hits.size() + codes.size());
     auto hit = m_hits.begin();
@@ -82,7 +84,8 @@ void HitSet::addTermCodes(std::vector<PositionCode>& codes, uint32_t termBit, Te
             m_scratch.push_back(*hit++);
             merge(m_scratch.back(), termBit, sign);
         } else {
-            m_scratch.push_back(fresh(code, termBit, sign));
+            m_scratch.push_back(added);
+            m_scratch.back().code = code;
         }
     }
     m_scratch.insert(m_scratch.end(), hit, m_hits.end());

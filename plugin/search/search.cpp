@@ -56,6 +56,7 @@ SearchCounts Search::runSearch(std::string_view text, bool listWords, const Quer
     m_unsignedTerms = 0;
     m_counts = {};
     m_lastDocument = 0;
+    m_pageEntriesDocument.reset();
 
     for (const std::string_view piece : searchPieces(text)) {
         lookupTerm(piece, listWords, writer);
@@ -154,13 +155,42 @@ void Search::emitHit(PositionCode code, RowWriter& writer) {
         ++m_counts.documentRows;
         ++m_counts.rowCount;
     }
-    // A page before the document's first section is titled by the document itself.
-    const std::optional<uint16_t> entry = m_structure.entryForPage(at.document, at.page);
-    const std::string_view section =
-        entry ? m_structure.recordText(*entry) : m_structure.documentTitle(at.document);
+    if (m_pageEntriesDocument != at.document) {
+        readPageEntries(at.document);
+    }
+    // The same choice as StructureFile::entryForPage: the page entry starting at the page, else
+    // the last one before it, looking no further than the first that starts after it. A page
+    // before the document's first section is titled by the document itself.
+    const uint32_t wanted = at.page + 1;
+    std::string_view section = m_documentTitle;
+    for (const PageEntry& entry : m_pageEntries) {
+        if (entry.page > wanted) {
+            break;
+        }
+        section = entry.text;
+        if (entry.page == wanted) {
+            break;
+        }
+    }
     writer.writeRow({RowKind::Hit, 2, std::string(section), code});
     ++m_counts.hitRows;
     ++m_counts.rowCount;
+}
+
+void Search::readPageEntries(uint32_t document) {
+    m_pageEntries.clear();
+    m_documentTitle = m_structure.documentTitle(document);
+    m_pageEntriesDocument = document;
+    const std::optional<StructureRecord> record = m_structure.structureRecord(document);
+    if (!record) {
+        return;
+    }
+    m_structure.walkChain(record->first, [&](uint32_t, const StructureRecord& r) {
+        if (r.isPageEntry()) {
+            m_pageEntries.push_back({r.target, m_structure.recordText(r.selfIndex)});
+        }
+        return true;
+    });
 }
 
 } // namespace falbrix

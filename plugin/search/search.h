@@ -8,6 +8,7 @@
 #include "structure_file.h"
 #include "word_index.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,8 @@ private:
     void lookupTerm(std::string_view term, bool listWords, RowWriter& writer);
     void emitHits(const QueryNode* tree, RowWriter& writer);
     void emitHit(PositionCode code, RowWriter& writer);
+    // Reads the page entries of the document that the next rows belong to.
+    void readPageEntries(uint32_t document);
 
     const WordIndex& m_index;
     const StructureFile& m_structure;
@@ -58,6 +61,16 @@ private:
     int m_unsignedTerms = 0;
     SearchCounts m_counts;
     uint32_t m_lastDocument = 0;
+
+    // Hit rows are titled from their document's page entries in chain order, read once per
+    // document instead of walking the chain for every hit.
+    struct PageEntry {
+        uint32_t page; // 1-based start page
+        std::string_view text;
+    };
+    std::vector<PageEntry> m_pageEntries;
+    std::string_view m_documentTitle;
+    std::optional<uint32_t> m_pageEntriesDocument;
 };
 
 // The pieces of a query text that the search looks up: cut at blanks, the last piece also at
