@@ -1,0 +1,53 @@
+// A fresh plug-in state and a fresh fake viewer for each test, with PDF files that exist on disk
+// (the plug-in checks that a file opens before it asks the viewer).
+#pragma once
+
+#include "fake_viewer.h"
+#include "plugin.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace falbrix::testing {
+
+class PluginTest : public ::testing::Test {
+protected:
+    PluginTest() { Plugin::reload(); }
+    ~PluginTest() override { Plugin::reload(); }
+
+    // A file of the collection folder that the viewer reads as file.
+    std::string addPdf(const std::string& name, FakeFile file = {}) {
+        const std::string path = m_folder.file(name);
+        writeFile(path, "%PDF-1.4\n");
+        viewer.addFile(path, std::move(file));
+        return path;
+    }
+    // Loads the plug-in; the test fails at once when the viewer would refuse it.
+    void loadPlugin() { ASSERT_EQ(viewer.load(), ""); }
+    Plugin& plugin() { return Plugin::live(); }
+    const std::string& folder() const { return m_folder.path(); }
+
+    FakeViewer viewer;
+
+private:
+    TempFolder m_folder;
+};
+
+// A page whose words are the blank-separated pieces of text, each followed by a space.
+inline std::vector<FakeWord> wordsOf(const std::string& text) {
+    std::vector<FakeWord> words;
+    std::string piece;
+    for (const char c : text + " ") {
+        if (c != ' ') {
+            piece += c;
+        } else if (!piece.empty()) {
+            words.push_back({piece, FALBRIX_WORD_FOLLOWED_BY_SPACE});
+            piece.clear();
+        }
+    }
+    return words;
+}
+
+} // namespace falbrix::testing
