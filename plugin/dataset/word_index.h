@@ -89,8 +89,11 @@ inline int compareWords(std::string_view a, std::string_view b) {
 
 template <typename Decide, typename Visit>
 void WordIndex::descend(Decide&& decide, Visit&& visit) const {
+    // A record whose left subtree is being walked; it is visited and its right child entered
+    // once that subtree is done. Records without a left subtree to enter are handled at once.
     struct Pending {
         WordRecord record;
+        std::string_view word;
         bool match;
         bool right;
     };
@@ -98,7 +101,7 @@ void WordIndex::descend(Decide&& decide, Visit&& visit) const {
     uint32_t budget = recordCount();
     uint32_t next = 0; // the root
     bool hasNext = true;
-    while (hasNext || !stack.empty()) {
+    for (;;) {
         while (hasNext) {
             hasNext = false;
             const std::optional<WordRecord> r = budget > 0 ? record(next) : std::nullopt;
@@ -106,10 +109,20 @@ void WordIndex::descend(Decide&& decide, Visit&& visit) const {
                 break;
             }
             --budget;
-            const DescentStep step = decide(*r, wordOf(*r));
-            stack.push_back({*r, step.match, step.right && r->right != 0});
+            const std::string_view word = wordOf(*r);
+            const DescentStep step = decide(*r, word);
+            const bool right = step.right && r->right != 0;
             if (step.left && r->left != 0) {
+                stack.push_back({*r, word, step.match, right});
                 next = r->left;
+                hasNext = true;
+                continue;
+            }
+            if (step.match) {
+                visit(*r, word);
+            }
+            if (right) {
+                next = r->right;
                 hasNext = true;
             }
         }
@@ -119,7 +132,7 @@ void WordIndex::descend(Decide&& decide, Visit&& visit) const {
         const Pending top = stack.back();
         stack.pop_back();
         if (top.match) {
-            visit(top.record, wordOf(top.record));
+            visit(top.record, top.word);
         }
         if (top.right) {
             next = top.record.right;

@@ -27,7 +27,9 @@ void radixSort(std::vector<PositionCode>& codes) {
 
 void sortUniqueCodes(std::vector<PositionCode>& codes) {
     if (!std::is_sorted(codes.begin(), codes.end())) {
-        if (codes.size() > 50000) {
+        // Measured: past a few thousand codes the radix sort's fixed cost (two 256 KiB
+        // histograms) is already smaller than a comparison sort's.
+        if (codes.size() > 4096) {
             radixSort(codes);
         } else {
             std::sort(codes.begin(), codes.end());

@@ -148,30 +148,34 @@ void Search::emitHits(const QueryNode* tree, RowWriter& writer) {
 
 void Search::emitHit(PositionCode code, RowWriter& writer) {
     const SplitCode at = splitCode(code);
+    if (m_pageEntriesDocument != at.document) {
+        readPageEntries(at.document);
+    }
     if (at.document != m_lastDocument) {
-        writer.writeRow(
-            {RowKind::Document, 0, std::string(m_structure.documentTitle(at.document)), code});
+        writer.writeRow({RowKind::Document, 0, std::string(m_documentTitle), code});
         m_lastDocument = at.document;
         ++m_counts.documentRows;
         ++m_counts.rowCount;
-    }
-    if (m_pageEntriesDocument != at.document) {
-        readPageEntries(at.document);
     }
     // The same choice as StructureFile::entryForPage: the page entry starting at the page, else
     // the last one before it, looking no further than the first that starts after it. A page
     // before the document's first section is titled by the document itself.
     const uint32_t wanted = at.page + 1;
-    std::string_view section = m_documentTitle;
-    for (const PageEntry& entry : m_pageEntries) {
+    PageEntry* covering = nullptr;
+    for (PageEntry& entry : m_pageEntries) {
         if (entry.page > wanted) {
             break;
         }
-        section = entry.text;
+        covering = &entry;
         if (entry.page == wanted) {
             break;
         }
     }
+    if (covering && !covering->hasText) {
+        covering->text = m_structure.recordText(covering->record);
+        covering->hasText = true;
+    }
+    const std::string_view section = covering ? covering->text : m_documentTitle;
     writer.writeRow({RowKind::Hit, 2, std::string(section), code});
     ++m_counts.hitRows;
     ++m_counts.rowCount;
@@ -187,7 +191,7 @@ void Search::readPageEntries(uint32_t document) {
     }
     m_structure.walkChain(record->first, [&](uint32_t, const StructureRecord& r) {
         if (r.isPageEntry()) {
-            m_pageEntries.push_back({r.target, m_structure.recordText(r.selfIndex)});
+            m_pageEntries.push_back({r.target, r.selfIndex, false, {}});
         }
         return true;
     });

@@ -65,7 +65,9 @@ private:
     // Hit rows are titled from their document's page entries in chain order, read once per
     // document instead of walking the chain for every hit.
     struct PageEntry {
-        uint32_t page; // 1-based start page
+        uint32_t page;   // 1-based start page
+        uint16_t record; // whose text titles the rows
+        bool hasText;    // text is read when a row first needs it
         std::string_view text;
     };
     std::vector<PageEntry> m_pageEntries;
