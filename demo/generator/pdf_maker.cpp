@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -77,6 +78,9 @@ public:
     }
 
     void addHeading(int level, const std::string& text) {
+        // A heading that skips a level nests one level below the heading before it.
+        level = std::min(level, m_lastLevel + 1);
+        m_lastLevel = level;
         const TextStyle style = headingStyle(level);
         if (level == 1 && !pageIsEmpty()) {
             newPage();
@@ -171,6 +175,7 @@ private:
     CairoContext m_cr;
     LaidOutDocument m_document;
     double m_y = kMargin;
+    int m_lastLevel = 0;
 };
 
 } // namespace
@@ -205,16 +210,16 @@ void writePdf(const LaidOutDocument& document, const std::string& path) {
     }
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "falbrix-make-pdf");
 
-    // The outline entry of each level is the parent of the deeper ones that follow it.
-    int parents[4] = {CAIRO_PDF_OUTLINE_ROOT, 0, 0, 0};
+    // Each entry goes below the last entry one level up.
+    std::vector<int> parents = {CAIRO_PDF_OUTLINE_ROOT};
     for (const OutlineMark& mark : document.outline) {
         const std::string destination = "page=" + std::to_string(mark.page) + " pos=[" +
                                         std::to_string(kMargin) + " " + std::to_string(mark.top) +
                                         "]";
-        const int parent = parents[mark.level - 1];
-        parents[mark.level] =
-            cairo_pdf_surface_add_outline(surface.get(), parent, mark.title.c_str(),
-                                          destination.c_str(), CAIRO_PDF_OUTLINE_FLAG_OPEN);
+        parents.resize(static_cast<size_t>(mark.level));
+        parents.push_back(cairo_pdf_surface_add_outline(surface.get(), parents.back(),
+                                                        mark.title.c_str(), destination.c_str(),
+                                                        CAIRO_PDF_OUTLINE_FLAG_OPEN));
     }
 
     const CairoContext cr(cairo_create(surface.get()));

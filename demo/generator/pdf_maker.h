@@ -21,7 +21,7 @@ struct PlacedLine {
 
 struct OutlineMark {
     std::string title;
-    int level; // 1 to 3
+    int level; // 1 to 3, at most one below the mark before it
     int page;  // 1-based
     double top;
 };

@@ -235,7 +235,8 @@ private:
         }
         if (r.textOffset >= tocSize) {
             fault("data.re0", i,
-                  "text offset " + outside(r.textOffset, tocSize, "bytes of data.toc"));
+                  "text offset " + std::to_string(r.textOffset) + " lies outside data.toc (" +
+                      std::to_string(tocSize) + " bytes)");
         } else if (std::memchr(m_files.toc.data() + r.textOffset, 0, tocSize - r.textOffset) ==
                    nullptr) {
             fault("data.re0", i, "the text runs to the end of data.toc without a zero byte");

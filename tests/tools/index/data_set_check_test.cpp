@@ -1,0 +1,219 @@
+#include "data_set_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+
+namespace falbrix {
+namespace {
+
+// Records of the sound collection below: 0 head, 1 root heading, 2 group A, 3 document a,
+// 4 group B, 5 document b, 6 title of a, 7 and 8 its page entries, 9 its register heading,
+// 10 its keyword, 11 title of b. Words: apfel (record 1), baum (record 0, the root), haus
+// (record 2); codes in data.re1: 30003 | 50002 | 30000 50001.
+DataSetFiles soundFiles() {
+    DataSetBuilder builder;
+    const int a = builder.addDocument("a.pdf", "Titel A", 5);
+    const int b = builder.addDocument("b.pdf", "Titel B", 3);
+    builder.addContentsEntry(a, "Kapitel 1", 1, 1);
+    builder.addContentsEntry(a, "Abschnitt 1.1", 2, 3);
+    builder.addKeywordEntry(a, "A", 2, 4);
+    builder.addKeywordEntry(a, "Apfel", 3, 4, 1);
+    builder.addChainEntry("Sammlung", 1);
+    builder.addChainEntry("Gruppe A", 2);
+    builder.addChainEntry("", 3, a);
+    builder.addChainEntry("Gruppe B", 2);
+    builder.addChainEntry("", 3, b);
+    builder.addWord(a, 0, "Haus");
+    builder.addWord(a, 3, "Apfel");
+    builder.addWord(b, 1, "Haus");
+    builder.addWord(b, 2, "Baum");
+    return builder.build();
+}
+
+const std::map<std::string, int> kPageCounts = {{"a.pdf", 5}, {"b.pdf", 3}};
+
+std::optional<int> pagesOf(const std::string& name) {
+    const auto found = kPageCounts.find(name);
+    return found == kPageCounts.end() ? std::nullopt : std::optional<int>(found->second);
+}
+
+std::vector<std::string> faultsOf(const DataSetFiles& files, const PageCounter& pages = pagesOf) {
+    std::vector<std::string> lines;
+    for (const DataSetFault& fault : checkDataSet(files, pages)) {
+        lines.push_back(fault.describe());
+    }
+    return lines;
+}
+
+template <typename T> void patch(std::vector<unsigned char>& bytes, size_t offset, T value) {
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+// Field offsets inside a record.
+void structureField(DataSetFiles& f, uint32_t record, size_t field, uint32_t value, size_t width) {
+    const size_t at = 20 * record + field;
+    width == 4   ? patch<uint32_t>(f.re0, at, value)
+    : width == 2 ? patch<uint16_t>(f.re0, at, static_cast<uint16_t>(value))
+                 : patch<uint8_t>(f.re0, at, static_cast<uint8_t>(value));
+}
+void setSelf(DataSetFiles& f, uint32_t r, uint32_t v) {
+    structureField(f, r, 0, v, 2);
+}
+void setKind(DataSetFiles& f, uint32_t r, uint32_t v) {
+    structureField(f, r, 2, v, 1);
+}
+void setNext(DataSetFiles& f, uint32_t r, uint32_t v) {
+    structureField(f, r, 4, v, 4);
+}
+void setFirst(DataSetFiles& f, uint32_t r, uint32_t v) {
+    structureField(f, r, 8, v, 4);
+}
+void setText(DataSetFiles& f, uint32_t r, uint32_t v) {
+    structureField(f, r, 12, v, 4);
+}
+void setLevel(DataSetFiles& f, uint32_t r, uint32_t v) {
+    structureField(f, r, 17, v, 1);
+}
+void setTarget(DataSetFiles& f, uint32_t r, uint32_t v) {
+    structureField(f, r, 18, v, 2);
+}
+void setWordField(DataSetFiles& f, uint32_t r, size_t field, uint32_t v) {
+    patch<uint32_t>(f.idx, 24 * r + field, v);
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(DataSetFiles&)> damage;
+    std::string fault; // one line of the report
+};
+
+class DamagedDataSet : public ::testing::TestWithParam<Damage> {};
+
+TEST(DataSetCheck, TheWritersOutputIsSound) {
+    EXPECT_EQ(faultsOf(soundFiles()), std::vector<std::string>{});
+    DataSetBuilder empty;
+    empty.addDocument("only.pdf", "Only", 1);
+    empty.addFlatChain("Root");
+    EXPECT_EQ(faultsOf(empty.build(), [](const std::string&) { return 1; }),
+              std::vector<std::string>{});
+}
+
+TEST_P(DamagedDataSet, IsReportedWithItsRecord) {
+    DataSetFiles files = soundFiles();
+    GetParam().damage(files);
+    const std::vector<std::string> faults = faultsOf(files);
+    EXPECT_NE(std::find(faults.begin(), faults.end(), GetParam().fault), faults.end())
+        << ::testing::PrintToString(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedDataSet,
+    ::testing::Values(
+        // data.txt and data.idx
+        Damage{"WordsOutOfOrder", [](DataSetFiles& f) { f.txt[0] = 'z'; },
+               "data.txt offset 6: \"baum\" does not sort after \"zpfel\""},
+        Damage{"LastWordUnterminated", [](DataSetFiles& f) { f.txt.pop_back(); },
+               "data.txt offset 11: the last word has no terminating zero byte"},
+        Damage{"TreeOutOfOrder",
+               [](DataSetFiles& f) {
+                   setWordField(f, 1, 8, 11);
+                   setWordField(f, 2, 8, 0);
+               },
+               "data.idx record 0: \"baum\" is out of order in the tree: it follows \"haus\""},
+        Damage{"ChildOutsideTheFile", [](DataSetFiles& f) { setWordField(f, 0, 4, 99); },
+               "data.idx record 0: right child 99 lies outside the file (3 records)"},
+        Damage{"TreeLoop", [](DataSetFiles& f) { setWordField(f, 1, 0, 2); },
+               "data.idx record 1: left child 2 is reached a second time (a loop, or a subtree "
+               "shared)"},
+        Damage{"UnreachableRecord", [](DataSetFiles& f) { setWordField(f, 0, 4, 0); },
+               "data.idx record 2: no path from the root reaches the record"},
+        Damage{"WordWithoutRecord", [](DataSetFiles& f) { setWordField(f, 0, 4, 0); },
+               "data.txt offset 11: \"haus\" has no record in data.idx"},
+        Damage{"WordOffsetInsideAWord", [](DataSetFiles& f) { setWordField(f, 0, 8, 7); },
+               "data.idx record 0: word offset 7 is not where a word of data.txt begins"},
+        Damage{"PositionsOutsideTheCodes", [](DataSetFiles& f) { setWordField(f, 2, 16, 9); },
+               "data.idx record 2: positions 2 to 11 lie outside data.re1 (4 codes)"},
+        Damage{"ThePositionsFileIsNoWholeNumberOfCodes",
+               [](DataSetFiles& f) { f.re1.push_back(0); },
+               "data.re1: the size 17 is no multiple of 4; the last bytes are no whole record"},
+        // position codes
+        Damage{"CodeOfAnUnlistedDocument",
+               [](DataSetFiles& f) { patch<uint32_t>(f.re1, 4, 70000); },
+               "data.idx record 0: position code 70000 of \"baum\" names document 7, which the "
+               "collection chain does not list"},
+        Damage{"CodeBeyondTheDocumentsPages",
+               [](DataSetFiles& f) { patch<uint32_t>(f.re1, 4, 50003); },
+               "data.idx record 0: position code 50003 of \"baum\" names page 4 of \"b.pdf\", "
+               "which has 3 pages"},
+        Damage{"CodeAboveTheSignedRange",
+               [](DataSetFiles& f) { patch<uint32_t>(f.re1, 0, 0x80000000u); },
+               "data.idx record 1: position code 2147483648 is 2^31 or more"},
+        // data.re0 and data.toc
+        Damage{"PartialRecord", [](DataSetFiles& f) { f.re0.resize(f.re0.size() + 3); },
+               "data.re0: the size 243 is no multiple of 20; the last bytes are no whole record"},
+        Damage{"WrongSelfIndex", [](DataSetFiles& f) { setSelf(f, 7, 8); },
+               "data.re0 record 7: selfIndex is 8"},
+        Damage{"TextOutsideThePool", [](DataSetFiles& f) { setText(f, 7, 10000); },
+               "data.re0 record 7: text offset 10000 lies outside data.toc (89 bytes)"},
+        Damage{"UnterminatedText", [](DataSetFiles& f) { f.toc.pop_back(); },
+               "data.re0 record 11: the text runs to the end of data.toc without a zero byte"},
+        Damage{"CollectionChainNotConsecutive", [](DataSetFiles& f) { setNext(f, 2, 4); },
+               "data.re0 record 2: next is 4; the collection chain must go on with the following "
+               "record, 3"},
+        Damage{"HeadOutsideTheFile", [](DataSetFiles& f) { setFirst(f, 0, 300); },
+               "data.re0 record 0: first (the collection chain) 300 lies outside the file (12 "
+               "records)"},
+        Damage{"GroupWalkOutsideTheChain", [](DataSetFiles& f) { setLevel(f, 0, 7); },
+               "data.re0 record 0: level (where the group walk begins) is 7, not a record of the "
+               "collection chain"},
+        Damage{"DocumentOutsideTheFile", [](DataSetFiles& f) { setTarget(f, 3, 400); },
+               "data.re0 record 3: target (the document) 400 lies outside the file (12 records)"},
+        Damage{"TitleOutsideTheFile", [](DataSetFiles& f) { setFirst(f, 5, 90); },
+               "data.re0 record 5: first (the title record) 90 lies outside the file (12 records)"},
+        Damage{"TitleNotAtLevelZero", [](DataSetFiles& f) { setLevel(f, 6, 1); },
+               "data.re0 record 6: a title record at level 1, not 0"},
+        Damage{"DocumentChainLoop", [](DataSetFiles& f) { setNext(f, 8, 7); },
+               "data.re0 record 7: the chain of document 3 loops back to this record"},
+        Damage{"DocumentChainLeavesTheFile", [](DataSetFiles& f) { setNext(f, 10, 500); },
+               "data.re0 record 10: next 500 lies outside the file (12 records)"},
+        Damage{"LevelRisesByTwo", [](DataSetFiles& f) { setLevel(f, 8, 3); },
+               "data.re0 record 8: level 3 follows level 1; levels rise by one at most"},
+        Damage{"LevelTooDeep", [](DataSetFiles& f) { setLevel(f, 10, 12); },
+               "data.re0 record 10: level 12 is deeper than the 9 the trees show"},
+        Damage{"PagesOutOfOrder", [](DataSetFiles& f) { setTarget(f, 7, 4); },
+               "data.re0 record 8: a page entry at page 3 after one at page 4; page entries go "
+               "in page order"},
+        Damage{"PageBeyondTheDocument", [](DataSetFiles& f) { setTarget(f, 8, 9); },
+               "data.re0 record 8: a page entry at page 9, beyond the 5 pages of \"a.pdf\""},
+        Damage{"PageEntryWithoutPage", [](DataSetFiles& f) { setTarget(f, 7, 0); },
+               "data.re0 record 7: a page entry without a page"},
+        Damage{"KeywordPageBeyondTheDocument", [](DataSetFiles& f) { setTarget(f, 10, 6); },
+               "data.re0 record 10: a keyword at page 6, beyond the 5 pages of \"a.pdf\""},
+        Damage{"KeywordAboveTheHeadings", [](DataSetFiles& f) { setLevel(f, 9, 1); },
+               "data.re0 record 9: a keyword entry at level 1; register headings are at level 2"},
+        Damage{"PlainRecordInADocumentChain", [](DataSetFiles& f) { setKind(f, 8, 0); },
+               "data.re0 record 8: kind 0 in a document chain (1 page entry, 2 keyword entry)"},
+        Damage{"RecordOfNoChain", [](DataSetFiles& f) { setNext(f, 9, 0); },
+               "data.re0 record 10: no chain reaches the record"},
+        Damage{"RecordOfTwoChains", [](DataSetFiles& f) { setNext(f, 10, 11); },
+               "data.re0 record 11: the record belongs to two chains"},
+        Damage{"DocumentWithoutFileName",
+               [](DataSetFiles& f) {
+                   setText(f, 5, 0);
+                   f.toc[0] = 0;
+               },
+               "data.re0 record 5: the document has no file name"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataSetCheck, AnUnreadablePdfFileIsAFault) {
+    const std::vector<std::string> faults = faultsOf(soundFiles(), [](const std::string& name) {
+        return name == "a.pdf" ? std::optional<int>(5) : std::nullopt;
+    });
+    EXPECT_EQ(faults, std::vector<std::string>{"data.re0 record 5: \"b.pdf\" cannot be read"});
+}
+
+} // namespace
+} // namespace falbrix

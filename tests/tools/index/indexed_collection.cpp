@@ -1,0 +1,166 @@
+#include "indexed_collection.h"
+
+#include "codepage.h"
+#include "index_words.h"
+#include "normalize.h"
+#include "qt_codepage.h"
+#include "search.h"
+
+#include "temp_folder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+namespace falbrix::testing {
+
+demo::LaidOutDocument writeGeneratedPdf(const std::string& path, const std::string& markup) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    demo::LaidOutDocument document = demo::layOutDocument(demo::parseDocumentSource(markup));
+    demo::writePdf(document, path);
+    return document;
+}
+
+void writeEncryptedPdf(const std::string& path) {
+    // The standard security handler with owner and user keys that no empty password opens.
+    const std::string key(64, 'A');
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+        "<< /Filter /Standard /V 1 /R 2 /O <" + key + "> /U <" + key + "> /P -4 >>"};
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < std::size(objects); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj " + objects[i] + " endobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (const size_t offset : offsets) {
+        char entry[21];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    pdf += "trailer << /Size " + std::to_string(offsets.size() + 1) +
+           " /Root 1 0 R /Encrypt 4 0 R /ID [<0123456789ABCDEF0123456789ABCDEF> "
+           "<0123456789ABCDEF0123456789ABCDEF>] >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    writeFile(path, pdf);
+}
+
+std::vector<std::set<std::string>> typesetWords(const demo::LaidOutDocument& document) {
+    std::vector<std::set<std::string>> pages;
+    for (const std::vector<demo::PlacedLine>& page : document.pages) {
+        std::set<std::string> words;
+        for (const demo::PlacedLine& line : page) {
+            std::istringstream pieces(line.text);
+            std::string piece;
+            while (pieces >> piece) {
+                for (std::string& word :
+                     falbrix::indexWords(qStringToCp1252(QString::fromStdString(piece)))) {
+                    words.insert(std::move(word));
+                }
+            }
+        }
+        pages.push_back(std::move(words));
+    }
+    return pages;
+}
+
+IndexReport indexFolder(const std::string& folder, IndexRequest request) {
+    request.sourceFolder = folder;
+    if (request.title.empty()) {
+        request.title = "Collection";
+    }
+    NoProgress progress;
+    return indexCollection(request, progress);
+}
+
+IndexedCollection::IndexedCollection(const std::string& collectionFolder) : m_dataSet(std::cerr) {
+    m_dataSet.setDataFolder(collectionFolder + "/data");
+    if (m_dataSet.open() != 1) {
+        throw std::runtime_error("cannot open the data set of " + collectionFolder);
+    }
+    m_dataSet.countWords();
+}
+
+namespace {
+
+class HitCollector : public RowWriter {
+public:
+    void writeRow(const ResultRow& row) override {
+        if (row.kind == RowKind::Hit) {
+            const SplitCode at = splitCode(row.itemData);
+            pages[at.document].insert(at.page);
+        }
+    }
+    void writeStatus(const std::string&) override {}
+
+    std::map<uint32_t, std::set<uint32_t>> pages;
+};
+
+} // namespace
+
+std::map<uint32_t, std::set<uint32_t>>
+IndexedCollection::pagesFound(const std::string& word) const {
+    const WordIndex index = m_dataSet.wordIndex();
+    const StructureFile structure = m_dataSet.structure();
+    const GroupFilter everything;
+    Search search(index, structure, everything);
+    // Pieces of two characters are looked up only with a sign.
+    const std::string query = normalizeText(word.size() <= 2 ? "+" + word : word);
+    HitCollector hits;
+    search.runSearch(query, false, nullptr, hits, {});
+    return hits.pages;
+}
+
+std::vector<std::string> IndexedCollection::indexWords() const {
+    std::vector<std::string> words;
+    const ByteView bytes = m_dataSet.txt().bytes();
+    for (size_t offset = 0; offset < bytes.size();) {
+        words.emplace_back(bytes.textAt(offset));
+        offset += words.back().size() + 1;
+    }
+    return words;
+}
+
+std::vector<ChainRecord> IndexedCollection::chainFrom(uint32_t start) const {
+    std::vector<ChainRecord> chain;
+    const StructureFile structure = m_dataSet.structure();
+    structure.walkChain(start, [&](uint32_t index, const StructureRecord& record) {
+        chain.push_back({index, record, cp1252ToUtf8(structure.recordText(record))});
+        return true;
+    });
+    return chain;
+}
+
+std::vector<ChainRecord> IndexedCollection::collectionChain() const {
+    return chainFrom(m_dataSet.structure().collectionStart());
+}
+
+std::vector<ChainRecord> IndexedCollection::documentChain(uint32_t documentIndex) const {
+    const std::optional<StructureRecord> document =
+        m_dataSet.structure().structureRecord(documentIndex);
+    if (!document) {
+        return {};
+    }
+    std::vector<ChainRecord> chain = chainFrom(document->first);
+    if (!chain.empty()) {
+        chain.erase(chain.begin()); // the title record
+    }
+    return chain;
+}
+
+uint32_t IndexedCollection::documentNamed(const std::string& fileName) const {
+    for (const ChainRecord& entry : collectionChain()) {
+        if (entry.record.target != 0 &&
+            cp1252ToUtf8(m_dataSet.structure().documentFileName(entry.record.target)) == fileName) {
+            return entry.record.target;
+        }
+    }
+    return 0;
+}
+
+} // namespace falbrix::testing

@@ -1,0 +1,96 @@
+#include "ini_writer.h"
+
+#include "case_fold.h"
+#include "ini_file.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace falbrix {
+namespace {
+
+struct EditCase {
+    const char* name;
+    std::string before;
+    std::string section;
+    std::string value;
+    std::string after;
+};
+
+class IniEdit : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(IniEdit, ChangesOnlyTheOneValue) {
+    const EditCase& edit = GetParam();
+    const std::string after = withIniValue(edit.before, edit.section, "Path", edit.value);
+    EXPECT_EQ(after, edit.after);
+    // The reader sees the new value, and every other value as before.
+    const IniFile read = IniFile::parse(after);
+    const IniFile old = IniFile::parse(edit.before);
+    EXPECT_EQ(read.value(edit.section, "Path"), edit.value);
+    for (const std::string& section : old.sectionNames()) {
+        for (const char* key : {"LastActive", "Checks", "Path"}) {
+            if (!equalsIgnoringCase(section, edit.section) || std::string(key) != "Path") {
+                EXPECT_EQ(read.value(section, key), old.value(section, key)) << section << key;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniEdit,
+    ::testing::Values(
+        EditCase{"NewFile", "", "Demo", "/c/demo", "[Demo]\nPath=/c/demo\n"},
+        EditCase{"AppendedAfterOthers", "[Other]\nPath=/o\nLastActive=1", "Demo", "/c",
+                 "[Other]\nPath=/o\nLastActive=1\n\n[Demo]\nPath=/c\n"},
+        EditCase{"ReplacedInPlaceIgnoringCase",
+                 "; list\n[Other]\nPath=/o\n[demo]\nLastActive = 1\n  path = /old \nChecks=101\n",
+                 "Demo", "/new",
+                 "; list\n[Other]\nPath=/o\n[demo]\nLastActive = 1\nPath=/new\nChecks=101\n"},
+        EditCase{"AddedBelowTheHeader", "[Demo]\r\nChecks=11\r\n[B]\r\nPath=/b\r\n", "Demo", "/d",
+                 "[Demo]\r\nPath=/d\r\nChecks=11\r\n[B]\r\nPath=/b\r\n"},
+        // The first occurrence of the key wins in the reader, also in a repeated section.
+        EditCase{"RepeatedSection", "[Demo]\nChecks=1\n[B]\nPath=/b\n[Demo]\nPath=/old\n", "Demo",
+                 "/d", "[Demo]\nChecks=1\n[B]\nPath=/b\n[Demo]\nPath=/d\n"},
+        // Keys before any section and commented-out keys are not the section's.
+        EditCase{"CommentsAndStrayKeys", "Path=/stray\n[Demo]\n;Path=/commented\n", "Demo", "/d",
+                 "Path=/stray\n[Demo]\nPath=/d\n;Path=/commented\n"},
+        EditCase{"QuotedWhereTheReaderWouldChangeIt", "", "Demo", " /with blanks ",
+                 "[Demo]\nPath=\" /with blanks \"\n"},
+        EditCase{"NameWithBlanksAndUmlaut", "[A]\n",
+                 "Falbrix B\xFC"
+                 "cher",
+                 "/b",
+                 "[A]\n\n[Falbrix B\xFC"
+                 "cher]\nPath=/b\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniEdit, RefusesNamesTheReaderCannotGiveBack) {
+    for (const char* section : {"", " Demo", "De\nmo"}) {
+        EXPECT_THROW(withIniValue("", section, "Path", "/x"), std::invalid_argument) << section;
+    }
+    for (const char* key : {"", "a=b", ";Path", "[Path"}) {
+        EXPECT_THROW(withIniValue("", "Demo", key, "/x"), std::invalid_argument) << key;
+    }
+    EXPECT_THROW(withIniValue("", "Demo", "Path", "/x\n[Evil]"), std::invalid_argument);
+}
+
+TEST(IniFileWrite, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
+    testing::TempFolder folder;
+    const std::string path = folder.file("Falbrix2.ini");
+    testing::writeFile(path, "[Other]\nPath=/o\n");
+    setIniValue(path, "Demo", "Path", "/d");
+    setIniValue(path, "Demo", "Path", "/e");
+    EXPECT_EQ(testing::readFile(path), "[Other]\nPath=/o\n\n[Demo]\nPath=/e\n");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+    EXPECT_THROW(setIniValue(folder.file("missing/Falbrix2.ini"), "Demo", "Path", "/d"),
+                 std::runtime_error);
+}
+
+} // namespace
+} // namespace falbrix

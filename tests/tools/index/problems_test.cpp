@@ -1,0 +1,121 @@
+// What makes the indexer leave a file out or refuse to write, and that the previous data set
+// survives every refusal.
+#include "indexed_collection.h"
+
+#include "pdf_reader.h"
+#include "temp_folder.h"
+
+#include <cairo-pdf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace falbrix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The five data set files' bytes, to see that a refused run changed nothing.
+std::string dataSetBytes(const std::string& collection) {
+    std::string bytes;
+    for (const char* name : {"idx", "txt", "re1", "toc", "re0"}) {
+        bytes += readFile(collection + "/data/data." + name) + "|";
+    }
+    return bytes;
+}
+
+class Refusals : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeGeneratedPdf(folder.file("good.pdf"), "Title: Good\nsound words\n");
+        ASSERT_TRUE(indexFolder(folder.path()).written);
+        before = dataSetBytes(folder.path());
+        writeGeneratedPdf(folder.file("more.pdf"), "Title: More\nfresh words\n");
+    }
+
+    TempFolder folder;
+    std::string before;
+};
+
+TEST_F(Refusals, ProblemsNameTheirFilesAndLeaveThePreviousDataSet) {
+    writeFile(folder.file("broken.pdf"), "%PDF-1.4 this is no PDF file");
+    writeEncryptedPdf(folder.file("locked.pdf"));
+    writeFile(folder.file("more.keywords"), "Fresh = 1, 7\n  = 1\n@headings fr\nLonely\n");
+
+    const IndexReport report = indexFolder(folder.path());
+    EXPECT_FALSE(report.written);
+    const std::vector<std::string> expected = {
+        "broken.pdf: not a readable PDF file",
+        "locked.pdf: encrypted",
+        "more.keywords:1: \"7\" is not a page of the document (1 to 1)",
+        "more.keywords:2: a line without a keyword",
+        "more.keywords:3: unknown directive \"@headings fr\" (known: @headings de, @headings en)",
+        "more.keywords:4: the keyword has no page"};
+    EXPECT_EQ(report.problems, expected);
+    EXPECT_EQ(dataSetBytes(folder.path()), before);
+}
+
+TEST_F(Refusals, KeepingGoingIndexesTheRest) {
+    writeFile(folder.file("broken.pdf"), "not a PDF at all");
+    IndexRequest request;
+    request.keepGoing = true;
+    const IndexReport report = indexFolder(folder.path(), request);
+    EXPECT_TRUE(report.written);
+    EXPECT_EQ(report.problems, std::vector<std::string>{"broken.pdf: not a readable PDF file"});
+    EXPECT_EQ(report.summary.documents, 2u);
+    const IndexedCollection collection(folder.path());
+    EXPECT_EQ(collection.pagesFound("fresh").size(), 1u);
+    EXPECT_EQ(collection.documentNamed("broken.pdf"), 0u);
+}
+
+TEST_F(Refusals, AStructureBeyondTheRecordNumbersIsRefusedBeforeReadingPages) {
+    std::string keywords;
+    for (int i = 0; i < 70000; ++i) {
+        keywords += "keyword" + std::to_string(i) + " = 1\n";
+    }
+    writeFile(folder.file("more.keywords"), keywords);
+    try {
+        indexFolder(folder.path());
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("at most 65536"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(dataSetBytes(folder.path()), before);
+}
+
+TEST_F(Refusals, ADocumentOfMoreThanTenThousandPagesIsLeftOut) {
+    const std::string path = folder.file("huge.pdf");
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 10, 10);
+    cairo_t* cr = cairo_create(surface);
+    for (int page = 0; page < kMaxPagesPerDocument + 1; ++page) {
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+
+    const IndexReport report = indexFolder(folder.path());
+    EXPECT_FALSE(report.written);
+    EXPECT_EQ(report.problems,
+              std::vector<std::string>{"huge.pdf: 10001 pages; a document can have 1 to 10000"});
+    EXPECT_EQ(dataSetBytes(folder.path()), before);
+}
+
+TEST(Refusal, AFolderWithoutPdfFilesIsAnError) {
+    TempFolder folder;
+    writeFile(folder.file("notes.txt"), "no PDF here");
+    fs::create_directories(folder.file("empty-group"));
+    EXPECT_THROW(indexFolder(folder.path()), std::runtime_error);
+    EXPECT_FALSE(fs::exists(folder.file("data")));
+}
+
+TEST(Refusal, NothingReadableIsAnError) {
+    TempFolder folder;
+    writeFile(folder.file("broken.pdf"), "not a PDF");
+    IndexRequest request;
+    request.keepGoing = true;
+    EXPECT_THROW(indexFolder(folder.path(), request), std::runtime_error);
+}
+
+} // namespace
+} // namespace falbrix::testing

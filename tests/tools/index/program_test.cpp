@@ -1,0 +1,213 @@
+// The falbrix-index program: exit statuses, messages, the settings entry, --check on sound and
+// damaged data sets, and runs killed half-way.
+#include "indexed_collection.h"
+
+#include "ini_file.h"
+#include "synthetic_source.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+namespace falbrix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status;
+    std::string output; // standard output and standard error
+};
+
+std::string quotedArgument(const std::string& argument) {
+    std::string quoted = "'";
+    for (const char c : argument) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+ProgramRun runIndexer(const std::vector<std::string>& arguments) {
+    std::string command = FALBRIX_INDEX_PROGRAM;
+    for (const std::string& argument : arguments) {
+        command += " " + quotedArgument(argument);
+    }
+    ProgramRun run{-1, {}};
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char chunk[4096];
+    while (const size_t got = std::fread(chunk, 1, sizeof chunk, pipe)) {
+        run.output.append(chunk, got);
+    }
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string dataSetBytes(const std::string& collection) {
+    std::string bytes;
+    for (const char* name : {"idx", "txt", "re1", "toc", "re0"}) {
+        bytes += readFile(collection + "/data/data." + name) + "|";
+    }
+    return bytes;
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeGeneratedPdf(collection.file("Alpha/one.pdf"),
+                          "Title: One\n# Start\nfirst words here\n");
+        writeGeneratedPdf(collection.file("Beta/two.pdf"), "Title: Two\nsecond words here\n");
+    }
+
+    TempFolder collection;
+    TempFolder settings;
+};
+
+TEST_F(Program, IndexesAndListsTheCollectionInTheSettingsFolder) {
+    writeFile(settings.file("Falbrix2.ini"), "[Other]\nPath=/elsewhere\nLastActive=1\n");
+    const ProgramRun run =
+        runIndexer({collection.path(), "--name", "Meine Sammlung", "--settings", settings.path()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(contains(run.output, "2 documents, 3 pages, ")) << run.output;
+    EXPECT_TRUE(contains(run.output, "position codes in ")) << run.output;
+    const IniFile list = IniFile::load(settings.file("Falbrix2.ini"));
+    EXPECT_EQ(list.sectionNames(), (std::vector<std::string>{"Other", "Meine Sammlung"}));
+    EXPECT_EQ(list.value("Meine Sammlung", "Path"), collection.path());
+    EXPECT_EQ(list.value("Other", "LastActive"), "1");
+    // The title defaults to the name.
+    const IndexedCollection indexed(collection.path());
+    EXPECT_EQ(indexed.collectionChain().front().text, "Meine Sammlung");
+
+    // Again, from elsewhere, with a relative path: the section is updated, not repeated.
+    fs::rename(collection.file("Beta"), collection.file("Gamma"));
+    const fs::path previous = fs::current_path();
+    fs::current_path(fs::path(collection.path()).parent_path());
+    const ProgramRun again =
+        runIndexer({fs::path(collection.path()).filename().string(), "--name", "Meine Sammlung",
+                    "--settings", settings.path(), "--title", "T"});
+    fs::current_path(previous);
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(IniFile::load(settings.file("Falbrix2.ini")).sectionNames().size(), 2u);
+    EXPECT_EQ(IniFile::load(settings.file("Falbrix2.ini")).value("Meine Sammlung", "Path"),
+              collection.path());
+}
+
+TEST_F(Program, LeftOutFilesFailTheRunUnlessItKeepsGoing) {
+    writeFile(collection.file("Beta/broken.pdf"), "no PDF");
+    ProgramRun run = runIndexer({collection.path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.output, "left out: Beta/broken.pdf: not a readable PDF file"))
+        << run.output;
+    EXPECT_TRUE(contains(run.output, "nothing written")) << run.output;
+    EXPECT_FALSE(fs::exists(collection.file("data")));
+
+    run = runIndexer({collection.path(), "--keep-going"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(contains(run.output, "left out: Beta/broken.pdf")) << run.output;
+    EXPECT_TRUE(contains(run.output, "2 documents")) << run.output;
+}
+
+TEST_F(Program, UsageErrorsAndFoldersThatAreNone) {
+    EXPECT_EQ(runIndexer({}).status, 2);
+    EXPECT_EQ(runIndexer({collection.path(), "--colour"}).status, 2);
+    EXPECT_EQ(runIndexer({collection.path(), "--name"}).status, 2);
+    EXPECT_EQ(runIndexer({"--check", collection.path(), "--name", "x"}).status, 2);
+    EXPECT_EQ(runIndexer({"--help"}).status, 0);
+    const ProgramRun missing = runIndexer({collection.file("nowhere")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(contains(missing.output, "is not a folder")) << missing.output;
+    const ProgramRun empty = runIndexer({settings.path()});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_TRUE(contains(empty.output, "no PDF files below")) << empty.output;
+}
+
+TEST_F(Program, CheckPassesOnItsOwnOutputAndNamesTheFaultsOfDamagedCopies) {
+    ASSERT_EQ(runIndexer({collection.path()}).status, 0);
+    const ProgramRun sound = runIndexer({"--check", collection.path()});
+    EXPECT_EQ(sound.status, 0) << sound.output;
+    EXPECT_TRUE(contains(sound.output, "sound")) << sound.output;
+
+    // A shorter PDF file in place of one.pdf: the page numbers of its codes and entries no
+    // longer exist.
+    const std::string original = readFile(collection.file("Alpha/one.pdf"));
+    writeGeneratedPdf(collection.file("Alpha/one.pdf"), "Title: One\nfirst words here\n");
+    const ProgramRun shorter = runIndexer({"--check", collection.path()});
+    EXPECT_EQ(shorter.status, 1);
+    EXPECT_TRUE(
+        contains(shorter.output, "a page entry at page 2, beyond the 1 pages of \"Alpha/one.pdf\""))
+        << shorter.output;
+    EXPECT_TRUE(contains(shorter.output, "names page 2 of \"Alpha/one.pdf\", which has 1 pages"))
+        << shorter.output;
+    writeFile(collection.file("Alpha/one.pdf"), original);
+
+    std::string re0 = readFile(collection.file("data/data.re0"));
+    re0[20 * 2] = 9; // selfIndex of record 2
+    writeFile(collection.file("data/data.re0"), re0);
+    const ProgramRun damaged = runIndexer({"--check", collection.path()});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_TRUE(contains(damaged.output, "data.re0 record 2: selfIndex is 9")) << damaged.output;
+    EXPECT_TRUE(contains(damaged.output, "1 fault in ")) << damaged.output;
+
+    fs::remove(collection.file("data/data.txt"));
+    const ProgramRun incomplete = runIndexer({"--check", collection.path()});
+    EXPECT_EQ(incomplete.status, 1);
+    EXPECT_TRUE(contains(incomplete.output, "data.txt: missing")) << incomplete.output;
+}
+
+// Killed at moments spread over a run, the indexer leaves the old data set or the new one.
+TEST_F(Program, AKilledRunLeavesAWholeDataSet) {
+    const demo::LaidOutDocument big = demo::layOutDocument(demo::syntheticSource(400, 7));
+    demo::writePdf(big, collection.file("Beta/big.pdf"));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(runIndexer({collection.path()}).status, 0);
+    const auto fullRun = std::chrono::steady_clock::now() - start;
+    const std::string newBytes = dataSetBytes(collection.path());
+
+    fs::rename(collection.file("Beta/big.pdf"), collection.file("big.pdf.away"));
+    ASSERT_EQ(runIndexer({collection.path()}).status, 0);
+    const std::string oldBytes = dataSetBytes(collection.path());
+    fs::rename(collection.file("big.pdf.away"), collection.file("Beta/big.pdf"));
+
+    int sawOld = 0;
+    for (int step = 1; step <= 10; ++step) {
+        pid_t child = 0;
+        const std::string path = collection.path();
+        char* const arguments[] = {const_cast<char*>(FALBRIX_INDEX_PROGRAM),
+                                   const_cast<char*>(path.c_str()), nullptr};
+        ASSERT_EQ(
+            ::posix_spawn(&child, FALBRIX_INDEX_PROGRAM, nullptr, nullptr, arguments, environ), 0);
+        std::this_thread::sleep_for(fullRun * step / 10);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string bytes = dataSetBytes(collection.path());
+        EXPECT_TRUE(bytes == oldBytes || bytes == newBytes) << "killed at step " << step;
+        sawOld += bytes == oldBytes;
+        if (bytes == newBytes) {
+            break; // the run finished before the kill
+        }
+    }
+    EXPECT_GT(sawOld, 0) << "no kill came before the end";
+    // The next run clears what the killed ones left.
+    ASSERT_EQ(runIndexer({collection.path()}).status, 0);
+    EXPECT_EQ(dataSetBytes(collection.path()), newBytes);
+    EXPECT_FALSE(fs::exists(collection.file(".data.new")));
+    EXPECT_EQ(runIndexer({"--check", collection.path()}).status, 0);
+}
+
+} // namespace
+} // namespace falbrix::testing
