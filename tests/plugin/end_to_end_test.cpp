@@ -1,0 +1,243 @@
+// The real viewer loads the real falbrix module from its plug-in folder. A collection is built
+// by the data set writer from generated PDF files, searched with the core, and its first hit is
+// opened through the module; the rendered page view must show the query's words in red.
+#include "app/document_window.h"
+#include "app/main_window.h"
+#include "data_set.h"
+#include "data_set_builder.h"
+#include "host/host_words.h"
+#include "normalize.h"
+#include "pdf/pdf_document.h"
+#include "pdf_fixture.h"
+#include "query_parser.h"
+#include "search.h"
+#include "temp_folder.h"
+#include "view/page_view.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <link.h>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace falbrix::testing {
+namespace {
+
+const std::string kModule = FALBRIX_MODULE_PATH;
+
+// The module exports nothing but its entry, so the test finds the operations the navigator's
+// pages call by their place in the module's symbol table, added to where the viewer mapped it.
+template <class Function> Function moduleFunction(const std::string& demangledName) {
+    const std::string command = std::string(FALBRIX_NM) + " -C --defined-only " + kModule;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::optional<uintptr_t> offset;
+    char line[4096];
+    while (pipe && fgets(line, sizeof line, pipe.get()) != nullptr) {
+        std::istringstream fields(line);
+        std::string address, type;
+        fields >> address >> type >> std::ws;
+        std::string name;
+        std::getline(fields, name);
+        if (name.rfind(demangledName + "(", 0) == 0) {
+            offset = std::stoull(address, nullptr, 16);
+        }
+    }
+    void* module = dlopen(kModule.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!offset || module == nullptr) {
+        return nullptr;
+    }
+    link_map* map = nullptr;
+    dlinfo(module, RTLD_DI_LINKMAP, &map);
+    dlclose(module); // only drops the reference taken here
+    return reinterpret_cast<Function>(map->l_addr + *offset);
+}
+
+using OpenAtHitFunction = void (*)(int32_t, std::string_view, int32_t);
+using SetMarkWordsFunction = void (*)(std::string_view);
+
+// Pixels of a box that are the marking red (red multiplied over white paper) and plain paper.
+struct BoxPixels {
+    int red = 0;
+    int white = 0;
+    int all = 0;
+};
+
+BoxPixels pixelsIn(const QImage& image, const QRect& box) {
+    BoxPixels pixels;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            pixels.red += pixel.red() > 240 && pixel.green() < 15 && pixel.blue() < 15;
+            pixels.white += pixel.red() > 240 && pixel.green() > 240 && pixel.blue() > 240;
+            ++pixels.all;
+        }
+    }
+    return pixels;
+}
+
+class RowsKept : public RowWriter {
+public:
+    void writeRow(const ResultRow& row) override { rows.push_back(row); }
+    void writeStatus(const std::string&) override {}
+    std::vector<ResultRow> rows;
+};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeCollection();
+        window = std::make_unique<app::MainWindow>();
+        window->loadPlugins({QString::fromStdString(kModule).section('/', 0, -2)});
+        window->showAndNotify();
+    }
+    void TearDown() override { window.reset(); }
+
+    // Two documents; the index holds each page's words as the viewer's word finder reads them.
+    void writeCollection() {
+        const std::vector<std::pair<std::string, std::vector<std::vector<std::string>>>> files{
+            {"alpha.pdf",
+             {{"Erste Seite ohne Treffer"},
+              {"Das Rathaus am Markt", "Ein Haus und ein Boot"},
+              {"Dritte Seite"}}},
+            {"beta.pdf", {{"Haus am See"}}}};
+        DataSetBuilder builder;
+        for (const auto& [name, pages] : files) {
+            const std::string path = collection.file(name);
+            ASSERT_TRUE(writePdf(path, pages));
+            const auto pdf = pdf::PdfDocument::open(QString::fromStdString(path));
+            ASSERT_TRUE(pdf);
+            const int document = builder.addDocument(name, name, pdf->pageCount());
+            for (int page = 0; page < pdf->pageCount(); ++page) {
+                for (const host::HostWord& word : host::toHostWords(pdf->words(page))) {
+                    builder.addWord(document, static_cast<uint32_t>(page), word.text);
+                }
+            }
+        }
+        builder.addFlatChain("Sammlung");
+        builder.write(collection.file("data"));
+    }
+
+    // Searches like the search page and answers the first hit row and the term list.
+    std::pair<ResultRow, std::string> firstHit(const std::string& query) {
+        DataSet dataSet;
+        dataSet.setDataFolder(collection.file("data"));
+        EXPECT_EQ(dataSet.open(), 1);
+        std::string text = normalizeText(query);
+        QueryParser parser;
+        const int parsed = parser.parseQuery(text);
+        EXPECT_GE(parsed, 1);
+        const WordIndex index = dataSet.wordIndex();
+        const StructureFile structure = dataSet.structure();
+        const GroupFilter everything;
+        RowsKept kept;
+        Search(index, structure, everything)
+            .runSearch(parsed >= 2 ? parser.termList().text() : text, false, parser.tree(), kept,
+                       {});
+        for (const ResultRow& row : kept.rows) {
+            if (row.kind == RowKind::Hit) {
+                hitPath =
+                    structure.documentPath(collection.path(), splitCode(row.itemData).document);
+                return {row, parser.termList().text()};
+            }
+        }
+        ADD_FAILURE() << "no hit for " << query;
+        return {};
+    }
+
+    QAction* startItem() const {
+        for (QAction* action : window->menuBar()->actions()) {
+            if (action->menu() && action->menu()->objectName() == "Quorix:Falbrix") {
+                for (QAction* item : action->menu()->actions()) {
+                    if (item->objectName() == "Quorix:DocPDFContentGetContent") {
+                        return item;
+                    }
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    TempFolder collection;
+    std::unique_ptr<app::MainWindow> window;
+    std::string hitPath;
+};
+
+TEST_F(EndToEnd, TheModuleAddsTheFalbrixMenuWithItsStartItem) {
+    const auto& extensions = window->pluginHost().extensions();
+    ASSERT_EQ(extensions.size(), 1u);
+    EXPECT_TRUE(extensions[0].loaded) << extensions[0].refusal.toStdString();
+    EXPECT_EQ(extensions[0].name, "Quorix_Falbrix");
+    QAction* item = startItem();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), "&Start");
+    const QList<QAction*> menus = window->menuBar()->actions();
+    EXPECT_EQ(menus.back()->menu()->objectName(), "Quorix:Falbrix");
+    EXPECT_EQ(menus.back()->text(), "Falbrix");
+}
+
+TEST_F(EndToEnd, TheFirstHitShowsItsPageWithTheQueryWordsMarkedInRed) {
+    const auto openAtHit = moduleFunction<OpenAtHitFunction>("falbrix::OpenAtHit");
+    const auto setMarkWords = moduleFunction<SetMarkWordsFunction>("falbrix::setMarkWords");
+    ASSERT_TRUE(openAtHit && setMarkWords);
+    QAction* start = startItem();
+    ASSERT_TRUE(start);
+    start->trigger(); // the marking follows every drawn page from here on
+
+    const auto [hit, terms] = firstHit("haus boot");
+    const SplitCode at = splitCode(hit.itemData);
+    EXPECT_EQ(hitPath, collection.file("alpha.pdf"));
+    EXPECT_EQ(at.page, 1u);
+    setMarkWords(terms);
+    openAtHit(static_cast<int32_t>(at.document), hitPath, static_cast<int32_t>(at.page) + 1);
+
+    app::DocumentWindow* shown = window->currentDocument();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->path().toStdString(), hitPath);
+    view::PageView* pageView = shown->pageView();
+    const int page = static_cast<int>(at.page);
+    EXPECT_EQ(pageView->currentPage(), page);
+
+    const std::vector<host::HostWord>& words = shown->words(page);
+    ASSERT_EQ(words.size(), 9u);
+    const auto boxOf = [&](size_t i) {
+        return pageView->pageToViewport(page, words[i].box).toRect().adjusted(1, 1, -1, -1);
+    };
+    // Rathaus (word 1), Haus (word 5) and Boot (word 8) carry the terms.
+    const auto marked = [](size_t i) { return i == 1 || i == 5 || i == 8; };
+    QImage image;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            image = pageView->viewport()->grab().toImage();
+            return pixelsIn(image, boxOf(5)).red > 0;
+        },
+        10000))
+        << "the page was never marked";
+    ASSERT_TRUE(window->grab().save(QStringLiteral(FALBRIX_TEST_OUTPUT_DIR "/marked_hit.png")));
+    for (size_t i = 0; i < words.size(); ++i) {
+        const BoxPixels pixels = pixelsIn(image, boxOf(i));
+        if (marked(i)) {
+            EXPECT_GT(pixels.red, pixels.all / 3) << words[i].text;
+            EXPECT_EQ(pixels.white, 0) << words[i].text;
+        } else {
+            EXPECT_EQ(pixels.red, 0) << words[i].text;
+            EXPECT_GT(pixels.white, pixels.all / 3) << words[i].text;
+        }
+    }
+    // The marks stay inside the words: the paper above the first line stays white.
+    const QRectF gap = words[0].box.united(words[3].box).translated(0, -words[0].box.height());
+    EXPECT_EQ(pixelsIn(image, pageView->pageToViewport(page, gap).toRect()).red, 0);
+}
+
+} // namespace
+} // namespace falbrix::testing
