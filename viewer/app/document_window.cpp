@@ -19,12 +19,7 @@ DocumentWindow* DocumentWindow::open(const QString& path, QWidget* parent) {
 
 DocumentWindow::DocumentWindow(const QString& path, std::unique_ptr<pdf::PdfDocument> pdf,
                                QWidget* parent)
-    : QWidget(parent), path_(path), pdf_(std::move(pdf)) {
-    std::vector<QSizeF> sizes;
-    for (int page = 0; page < pdf_->pageCount(); ++page) {
-        sizes.push_back(pdf_->pageSize(page));
-    }
-    pageView_ = new view::PageView(path_, std::move(sizes), this);
+    : QWidget(parent), path_(path), pageView_(new view::PageView(std::move(pdf), this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pageView_);
@@ -41,7 +36,15 @@ const std::vector<host::HostWord>& DocumentWindow::words(int page) {
         if (words_.size() >= kPagesOfWordsKept) {
             words_.erase(words_.begin());
         }
-        found = words_.emplace(page, host::toHostWords(pdf_->words(page))).first;
+        if (!wordsPdf_) {
+            wordsPdf_ = pdf::PdfDocument::open(path_);
+        }
+        // A file gone or changed since it was opened has no words rather than wrong ones.
+        std::vector<host::HostWord> words;
+        if (wordsPdf_ && wordsPdf_->pageCount() == pageCount()) {
+            words = host::toHostWords(wordsPdf_->words(page));
+        }
+        found = words_.emplace(page, std::move(words)).first;
     }
     return found->second;
 }

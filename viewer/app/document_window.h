@@ -21,7 +21,7 @@ public:
     const QString& path() const { return path_; }
     QString title() const;
     view::PageView* pageView() const { return pageView_; }
-    int pageCount() const { return pdf_->pageCount(); }
+    int pageCount() const { return pageView_->pageCount(); }
     // page must be in range; kept for a few pages, since plug-ins read a page once per term.
     const std::vector<host::HostWord>& words(int page);
 
@@ -29,8 +29,10 @@ private:
     DocumentWindow(const QString& path, std::unique_ptr<pdf::PdfDocument> pdf, QWidget* parent);
 
     QString path_;
-    std::unique_ptr<pdf::PdfDocument> pdf_;
     view::PageView* pageView_;
+    // The page view renders from the document opened to check the file; the words come from a
+    // second one, opened when a plug-in first asks.
+    std::unique_ptr<pdf::PdfDocument> wordsPdf_;
     std::map<int, std::vector<host::HostWord>> words_;
 };
 

@@ -23,15 +23,9 @@ PdfDocument::PdfDocument(std::unique_ptr<Backend> backend)
     : backend_(std::move(backend)), pageCount_(backend_->document->numPages()) {}
 
 QSizeF PdfDocument::pageSize(int page) const {
-    if (pageSizes_.empty()) {
-        pageSizes_.reserve(static_cast<size_t>(pageCount_));
-        for (int index = 0; index < pageCount_; ++index) {
-            std::unique_ptr<::Poppler::Page> popplerPage = backend_->document->page(index);
-            // A page poppler cannot parse still takes room, so page numbers stay the file's.
-            pageSizes_.push_back(popplerPage ? popplerPage->pageSizeF() : QSizeF(612, 792));
-        }
-    }
-    return pageSizes_.at(static_cast<size_t>(page));
+    const std::unique_ptr<::Poppler::Page> popplerPage = backend_->document->page(page);
+    // A page poppler cannot parse still takes room, so page numbers stay the file's.
+    return popplerPage ? popplerPage->pageSizeF() : QSizeF(612, 792);
 }
 
 PdfDocument::~PdfDocument() = default;

@@ -19,7 +19,8 @@ struct PdfWord {
     bool lastOnLine = false;
 };
 
-// Not thread-safe: each thread that reads a file opens its own PdfDocument.
+// Not thread-safe: one thread at a time uses it. It may be handed to another thread, so that the
+// file opened to check it is the one that renders.
 class PdfDocument {
 public:
     // Nullptr when the file cannot be read as a PDF (missing, damaged, encrypted).
@@ -27,7 +28,7 @@ public:
     ~PdfDocument();
 
     int pageCount() const { return pageCount_; }
-    // In points; page must be in range. The first call reads every page's size.
+    // In points; page must be in range. Reads this page only, without rendering it.
     QSizeF pageSize(int page) const;
     std::vector<PdfWord> words(int page) const;
     // The page at `scale` pixels per point on a white background; a null image on failure.
@@ -39,7 +40,6 @@ private:
 
     std::unique_ptr<Backend> backend_;
     int pageCount_;
-    mutable std::vector<QSizeF> pageSizes_;
 };
 
 } // namespace falbrix::pdf

@@ -13,6 +13,22 @@ PageLayout::PageLayout(std::vector<QSizeF> pageSizes) : pageSizes_(std::move(pag
     pageRects_.resize(pageSizes_.size());
 }
 
+bool PageLayout::setPageSizes(int first, const std::vector<QSizeF>& sizes) {
+    if (first < 0) {
+        return false;
+    }
+    bool changed = false;
+    const size_t start = static_cast<size_t>(first);
+    for (size_t i = 0; i < sizes.size() && start + i < pageSizes_.size(); ++i) {
+        QSizeF& size = pageSizes_[start + i];
+        if (size != sizes[i]) {
+            size = sizes[i];
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void PageLayout::update(double pixelsPerPoint, int viewportWidth) {
     int y = kGap;
     int widest = 0;

@@ -19,6 +19,9 @@ public:
     explicit PageLayout(std::vector<QSizeF> pageSizes);
 
     int pageCount() const { return static_cast<int>(pageSizes_.size()); }
+    // Replaces the sizes of the pages from `first` on (those in range); true when one differed.
+    // The rectangles follow at the next update.
+    bool setPageSizes(int first, const std::vector<QSizeF>& sizes);
     // Lays the pages out one below the other, centred in the viewport width.
     void update(double pixelsPerPoint, int viewportWidth);
 

@@ -2,10 +2,20 @@
 
 #include "pdf/pdf_document.h"
 
+#include <algorithm>
+
 namespace falbrix::view {
 
-PageRenderer::PageRenderer(const QString& path, Delivery deliver)
-    : deliver_(std::move(deliver)), thread_([this, path] { run(path); }) {}
+namespace {
+// About a millisecond of reading for a page tree not yet walked.
+constexpr int kSizesPerDelivery = 32;
+} // namespace
+
+PageRenderer::PageRenderer(std::unique_ptr<pdf::PdfDocument> document, Delivery deliver,
+                           SizesDelivery deliverSizes)
+    : document_(std::move(document)), pageCount_(document_->pageCount()),
+      deliver_(std::move(deliver)), deliverSizes_(std::move(deliverSizes)),
+      thread_([this] { run(); }) {}
 
 PageRenderer::~PageRenderer() {
     {
@@ -30,28 +40,51 @@ void PageRenderer::request(std::vector<RenderKey> keys) {
     wake_.notify_one();
 }
 
-void PageRenderer::run(QString path) {
-    const std::unique_ptr<pdf::PdfDocument> document = pdf::PdfDocument::open(path);
+void PageRenderer::run() {
     for (;;) {
-        RenderKey key;
+        std::optional<RenderKey> key;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !wishes_.empty(); });
+            wake_.wait(lock, [this] {
+                return stopping_ || !wishes_.empty() || firstUnsized_ < pageCount_;
+            });
             if (stopping_) {
                 return;
             }
-            key = wishes_.front();
-            wishes_.pop_front();
-            rendering_ = key;
+            if (!wishes_.empty()) {
+                key = wishes_.front();
+                wishes_.pop_front();
+                rendering_ = key;
+            }
         }
-        QImage image;
-        if (document && key.page >= 0 && key.page < document->pageCount()) {
-            image = document->render(key.page, key.scaleMilli / 1000.0);
+        if (!key) {
+            deliverNextSizes();
+            continue;
         }
-        deliver_(key, std::move(image));
+        render(*key);
         std::lock_guard<std::mutex> lock(mutex_);
         rendering_.reset();
     }
+}
+
+void PageRenderer::render(const RenderKey& key) {
+    QImage image;
+    if (key.page >= 0 && key.page < pageCount_) {
+        deliverSizes_(key.page, {document_->pageSize(key.page)});
+        image = document_->render(key.page, key.scaleMilli / 1000.0);
+    }
+    deliver_(key, std::move(image));
+}
+
+void PageRenderer::deliverNextSizes() {
+    const int end = std::min(pageCount_, firstUnsized_ + kSizesPerDelivery);
+    std::vector<QSizeF> sizes;
+    sizes.reserve(static_cast<size_t>(end - firstUnsized_));
+    for (int page = firstUnsized_; page < end; ++page) {
+        sizes.push_back(document_->pageSize(page));
+    }
+    deliverSizes_(firstUnsized_, std::move(sizes));
+    firstUnsized_ = end;
 }
 
 } // namespace falbrix::view

@@ -1,18 +1,24 @@
-// Renders the pages a page view asks for on a thread of its own, newest wishes first.
+// Renders the pages a page view asks for on a thread of its own, newest wishes first; while
+// nothing is wished for it reads the page sizes, so the view can open before knowing them.
 #pragma once
 
 #include "render_cache.h"
 
 #include <QImage>
-#include <QString>
+#include <QSizeF>
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
+
+namespace falbrix::pdf {
+class PdfDocument;
+}
 
 namespace falbrix::view {
 
@@ -20,9 +26,13 @@ class PageRenderer {
 public:
     // Called on the renderer's thread; a null image means the page could not be rendered.
     using Delivery = std::function<void(RenderKey, QImage)>;
+    // Called on the renderer's thread with the sizes in points of the pages from `first` on;
+    // a rendered page's size comes just before its image.
+    using SizesDelivery = std::function<void(int first, std::vector<QSizeF> sizes)>;
 
-    // Opens its own copy of the file, so it never shares poppler state with the caller.
-    PageRenderer(const QString& path, Delivery deliver);
+    // Takes the document over: from now on only the renderer's thread reads it.
+    PageRenderer(std::unique_ptr<pdf::PdfDocument> document, Delivery deliver,
+                 SizesDelivery deliverSizes);
     ~PageRenderer();
     PageRenderer(const PageRenderer&) = delete;
     PageRenderer& operator=(const PageRenderer&) = delete;
@@ -32,9 +42,16 @@ public:
     void request(std::vector<RenderKey> keys);
 
 private:
-    void run(QString path);
+    void run();
+    void render(const RenderKey& key);
+    // The next few sizes not yet delivered; few, so that a wish waits little.
+    void deliverNextSizes();
 
+    std::unique_ptr<pdf::PdfDocument> document_;
+    const int pageCount_;
     Delivery deliver_;
+    SizesDelivery deliverSizes_;
+    int firstUnsized_ = 0; // only the renderer's thread touches it
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<RenderKey> wishes_;

@@ -1,5 +1,7 @@
 #include "page_view.h"
 
+#include "pdf/pdf_document.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -15,16 +17,29 @@ constexpr double kZoomStep = 1.25;
 constexpr int kArrowScrollPixels = 40;
 const QColor kBackground(0x80, 0x80, 0x80);
 const QColor kUnreadablePage(0xe0, 0xe0, 0xe0);
+
+std::vector<QSizeF> firstPageSizeForAll(const pdf::PdfDocument& document) {
+    const int pages = document.pageCount();
+    return std::vector<QSizeF>(static_cast<size_t>(pages),
+                               pages > 0 ? document.pageSize(0) : QSizeF());
+}
 } // namespace
 
-PageView::PageView(const QString& path, std::vector<QSizeF> pageSizes, QWidget* parent)
-    : QAbstractScrollArea(parent), layout_(std::move(pageSizes)), cache_(kCacheBudgetBytes),
-      highlightColor_(0x33, 0x66, 0xff) {
-    renderer_ = std::make_unique<PageRenderer>(path, [this](RenderKey key, QImage image) {
-        QMetaObject::invokeMethod(
-            this, [this, key, image = std::move(image)] { receive(key, image); },
-            Qt::QueuedConnection);
-    });
+PageView::PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent)
+    : QAbstractScrollArea(parent), layout_(firstPageSizeForAll(*document)),
+      cache_(kCacheBudgetBytes), highlightColor_(0x33, 0x66, 0xff) {
+    renderer_ = std::make_unique<PageRenderer>(
+        std::move(document),
+        [this](RenderKey key, QImage image) {
+            QMetaObject::invokeMethod(
+                this, [this, key, image = std::move(image)] { receive(key, image); },
+                Qt::QueuedConnection);
+        },
+        [this](int first, std::vector<QSizeF> sizes) {
+            QMetaObject::invokeMethod(
+                this, [this, first, sizes = std::move(sizes)] { correctPageSizes(first, sizes); },
+                Qt::QueuedConnection);
+        });
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
     relayout();
@@ -185,6 +200,29 @@ void PageView::receive(RenderKey key, QImage image) {
         viewport()->update();
         announceIfDrawn();
     }
+}
+
+void PageView::correctPageSizes(int first, const std::vector<QSizeF>& sizes) {
+    // Sizes only come for pages that exist, so there is a current page.
+    const int oldScaleMilli = scaleMilli();
+    const int intoCurrentPage = verticalScrollBar()->value() - layout_.pageRect(currentPage_).top();
+    if (!layout_.setPageSizes(first, sizes)) {
+        return;
+    }
+    scrollingToPage_ = true;
+    relayout();
+    scrollingToPage_ = false;
+    if (scaleMilli() != oldScaleMilli) {
+        scrollToPage(currentPage_);
+        renderAnew();
+        emit zoomChanged();
+        return;
+    }
+    scrollingToPage_ = true;
+    verticalScrollBar()->setValue(layout_.pageRect(currentPage_).top() + intoCurrentPage);
+    scrollingToPage_ = false;
+    scheduleRequest();
+    viewport()->update();
 }
 
 void PageView::announceIfDrawn() {

@@ -12,6 +12,10 @@
 #include <memory>
 #include <vector>
 
+namespace falbrix::pdf {
+class PdfDocument;
+}
+
 namespace falbrix::view {
 
 enum class ZoomMode { Fixed, FitPage, FitWidth };
@@ -22,7 +26,10 @@ public:
     static constexpr double kMinimumZoom = 0.1;
     static constexpr double kMaximumZoom = 8.0;
 
-    PageView(const QString& path, std::vector<QSizeF> pageSizes, QWidget* parent = nullptr);
+    // Takes the document over for its renderer. Every page is laid out at the first page's size
+    // until the renderer has read the real ones, so opening a long file costs no more than
+    // showing one of its pages.
+    explicit PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent = nullptr);
     ~PageView() override;
 
     int pageCount() const { return layout_.pageCount(); }
@@ -78,6 +85,9 @@ private:
     void scheduleRequest();
     void requestVisiblePages();
     void receive(RenderKey key, QImage image);
+    // Keeps the current page where it is in the viewport; a fit zoom that changes with the
+    // sizes renders anew, as after a resize.
+    void correctPageSizes(int first, const std::vector<QSizeF>& sizes);
     void announceIfDrawn();
 
     PageLayout layout_;
