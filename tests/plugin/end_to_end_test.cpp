@@ -49,7 +49,8 @@ template <class Function> Function moduleFunction(const std::string& demangledNa
         fields >> address >> type >> std::ws;
         std::string name;
         std::getline(fields, name);
-        if (name.rfind(demangledName + "(", 0) == 0) {
+        // The function itself, not a part the compiler split off ("[clone .cold]").
+        if (name.rfind(demangledName + "(", 0) == 0 && name.back() == ')') {
             offset = std::stoull(address, nullptr, 16);
         }
     }
