@@ -240,5 +240,25 @@ TEST_F(EndToEnd, TheFirstHitShowsItsPageWithTheQueryWordsMarkedInRed) {
     EXPECT_EQ(pixelsIn(image, pageView->pageToViewport(page, gap).toRect()).red, 0);
 }
 
+TEST_F(EndToEnd, ADocumentClosedInTheViewerIsOpenedAgainByTheNextHit) {
+    const auto openAtHit = moduleFunction<OpenAtHitFunction>("falbrix::OpenAtHit");
+    ASSERT_TRUE(openAtHit);
+    const std::string alpha = collection.file("alpha.pdf");
+    openAtHit(1, alpha, 2);
+    ASSERT_EQ(window->documentCount(), 1);
+    window->pluginHost().closeWindow(window->currentDocument());
+    ASSERT_EQ(window->documentCount(), 0);
+
+    openAtHit(1, alpha, 3);
+    ASSERT_EQ(window->documentCount(), 1);
+    EXPECT_EQ(window->currentDocument()->path().toStdString(), alpha);
+    EXPECT_EQ(window->currentDocument()->pageView()->currentPage(), 2);
+    // Another document replaces it; a page beyond the last one shows the last page.
+    openAtHit(2, collection.file("beta.pdf"), 7);
+    ASSERT_EQ(window->documentCount(), 1);
+    EXPECT_EQ(window->currentDocument()->path().toStdString(), collection.file("beta.pdf"));
+    EXPECT_EQ(window->currentDocument()->pageView()->currentPage(), 0);
+}
+
 } // namespace
 } // namespace falbrix::testing
