@@ -2,6 +2,7 @@
 
 #include "term_lookup.h"
 
+#include <array>
 #include <cstdio>
 
 namespace falbrix {
@@ -13,6 +14,25 @@ constexpr size_t kProximityWindow = 3;
 constexpr uint32_t kWindowPages = 3;
 // Terms beyond the 32 bits of a mask are looked up but can no longer be told apart.
 constexpr uint32_t kMaskBits = 32;
+
+// The tree's answer for each mask, worked out the first time a hit carries that mask. The tree
+// reads the bits of its eight terms only, so the low eight bits of a mask decide.
+class TreeAnswers {
+public:
+    explicit TreeAnswers(const QueryNode* tree) : m_tree(tree) { m_answers.fill(kUnknown); }
+    bool holds(uint32_t termMask) {
+        int8_t& answer = m_answers[termMask & 0xFF];
+        if (answer == kUnknown) {
+            answer = evaluateQuery(m_tree, termMask & 0xFF) ? 1 : 0;
+        }
+        return answer == 1;
+    }
+
+private:
+    static constexpr int8_t kUnknown = -1;
+    const QueryNode* m_tree;
+    std::array<int8_t, 256> m_answers;
+};
 
 } // namespace
 
@@ -114,9 +134,10 @@ void Search::emitHits(const QueryNode* tree, RowWriter& writer) {
         return;
     }
 
+    TreeAnswers answers(tree);
     std::vector<Hit> collected;
     for (const Hit& hit : hits) {
-        const bool holds = tree ? evaluateQuery(tree, hit.termMask) : hit.valid;
+        const bool holds = tree ? answers.holds(hit.termMask) : hit.valid;
         if (holds && m_filter.admits(splitCode(hit.code).document)) {
             collected.push_back(hit);
         }
