@@ -156,8 +156,8 @@ void StartNavigator(void* /*clientData*/) {
         }
         return;
     }
-    if (state.makeNavigator) {
-        state.navigator = state.makeNavigator();
+    state.navigator = state.makeNavigator ? state.makeNavigator() : nullptr;
+    if (state.navigator) {
         // So that the viewer's message loop serves the window's keyboard navigation.
         plugin.host.guarded([&] { plugin.host.RegisterModelessWindow(state.navigator->window()); });
     }

@@ -15,8 +15,9 @@ struct PluginState {
     FalbrixCallback documentClosing = nullptr;
     FalbrixMenuItem startItem = nullptr;
     bool navigatorOpen = false;
-    int32_t startCount = 0;               // navigators started since initialisation; only grows
-    NavigatorFactory makeNavigator;       // none until the navigator's code is linked in
+    int32_t startCount = 0; // navigators started since initialisation; only grows
+    // Set by the navigator's code; without it a start only begins the marking.
+    NavigatorFactory makeNavigator;
     std::unique_ptr<Navigator> navigator; // the most recently started one
     // The settings folder is the working directory: start the navigator with the viewer.
     bool startFromCollection = false;
