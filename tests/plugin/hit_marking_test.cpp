@@ -50,7 +50,7 @@ TEST_F(HitMarkingTest, MarksTheQueryWordsInRed) {
     expectPassLeftNothingBehind();
 }
 
-TEST_F(HitMarkingTest, TheDescribedPageGivesItsRanges) {
+TEST_F(HitMarkingTest, AnUmlautBeforeTheTermKeepsTheRangesRight) {
     showAndDraw({{"\xDC"
                   "ber",
                   FALBRIX_WORD_FOLLOWED_BY_SPACE},
