@@ -36,13 +36,9 @@ struct PlannedGroup {
     std::vector<PlannedDocument> documents;
 };
 
-bool isAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
+// Names are kept in Windows-1252; one with other characters cannot be opened again.
+bool fitsWindows1252(const std::string& utf8) {
+    return cp1252ToUtf8(utf8ToCp1252(utf8)) == utf8;
 }
 
 bool readWholeFile(const fs::path& path, std::string& bytes) {
@@ -121,16 +117,17 @@ private:
     }
 
     void warnAboutPath(const std::string& relativePath) {
-        const std::string folder = fs::absolute(m_request.sourceFolder).lexically_normal().string();
-        if (folder.size() + 1 + relativePath.size() > kLongestDocumentPath) {
+        const std::string path =
+            (fs::absolute(m_request.sourceFolder).lexically_normal() / relativePath).string();
+        if (utf8ToCp1252(path).size() > kLongestDocumentPath) {
             m_report.warnings.push_back(relativePath + ": the path is longer than the " +
                                         std::to_string(kLongestDocumentPath) +
                                         " bytes the navigator can open");
         }
-        if (!isAscii(relativePath)) {
+        if (!fitsWindows1252(relativePath)) {
             m_report.warnings.push_back(relativePath +
-                                        ": the name is not plain ASCII; the navigator keeps names "
-                                        "in Windows-1252 and may not find the file");
+                                        ": the name holds characters that Windows-1252 lacks; "
+                                        "the navigator will not find the file");
         }
     }
 
@@ -180,6 +177,11 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
         throw std::runtime_error("no PDF files below " + request.sourceFolder.string());
     }
     IndexReport report;
+    if (!fitsWindows1252(fs::absolute(request.sourceFolder).string())) {
+        report.warnings.push_back("the path of " + request.sourceFolder.string() +
+                                  " holds characters that Windows-1252 lacks; the navigator "
+                                  "will not find the collection");
+    }
     DataSetBuilder builder;
     Planner planner(request, builder, report);
     std::vector<PlannedGroup> groups;

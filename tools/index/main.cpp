@@ -31,8 +31,10 @@ void registerCollection(const falbrix::CommandLine& line, const std::string& nam
     const fs::path folder = *line.settingsFolder;
     fs::create_directories(folder);
     const fs::path file = folder / kSettingsFile;
-    falbrix::setIniValue(file.string(), falbrix::utf8ToCp1252(name), "Path",
-                         fs::absolute(collection).lexically_normal().string());
+    // The navigator keeps paths in Windows-1252 and turns them into UTF-8 names to open them.
+    falbrix::setIniValue(
+        file.string(), falbrix::utf8ToCp1252(name), "Path",
+        falbrix::utf8ToCp1252(fs::absolute(collection).lexically_normal().string()));
     std::cout << "collection \"" << name << "\" listed in " << file.string() << '\n';
 }
 

@@ -2,6 +2,7 @@
 // damaged data sets, and runs killed half-way.
 #include "indexed_collection.h"
 
+#include "codepage.h"
 #include "ini_file.h"
 #include "synthetic_source.h"
 #include "temp_folder.h"
@@ -104,6 +105,31 @@ TEST_F(Program, IndexesAndListsTheCollectionInTheSettingsFolder) {
     EXPECT_EQ(IniFile::load(settings.file("Falbrix2.ini")).sectionNames().size(), 2u);
     EXPECT_EQ(IniFile::load(settings.file("Falbrix2.ini")).value("Meine Sammlung", "Path"),
               collection.path());
+}
+
+// The navigator keeps paths in Windows-1252 and opens them as UTF-8 names.
+TEST_F(Program, TheCollectionPathIsListedInWindows1252) {
+    const std::string folder = collection.file("Bücher");
+    fs::create_directories(folder);
+    fs::rename(collection.file("Alpha"), folder + "/Alpha");
+    const ProgramRun run = runIndexer({folder, "--settings", settings.path()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(contains(run.output, "warning")) << run.output;
+    const std::string path = IniFile::load(settings.file("Falbrix2.ini"))
+                                 .value("B\xFC"
+                                        "cher",
+                                        "Path");
+    EXPECT_EQ(path, utf8ToCp1252(folder));
+    DataSet opened(std::cerr);
+    opened.setDataFolder(path + "\\data");
+    EXPECT_EQ(opened.open(), 1);
+    EXPECT_EQ(opened.structure().documentPath(path, 3), path + "/Alpha/one.pdf");
+
+    fs::create_directories(collection.file("日本"));
+    fs::rename(folder + "/Alpha", collection.file("日本/Alpha"));
+    const ProgramRun foreign = runIndexer({collection.file("日本")});
+    EXPECT_EQ(foreign.status, 0) << foreign.output;
+    EXPECT_TRUE(contains(foreign.output, "warning: the path of ")) << foreign.output;
 }
 
 TEST_F(Program, LeftOutFilesFailTheRunUnlessItKeepsGoing) {
