@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, writes the sample collection and searches it.
+# The main job: installs what is missing, builds (the demo collection with it), and starts
+# falbrix-viewer in the demo settings folder, where the navigator opens by itself and applies
+# the demo collection. Without a display it says how to run the viewer under Xvfb.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh"
 build_dir=${BUILD_DIR:-$top/build}
-sample="$build_dir/sample-collection"
-"$build_dir/tools/writer/falbrix-make-sample" "$sample"
-for query in "haus" "haus*" "bau and not dach" "+garten -haus" "h?us"; do
-    echo "\$ falbrix-search $sample \"$query\""
-    "$build_dir/tools/search/falbrix-search" --expand "$sample" "$query" || true
-    echo
-done
+settings="$build_dir/demo-settings"
+viewer="$build_dir/bin/falbrix-viewer"
+
+if [ ! -f "$settings/Falbrix2.ini" ] || [ ! -x "$viewer" ]; then
+    echo "demo.sh: the build left no demo settings folder or viewer in $build_dir" >&2
+    exit 1
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display here. Start the viewer under a virtual X server, for example:"
+    echo "  cd '$settings' && xvfb-run -a -s '-screen 0 1280x1024x24' '$viewer'"
+    exit 0
+fi
+echo "Starting falbrix-viewer in $settings"
+cd "$settings"
+exec "$viewer"
