@@ -1,11 +1,20 @@
 #include "bench_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <unistd.h>
 
 namespace falbrix::bench {
 namespace {
+
+constexpr int kRepetitions = 3;
+constexpr const char* kFastest = "fastest";
+
+double smallest(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
 
 // Missing measurements are NaN and print as "-".
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
@@ -44,14 +53,28 @@ const char* verdict(bool met) {
 
 } // namespace
 
+RecordingReporter::RecordingReporter()
+    : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+benchmark::internal::Benchmark* keepFastest(benchmark::internal::Benchmark* benchmark) {
+    return benchmark->Repetitions(kRepetitions)
+        ->ComputeStatistics(kFastest, smallest)
+        ->DisplayAggregatesOnly(true);
+}
+
 void RecordingReporter::ReportRuns(const std::vector<Run>& runs) {
+    std::vector<Run> shown;
     for (const Run& run : runs) {
-        if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-            m_seconds[run.benchmark_name()] =
+        const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == kFastest;
+        if (run.error_occurred) {
+            shown.push_back(run);
+        } else if ((fastest || run.run_type == Run::RT_Iteration) && run.iterations > 0) {
+            m_seconds[run.run_name.str()] =
                 run.real_accumulated_time / static_cast<double>(run.iterations);
+            shown.push_back(run);
         }
     }
-    ConsoleReporter::ReportRuns(runs);
+    ConsoleReporter::ReportRuns(shown);
 }
 
 double RecordingReporter::seconds(const std::string& name) const {
@@ -65,6 +88,10 @@ std::string oursName(const std::string& query) {
 
 std::string floorName(const std::string& query) {
     return "floor/" + query;
+}
+
+std::string rowsName(const std::string& query) {
+    return "rows/" + query;
 }
 
 std::string peerName(const std::string& query) {
@@ -88,8 +115,9 @@ void printSummary(std::ostream& out, const RecordingReporter& times,
                   std::isnan(openRatio) ? "-" : verdict(openRatio <= 1.5));
     out << line << "\n";
 
-    std::snprintf(line, sizeof line, "%-13s %-34s %7s %9s %7s %10s %10s %10s %8s %10s %9s %s\n",
-                  "query", "text", "words", "codes", "pages", "ours", "floor", "at bw", "x floor",
+    std::snprintf(line, sizeof line,
+                  "%-13s %-24s %6s %8s %7s %10s %10s %10s %8s %10s %10s %9s %s\n", "query", "text",
+                  "words", "codes", "pages", "ours", "floor", "at bw", "x floor", "rows only",
                   "FTS5", "ours/FTS5", "pages");
     out << line;
     bool exactMet = false;
@@ -98,6 +126,7 @@ void printSummary(std::ostream& out, const RecordingReporter& times,
         const double ours = times.seconds(oursName(q.name));
         const double floor = times.seconds(floorName(q.name));
         const double peer = times.seconds(peerName(q.name));
+        const double rowsOnly = times.seconds(rowsName(q.name));
         const double atBandwidth = ratio(4.0 * static_cast<double>(q.codes), bandwidth);
         const double multiple = ratio(ours, floor);
         const double fraction = ratio(ours, peer);
@@ -107,19 +136,20 @@ void printSummary(std::ostream& out, const RecordingReporter& times,
             exactMet = true;
         }
         peerMet = peerMet && fraction <= 0.1;
-        const std::string text = q.text.size() > 34 ? q.text.substr(0, 31) + "..." : q.text;
+        const std::string text = q.text.size() > 24 ? q.text.substr(0, 21) + "..." : q.text;
         const std::string agreement =
             q.agree ? "agree" : "DIFFER (" + std::to_string(q.peerPages) + " in FTS5)";
-        std::snprintf(line, sizeof line,
-                      "%-13s %-34s %7zu %9zu %7zu %10s %10s %10s %8s %10s %9s %s\n", q.name.c_str(),
-                      text.c_str(), q.words, q.codes, q.pages, formatSeconds(ours).c_str(),
-                      formatSeconds(floor).c_str(), formatSeconds(atBandwidth).c_str(),
-                      formatRatio(multiple, "%.1fx").c_str(), formatSeconds(peer).c_str(),
-                      formatRatio(speedup, "1/%.0f").c_str(), agreement.c_str());
+        std::snprintf(
+            line, sizeof line, "%-13s %-24s %6zu %8zu %7zu %10s %10s %10s %8s %10s %10s %9s %s\n",
+            q.name.c_str(), text.c_str(), q.words, q.codes, q.pages, formatSeconds(ours).c_str(),
+            formatSeconds(floor).c_str(), formatSeconds(atBandwidth).c_str(),
+            formatRatio(multiple, "%.0fx").c_str(), formatSeconds(rowsOnly).c_str(),
+            formatSeconds(peer).c_str(), formatRatio(speedup, "1/%.1f").c_str(), agreement.c_str());
         out << line;
     }
     out << "\nfloor: summing the query's position codes in place, measured in this run; at bw: "
-           "their bytes at the memory bandwidth above.\n";
+           "their bytes at the memory bandwidth above;\nrows only: writing the query's result "
+           "rows, already made, into the row vector; FTS5: page rowids only, no rows.\n";
     out << "FTS5 was asked:\n";
     for (const QueryFacts& q : queries) {
         out << "  " << q.name << ": " << q.peer << "\n";

@@ -10,11 +10,19 @@
 
 namespace falbrix::bench {
 
-// The console output as usual, and each run's real time per iteration remembered by name.
+// Runs a benchmark several times and reports the fastest repetition: other work on the machine
+// only ever adds time.
+benchmark::internal::Benchmark* keepFastest(benchmark::internal::Benchmark* benchmark);
+
+// The console output of the fastest repetitions, and their real time per iteration remembered
+// by name.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal; one plain table, whatever counters the runs carry.
+    RecordingReporter();
     void ReportRuns(const std::vector<Run>& runs) override;
-    // Seconds per iteration; NaN when the benchmark did not run (filtered out, failed).
+    // Seconds per iteration of the fastest repetition; NaN when the benchmark did not run
+    // (filtered out, failed).
     double seconds(const std::string& name) const;
 
 private:
@@ -36,6 +44,7 @@ struct QueryFacts {
 // Benchmark names the summary reads.
 std::string oursName(const std::string& query);
 std::string floorName(const std::string& query);
+std::string rowsName(const std::string& query);
 std::string peerName(const std::string& query);
 inline const char* const kOpenName = "open+countWords";
 inline const char* const kMemchrName = "memchr scan of data.txt";

@@ -45,7 +45,7 @@ uint32_t memchrCount(const std::vector<unsigned char>& bytes) {
 }
 
 void registerOpening(const std::string& dataFolder) {
-    benchmark::RegisterBenchmark(kOpenName, [dataFolder](benchmark::State& state) {
+    keepFastest(benchmark::RegisterBenchmark(kOpenName, [dataFolder](benchmark::State& state) {
         DataSet dataSet;
         dataSet.setDataFolder(dataFolder);
         for (auto _ : state) {
@@ -56,18 +56,18 @@ void registerOpening(const std::string& dataFolder) {
             benchmark::DoNotOptimize(dataSet.countWords());
             dataSet.close();
         }
-    })->Unit(benchmark::kMicrosecond);
+    }))->Unit(benchmark::kMicrosecond);
     auto text = std::make_shared<std::vector<unsigned char>>(readFile(dataFolder + "/data.txt"));
-    benchmark::RegisterBenchmark(kMemchrName, [text](benchmark::State& state) {
+    keepFastest(benchmark::RegisterBenchmark(kMemchrName, [text](benchmark::State& state) {
         for (auto _ : state) {
             benchmark::DoNotOptimize(memchrCount(*text));
         }
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text->size()));
-    })->Unit(benchmark::kMicrosecond);
+    }))->Unit(benchmark::kMicrosecond);
 }
 
 void registerBandwidth() {
-    benchmark::RegisterBenchmark(kBandwidthName, [](benchmark::State& state) {
+    keepFastest(benchmark::RegisterBenchmark(kBandwidthName, [](benchmark::State& state) {
         // Far beyond the last-level cache, so every pass comes from memory.
         static const std::vector<uint32_t> buffer(kBandwidthBytes / sizeof(uint32_t), 1);
         const std::vector<CodeRun> whole{{buffer.data(), buffer.size()}};
@@ -75,34 +75,53 @@ void registerBandwidth() {
             benchmark::DoNotOptimize(sumCodes(whole));
         }
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBandwidthBytes));
-    })->Unit(benchmark::kMillisecond);
+    }))->Unit(benchmark::kMillisecond);
 }
 
 void registerQuery(const BenchQuery& query, QueryRunner& runner, PeerSearch& peer) {
-    benchmark::RegisterBenchmark(oursName(query.name).c_str(), [&runner,
-                                                                query](benchmark::State& state) {
-        VectorRowWriter writer;
-        for (auto _ : state) {
-            runner.run(query.text, writer);
-            benchmark::DoNotOptimize(writer.rows.data());
-        }
-        state.counters["rows"] = static_cast<double>(writer.rows.size());
-    })->Unit(benchmark::kMicrosecond);
+    keepFastest(benchmark::RegisterBenchmark(oursName(query.name).c_str(),
+                                             [&runner, query](benchmark::State& state) {
+                                                 VectorRowWriter writer;
+                                                 for (auto _ : state) {
+                                                     runner.run(query.text, writer);
+                                                     benchmark::DoNotOptimize(writer.rows.data());
+                                                 }
+                                                 state.counters["rows"] =
+                                                     static_cast<double>(writer.rows.size());
+                                             }))
+        ->Unit(benchmark::kMicrosecond);
     const auto runs = std::make_shared<std::vector<CodeRun>>(runner.codeRuns(query.text));
-    benchmark::RegisterBenchmark(floorName(query.name).c_str(), [runs](benchmark::State& state) {
+    keepFastest(benchmark::RegisterBenchmark(floorName(query.name).c_str(), [runs](benchmark::State&
+                                                                                       state) {
         for (auto _ : state) {
             benchmark::DoNotOptimize(sumCodes(*runs));
         }
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * codeCount(*runs) * 4));
-    })->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(peerName(query.name).c_str(), [&peer,
-                                                                query](benchmark::State& state) {
-        std::vector<PositionCode> pages;
-        for (auto _ : state) {
-            peer.run(query, pages);
-            benchmark::DoNotOptimize(pages.data());
-        }
-    })->Unit(benchmark::kMicrosecond);
+    }))->Unit(benchmark::kMicrosecond);
+    // The output alone: the same rows, already made, written into the same kind of vector.
+    auto rows = std::make_shared<VectorRowWriter>();
+    runner.run(query.text, *rows);
+    keepFastest(benchmark::RegisterBenchmark(rowsName(query.name).c_str(),
+                                             [rows](benchmark::State& state) {
+                                                 VectorRowWriter writer;
+                                                 for (auto _ : state) {
+                                                     writer.clear();
+                                                     for (const ResultRow& row : rows->rows) {
+                                                         writer.writeRow(row);
+                                                     }
+                                                     benchmark::DoNotOptimize(writer.rows.data());
+                                                 }
+                                             }))
+        ->Unit(benchmark::kMicrosecond);
+    keepFastest(benchmark::RegisterBenchmark(peerName(query.name).c_str(),
+                                             [&peer, query](benchmark::State& state) {
+                                                 std::vector<PositionCode> pages;
+                                                 for (auto _ : state) {
+                                                     peer.run(query, pages);
+                                                     benchmark::DoNotOptimize(pages.data());
+                                                 }
+                                             }))
+        ->Unit(benchmark::kMicrosecond);
 }
 
 std::string describePeer(const BenchQuery& query) {

@@ -136,6 +136,7 @@ void Search::emitHits(const QueryNode* tree, RowWriter& writer) {
 
     TreeAnswers answers(tree);
     std::vector<Hit> collected;
+    collected.reserve(hits.size());
     for (const Hit& hit : hits) {
         const bool holds = tree ? answers.holds(hit.termMask) : hit.valid;
         if (holds && m_filter.admits(splitCode(hit.code).document)) {
