@@ -2,7 +2,8 @@
 // page breaks, read from a small plain-text markup.
 //
 // Markup (UTF-8): a first line "Title: ..." gives the title; "# ", "## " and "### " open
-// headings of levels 1 to 3 (a level-1 heading starts a new page); a line "\page" breaks the
+// headings of levels 1 to 3 (a level-1 heading starts a new page, unless only the title is on
+// the page before it); a line "\page" breaks the
 // page; other lines are paragraph text, consecutive lines joined, blank lines between
 // paragraphs.
 #pragma once

@@ -75,6 +75,7 @@ public:
         if (!title.empty()) {
             addText(title, TextStyle::Title);
         }
+        m_titleLines = m_document.pages.back().size();
     }
 
     void addHeading(int level, const std::string& text) {
@@ -82,7 +83,10 @@ public:
         level = std::min(level, m_lastLevel + 1);
         m_lastLevel = level;
         const TextStyle style = headingStyle(level);
-        if (level == 1 && !pageIsEmpty()) {
+        // The first part may share the title's page.
+        const bool onlyTitle =
+            m_document.pages.size() == 1 && m_document.pages[0].size() == m_titleLines;
+        if (level == 1 && !pageIsEmpty() && !onlyTitle) {
             newPage();
         }
         // Keep a heading with at least two lines of what follows.
@@ -176,6 +180,7 @@ private:
     LaidOutDocument m_document;
     double m_y = kMargin;
     int m_lastLevel = 0;
+    size_t m_titleLines = 0;
 };
 
 } // namespace

@@ -62,15 +62,16 @@ DocumentSource syntheticSource(int pageCount, uint64_t seed) {
         if (page > 0) {
             source.blocks.push_back({SourceBlock::Kind::PageBreak, 0, {}});
         }
-        // The first page holds the title too, so it opens with a section, not a part.
-        if (page % 10 == 0 && page > 0) {
+        if (page % 10 == 0) {
             source.blocks.push_back(
                 {SourceBlock::Kind::Heading, 1, "Part " + std::to_string(page / 10 + 1)});
         } else if (page % 2 == 0) {
             source.blocks.push_back(
                 {SourceBlock::Kind::Heading, 2, "Section " + std::to_string(page + 1)});
         }
-        source.blocks.push_back({SourceBlock::Kind::Paragraph, 0, madeUpText(random, 150)});
+        // A full page holds 150 words; the title takes the room of 50.
+        source.blocks.push_back(
+            {SourceBlock::Kind::Paragraph, 0, madeUpText(random, page == 0 ? 100 : 150)});
     }
     return source;
 }

@@ -8,8 +8,8 @@
 
 namespace falbrix::demo {
 
-// pageCount pages, one paragraph each; a level-1 heading every ten pages (from page 11) and a
-// level-2 heading on every other page in between.
+// pageCount pages, one paragraph each (the first below the title); a level-1 heading every
+// ten pages and a level-2 heading on every other page in between.
 DocumentSource syntheticSource(int pageCount, uint64_t seed);
 
 } // namespace falbrix::demo

@@ -6,6 +6,7 @@
 #include "keyword_file.h"
 #include "keyword_register.h"
 #include "outline_contents.h"
+#include "page_word_stream.h"
 #include "pdf_reader.h"
 #include "source_folder.h"
 
@@ -150,22 +151,27 @@ void addChain(const std::string& title, bool grouped, const std::vector<PlannedG
     }
 }
 
-void addWords(const PlannedDocument& document, DataSetBuilder& builder, IndexProgress& progress,
-              size_t& pagesDone, size_t pagesTotal) {
-    std::string whyNot;
-    const std::unique_ptr<PdfReader> reader =
-        PdfReader::open(document.source->path.string(), whyNot);
-    if (!reader) {
-        throw std::runtime_error(document.source->relativePath + ": " + whyNot +
-                                 " on the second reading");
+void addWords(const std::vector<PlannedGroup>& groups, DataSetBuilder& builder,
+              IndexProgress& progress, size_t pagesTotal) {
+    std::vector<PdfPages> files;
+    for (const PlannedGroup& group : groups) {
+        for (const PlannedDocument& document : group.documents) {
+            files.push_back({document.source->path.string(), document.pageCount});
+        }
     }
-    for (int page = 0; page < document.pageCount; ++page) {
-        for (const std::string& finderWord : reader->pageWords(page)) {
-            for (const std::string& word : indexWords(finderWord)) {
-                builder.addWord(document.number, static_cast<uint32_t>(page), word);
+    PageWordStream pages(std::move(files), PageWordStream::defaultThreads());
+    size_t pagesDone = 0;
+    for (const PlannedGroup& group : groups) {
+        for (const PlannedDocument& document : group.documents) {
+            for (int page = 0; page < document.pageCount; ++page) {
+                for (const std::string& finderWord : pages.nextPage()) {
+                    for (const std::string& word : indexWords(finderWord)) {
+                        builder.addWord(document.number, static_cast<uint32_t>(page), word);
+                    }
+                }
+                progress.pageDone(++pagesDone, pagesTotal, document.source->relativePath);
             }
         }
-        progress.pageDone(++pagesDone, pagesTotal, document.source->relativePath);
     }
 }
 
@@ -212,12 +218,7 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
         return report;
     }
 
-    size_t pagesDone = 0;
-    for (const PlannedGroup& group : groups) {
-        for (const PlannedDocument& document : group.documents) {
-            addWords(document, builder, progress, pagesDone, pagesTotal);
-        }
-    }
+    addWords(groups, builder, progress, pagesTotal);
     try {
         report.summary = replaceDataFolder(builder, request.sourceFolder);
     } catch (const std::length_error& tooBig) {

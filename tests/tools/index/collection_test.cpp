@@ -48,6 +48,7 @@ const std::string kHouse = "# The House\n"
                            "The house by the river has a garden. Its door is green.\n";
 
 const std::string kSea = "Title: The Sea\n"
+                         "Notes on the coast.\n"
                          "# Harbour\n"
                          "Boats in the harbour; the river meets the sea near the house.\n"
                          "# Weather\n"
@@ -236,9 +237,12 @@ TEST_F(GeneratedCollection, TheKeywordsOptionMakesARegisterFromTheOutline) {
         }
     }
     EXPECT_EQ(keywords.size(), garden.outline.size());
-    EXPECT_NE(
-        std::find(keywords.begin(), keywords.end(), std::make_pair(std::string("Pflanzen"), 2)),
-        keywords.end());
+    for (const demo::OutlineMark& mark : garden.outline) {
+        EXPECT_NE(
+            std::find(keywords.begin(), keywords.end(), std::make_pair(mark.title, mark.page)),
+            keywords.end())
+            << mark.title;
+    }
     // The keyword file still wins where there is one.
     int seaKeywords = 0;
     for (const ChainRecord& entry :

@@ -70,7 +70,7 @@ class Program : public ::testing::Test {
 protected:
     void SetUp() override {
         writeGeneratedPdf(collection.file("Alpha/one.pdf"),
-                          "Title: One\n# Start\nfirst words here\n");
+                          "Title: One\nAn opening line.\n# Start\nfirst words here\n");
         writeGeneratedPdf(collection.file("Beta/two.pdf"), "Title: Two\nsecond words here\n");
     }
 
