@@ -28,8 +28,10 @@ std::string formatSeconds(double seconds) {
         std::snprintf(text, sizeof text, "%.2f s", seconds);
     } else if (seconds >= 1e-3) {
         std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
-    } else {
+    } else if (seconds >= 1e-6) {
         std::snprintf(text, sizeof text, "%.1f us", seconds * 1e6);
+    } else {
+        std::snprintf(text, sizeof text, "%.0f ns", seconds * 1e9);
     }
     return text;
 }
@@ -69,7 +71,7 @@ void RecordingReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.error_occurred) {
             shown.push_back(run);
         } else if ((fastest || run.run_type == Run::RT_Iteration) && run.iterations > 0) {
-            m_seconds[run.run_name.str()] =
+            m_seconds[run.run_name.function_name] =
                 run.real_accumulated_time / static_cast<double>(run.iterations);
             shown.push_back(run);
         }
