@@ -5,6 +5,9 @@
 #include "pdf_maker.h"
 #include "synthetic_source.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -55,5 +58,8 @@ int main(int argc, char** argv) {
         std::cerr << "falbrix-make-pdf: " << fault.what() << '\n';
         return 1;
     }
+    // Give back the font caches, so that a leak checker sees a clean end.
+    cairo_debug_reset_static_data();
+    FcFini();
     return 0;
 }
