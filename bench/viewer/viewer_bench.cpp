@@ -33,9 +33,6 @@ const QString& largePdf() {
     return path;
 }
 
-// The scale the viewer shows pages at; poppler alone renders at the same one.
-double viewerScale = 0;
-
 // Shows the page and returns once the view has the page rendered.
 void showPage(falbrix::view::PageView& view, int page) {
     bool drawn = false;
@@ -52,8 +49,28 @@ falbrix::view::PageView& openInViewer(falbrix::app::MainWindow& window) {
     window.openFiles({largePdf()});
     falbrix::view::PageView& view = *window.currentDocument()->pageView();
     showPage(view, kStartPage);
-    viewerScale = view.zoom() * falbrix::view::kPixelsPerPointAtFullSize;
     return view;
+}
+
+void closeAll(falbrix::app::MainWindow& window) {
+    window.pluginHost().closeAllDocuments();
+    // Closed tabs go with deleteLater, which processEvents() leaves alone: without this the
+    // last round's renderer would still be rendering its neighbour pages in the next round.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// The scale the viewer shows pages at; poppler alone renders at the same one. Measured on its
+// own, so that the benchmarks may run in any order (--benchmark_enable_random_interleaving).
+double viewerScale() {
+    static const double scale = [] {
+        falbrix::app::MainWindow window;
+        window.show();
+        const double shown = openInViewer(window).zoom() * falbrix::view::kPixelsPerPointAtFullSize;
+        closeAll(window);
+        return shown;
+    }();
+    return scale;
 }
 
 void ViewerOpenAtPage500(benchmark::State& state) {
@@ -63,16 +80,16 @@ void ViewerOpenAtPage500(benchmark::State& state) {
     for (auto _ : state) {
         openInViewer(window);
         state.PauseTiming();
-        window.pluginHost().closeAllDocuments();
-        QCoreApplication::processEvents();
+        closeAll(window);
         state.ResumeTiming();
     }
 }
 
 void PopplerOpenAtPage500(benchmark::State& state) {
+    const double scale = viewerScale();
     for (auto _ : state) {
         const auto pdf = falbrix::pdf::PdfDocument::open(largePdf());
-        benchmark::DoNotOptimize(pdf->render(kStartPage, viewerScale));
+        benchmark::DoNotOptimize(pdf->render(kStartPage, scale));
     }
 }
 
@@ -98,20 +115,20 @@ void ViewerPageThrough50(benchmark::State& state) {
 }
 
 void PopplerPageThrough50(benchmark::State& state) {
+    const double scale = viewerScale();
     const auto pdf = falbrix::pdf::PdfDocument::open(largePdf());
     int offset = 0;
     for (auto _ : state) {
         offset = nextStretch(offset);
         state.PauseTiming();
-        benchmark::DoNotOptimize(pdf->render(kStartPage + offset, viewerScale));
+        benchmark::DoNotOptimize(pdf->render(kStartPage + offset, scale));
         state.ResumeTiming();
         for (int step = 1; step <= kPagesThrough; ++step) {
-            benchmark::DoNotOptimize(pdf->render(kStartPage + offset + step, viewerScale));
+            benchmark::DoNotOptimize(pdf->render(kStartPage + offset + step, scale));
         }
     }
 }
 
-// Viewer first: it measures the scale that poppler alone then renders at.
 BENCHMARK(ViewerOpenAtPage500)->Unit(benchmark::kMillisecond);
 BENCHMARK(PopplerOpenAtPage500)->Unit(benchmark::kMillisecond);
 BENCHMARK(ViewerPageThrough50)->Unit(benchmark::kMillisecond);

@@ -70,7 +70,9 @@ void PageRenderer::run() {
 void PageRenderer::render(const RenderKey& key) {
     QImage image;
     if (key.page >= 0 && key.page < pageCount_) {
-        deliverSizes_(key.page, {document_->pageSize(key.page)});
+        if (key.page >= firstUnsized_) {
+            deliverSizes_(key.page, {document_->pageSize(key.page)});
+        }
         image = document_->render(key.page, key.scaleMilli / 1000.0);
     }
     deliver_(key, std::move(image));

@@ -26,8 +26,8 @@ class PageRenderer {
 public:
     // Called on the renderer's thread; a null image means the page could not be rendered.
     using Delivery = std::function<void(RenderKey, QImage)>;
-    // Called on the renderer's thread with the sizes in points of the pages from `first` on;
-    // a rendered page's size comes just before its image.
+    // Called on the renderer's thread with the sizes in points of the pages from `first` on; a
+    // rendered page's size comes no later than its image.
     using SizesDelivery = std::function<void(int first, std::vector<QSizeF> sizes)>;
 
     // Takes the document over: from now on only the renderer's thread reads it.
