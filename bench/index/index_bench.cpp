@@ -125,12 +125,14 @@ void finderWords(benchmark::State& state, const BenchFolder& (*folder)()) {
     setPagesPerSecond(state, bench.pages);
 }
 
-// The whole falbrix-index run: planning, words of every page, writing the data set.
-void indexing(benchmark::State& state, const BenchFolder& (*folder)()) {
+// The whole falbrix-index run: planning, words of every page, writing the data set; with the
+// pages read by one thread per core (at most four), or by one thread.
+void indexing(benchmark::State& state, const BenchFolder& (*folder)(), unsigned threads) {
     const BenchFolder& bench = folder();
     falbrix::IndexRequest request;
     request.sourceFolder = bench.folder;
     request.title = "Bench";
+    request.threads = threads;
     Quiet quiet;
     for (auto _ : state) {
         const falbrix::IndexReport report = falbrix::indexCollection(request, quiet);
@@ -143,37 +145,47 @@ void indexing(benchmark::State& state, const BenchFolder& (*folder)()) {
 
 BENCHMARK_CAPTURE(popplerText, demo, demoCollection)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(finderWords, demo, demoCollection)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(indexing, demo, demoCollection)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(indexing, demo, demoCollection, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(indexing, demo_one_thread, demoCollection, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(popplerText, long_1000_pages, longDocument)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(finderWords, long_1000_pages, longDocument)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(indexing, long_1000_pages, longDocument)
+BENCHMARK_CAPTURE(indexing, long_1000_pages, longDocument, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(indexing, long_1000_pages_one_thread, longDocument, 1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Keeps each run's time per iteration, to set indexing against extraction at the end.
+// Keeps each benchmark's time per iteration (the median when repeated), to set indexing
+// against extraction at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!run.error_occurred && (median || run.run_type == Run::RT_Iteration)) {
+                m_seconds[run.run_name.str()] = run.GetAdjustedRealTime() / 1e3;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void printRatios() const {
-        for (const char* set : {"demo", "long_1000_pages"}) {
-            const auto text = m_seconds.find(std::string("popplerText/") + set + "/real_time");
-            const auto index = m_seconds.find(std::string("indexing/") + set + "/real_time");
-            if (text != m_seconds.end() && index != m_seconds.end()) {
-                std::printf("%-16s indexing takes %.2f times poppler's text extraction (goal: 1.5 "
-                            "at most)\n",
-                            set, index->second / text->second);
+        for (const std::string set : {"demo", "long_1000_pages"}) {
+            const auto text = m_seconds.find("popplerText/" + set + "/real_time");
+            for (const std::string threads : {"", "_one_thread"}) {
+                const auto index = m_seconds.find("indexing/" + set + threads + "/real_time");
+                if (text != m_seconds.end() && index != m_seconds.end()) {
+                    std::printf("%s: indexing takes %.2f times poppler's text extraction "
+                                "(goal: 1.5 at most)\n",
+                                (set + threads).c_str(), index->second / text->second);
+                }
             }
         }
     }

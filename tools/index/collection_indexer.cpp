@@ -151,7 +151,7 @@ void addChain(const std::string& title, bool grouped, const std::vector<PlannedG
     }
 }
 
-void addWords(const std::vector<PlannedGroup>& groups, DataSetBuilder& builder,
+void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSetBuilder& builder,
               IndexProgress& progress, size_t pagesTotal) {
     std::vector<PdfPages> files;
     for (const PlannedGroup& group : groups) {
@@ -159,7 +159,8 @@ void addWords(const std::vector<PlannedGroup>& groups, DataSetBuilder& builder,
             files.push_back({document.source->path.string(), document.pageCount});
         }
     }
-    PageWordStream pages(std::move(files), PageWordStream::defaultThreads());
+    PageWordStream pages(std::move(files),
+                         threads == 0 ? PageWordStream::defaultThreads() : threads);
     size_t pagesDone = 0;
     for (const PlannedGroup& group : groups) {
         for (const PlannedDocument& document : group.documents) {
@@ -218,7 +219,7 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
         return report;
     }
 
-    addWords(groups, builder, progress, pagesTotal);
+    addWords(groups, request.threads, builder, progress, pagesTotal);
     try {
         report.summary = replaceDataFolder(builder, request.sourceFolder);
     } catch (const std::length_error& tooBig) {

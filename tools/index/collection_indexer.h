@@ -17,6 +17,7 @@ struct IndexRequest {
     std::string title;            // the collection chain's root heading (UTF-8)
     bool outlineKeywords = false; // a register from the outline where no keyword file is
     bool keepGoing = false;       // write the data set even when some files had to be left out
+    unsigned threads = 0;         // that read pages; 0: one per core, at most four
 };
 
 struct IndexReport {
