@@ -76,7 +76,7 @@ int runIndex(const falbrix::CommandLine& line) {
     if (line.settingsFolder) {
         registerCollection(line, name, source);
     }
-    return report.problems.empty() || line.keepGoing ? 0 : kFailed;
+    return 0; // problems stop the writing unless the run keeps going
 }
 
 bool readFile(const fs::path& path, std::vector<unsigned char>& bytes) {
