@@ -49,7 +49,8 @@ void writeFts5Index(const std::string& path, const Corpus& corpus,
         Database db(temporary, true);
         db.exec("PRAGMA journal_mode=OFF");
         db.exec("PRAGMA synchronous=OFF");
-        db.exec("PRAGMA cache_size=-2097152");
+        // Enough for the merges of the index builds, without holding the whole file.
+        db.exec("PRAGMA cache_size=-524288");
         db.exec("CREATE TABLE page_text(code INTEGER PRIMARY KEY, body TEXT NOT NULL)");
         // No positions are kept (detail=none): every query here asks for pages only.
         db.exec("CREATE VIRTUAL TABLE pages USING fts5(body, content='page_text', "
