@@ -66,6 +66,64 @@ INSTANTIATE_TEST_SUITE_P(
                  "cher]\nPath=/b\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Whatever the file holds, the reader afterwards sees the new value and everything else as
+// before.
+TEST(IniEdit, KeepsTheReadersViewOfRandomFiles) {
+    const std::vector<std::string> pieces = {"[Demo]",
+                                             "[demo ]",
+                                             " [DEMO] trailing",
+                                             "[Other]",
+                                             "[",
+                                             "[]",
+                                             "Path=/old",
+                                             " path = 'q' ",
+                                             "PATH",
+                                             ";Path=/commented",
+                                             "# note",
+                                             "Checks=101",
+                                             "LastActive = 1",
+                                             "=nothing",
+                                             "Path",
+                                             std::string("Pa\0th=/nul", 10),
+                                             "\xEF\xBB\xBF",
+                                             "[B\xFC"
+                                             "cher]",
+                                             "x=\"y\""};
+    uint64_t state = 12345;
+    const auto next = [&state](size_t bound) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<size_t>((state >> 33) % bound);
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::string file;
+        const size_t lines = next(12);
+        for (size_t i = 0; i < lines; ++i) {
+            file += pieces[next(pieces.size())];
+            file += next(3) == 0 ? "\r\n" : (i + 1 == lines && next(2) == 0 ? "" : "\n");
+        }
+        const IniFile before = IniFile::parse(file);
+        const IniFile after = IniFile::parse(withIniValue(file, "Demo", "Path", "/new"));
+        ASSERT_EQ(after.value("Demo", "Path"), "/new") << ::testing::PrintToString(file);
+        std::vector<std::string> expectedNames = before.sectionNames();
+        bool listed = false;
+        for (const std::string& name : expectedNames) {
+            listed = listed || equalsIgnoringCase(name, "Demo");
+        }
+        if (!listed) {
+            expectedNames.push_back("Demo");
+        }
+        ASSERT_EQ(after.sectionNames(), expectedNames) << ::testing::PrintToString(file);
+        for (const std::string& section : before.sectionNames()) {
+            for (const char* key : {"Path", "Checks", "LastActive", "x"}) {
+                if (!equalsIgnoringCase(section, "Demo") || std::string(key) != "Path") {
+                    ASSERT_EQ(after.value(section, key), before.value(section, key))
+                        << ::testing::PrintToString(file) << section << key;
+                }
+            }
+        }
+    }
+}
+
 TEST(IniEdit, RefusesNamesTheReaderCannotGiveBack) {
     for (const char* section : {"", " Demo", "De\nmo"}) {
         EXPECT_THROW(withIniValue("", section, "Path", "/x"), std::invalid_argument) << section;
