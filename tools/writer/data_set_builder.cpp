@@ -97,7 +97,7 @@ void DataSetBuilder::addWord(int number, uint32_t pageIndex, std::string_view wo
     Document& doc = document(number);
     if (pageIndex >= kPagesPerDocument) {
         throw std::length_error(doc.fileName + ": page " + std::to_string(pageIndex + 1) +
-                                " is beyond the 9999 pages a document can have");
+                                " is beyond the 10000 pages a document can have");
     }
     doc.pageCount = std::max(doc.pageCount, pageIndex + 1);
     std::string normalised = normalizeText(word);
@@ -138,14 +138,16 @@ DataSetFiles DataSetBuilder::build() const {
         StructureRecord r{};
         r.selfIndex = static_cast<uint16_t>(records.size());
         r.level = entry.level;
-        r.textOffset = texts.add(entry.text);
         if (entry.document >= 0) {
             uint32_t& index = documentIndex[static_cast<size_t>(entry.document)];
             if (index == 0) {
                 index = static_cast<uint32_t>(records.size());
             }
             r.target = static_cast<uint16_t>(index);
+            // A record standing for a document carries the document's file name.
             r.textOffset = texts.add(m_documents[static_cast<size_t>(entry.document)].fileName);
+        } else {
+            r.textOffset = texts.add(entry.text);
         }
         records.push_back(r);
     }
