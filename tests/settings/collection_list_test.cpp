@@ -7,6 +7,8 @@
 namespace falbrix {
 namespace {
 
+using testing::TempFolder;
+
 class CollectionListTest : public ::testing::Test {
 protected:
     // Reads a collection list file holding text into list_.
@@ -107,11 +109,11 @@ TEST_F(CollectionListTest, MarkedSectionWithoutChecksClearsTheGroupSelection) {
 
 TEST_F(CollectionListTest, BadFilesGiveAnEmptyList) {
     list_.entries.push_back(CollectionEntry{"stale", "/x"});
-    readCollectionList(folder_.path() + "missing.ini", list_, groupSelection_);
+    readCollectionList(folder_.file("missing.ini"), list_, groupSelection_);
     EXPECT_EQ(list_.count, 0);
     EXPECT_TRUE(list_.entries.empty()) << "the entries are emptied first";
 
-    readCollectionList(folder_.makeFolder("Falbrix2.ini"), list_, groupSelection_);
+    readCollectionList(folder_.makeFolder("folder.ini"), list_, groupSelection_);
     EXPECT_EQ(list_.count, 0);
 
     read("k=v\n; no section\n");
@@ -148,7 +150,7 @@ TEST_F(CollectionListTest, BinaryJunkGivesSomeListWithoutHarm) {
 
 TEST(CheckDataSetFiles, DerivesTheFoldersAndTestsAllFiveFiles) {
     TempFolder folder;
-    const std::string coll = folder.path() + "coll";
+    const std::string coll = folder.file("coll");
     for (const char* name : {"data.idx", "data.re0", "data.re1", "data.toc", "data.txt"}) {
         folder.write(std::string("coll/data/") + name, "x");
     }
@@ -162,7 +164,7 @@ TEST(CheckDataSetFiles, DerivesTheFoldersAndTestsAllFiveFiles) {
         {coll + "/", coll, true},
         {coll + "\\", coll, true},
         {coll + "//", coll + "/", true},
-        {folder.path() + "other/", folder.path() + "other", false},
+        {folder.file("other/"), folder.file("other"), false},
         {"", "", false},
     };
     for (const Case& c : cases) {
@@ -193,9 +195,8 @@ TEST(CheckDataSetFiles, FourOfFiveFilesAreNoSuccessButSetTheFolders) {
         }
         folder.makeFolder(std::string("data/") + missing); // a folder is no file
         DataSetLocation location{"old", "old\\data"};
-        EXPECT_FALSE(checkDataSetFiles(folder.path(), location));
-        EXPECT_EQ(location.dataFolder,
-                  folder.path().substr(0, folder.path().size() - 1) + "\\data");
+        EXPECT_FALSE(checkDataSetFiles(folder.path() + "/", location));
+        EXPECT_EQ(location.dataFolder, folder.path() + "\\data");
     }
 }
 

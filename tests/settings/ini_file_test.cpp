@@ -11,6 +11,8 @@
 namespace falbrix {
 namespace {
 
+using testing::TempFolder;
+
 using Names = std::vector<std::string>;
 
 TEST(IniFile, ValuesFollowThePrivateProfileRules) {
@@ -111,7 +113,7 @@ TEST(IniFile, BadFilesReadAsEmpty) {
     const std::string good = folder.write("good.ini", "[s]\nk=v\n");
     EXPECT_EQ(IniFile::load(good).value("s", "k"), "v");
 
-    EXPECT_TRUE(IniFile::load(folder.path() + "missing.ini").sectionNames().empty());
+    EXPECT_TRUE(IniFile::load(folder.file("missing.ini")).sectionNames().empty());
     EXPECT_TRUE(IniFile::load(folder.makeFolder("folder.ini")).sectionNames().empty());
     EXPECT_TRUE(IniFile::load("/dev/null").sectionNames().empty());
     EXPECT_TRUE(IniFile::load("").sectionNames().empty());
@@ -125,7 +127,7 @@ TEST(IniFile, BadFilesReadAsEmpty) {
 TEST(IniFile, BackslashPathsAreRead) {
     TempFolder folder;
     folder.write("sub/file.ini", "[s]\nk=v\n");
-    EXPECT_EQ(IniFile::load(folder.path() + "sub\\file.ini").value("s", "k"), "v");
+    EXPECT_EQ(IniFile::load(folder.file("sub\\file.ini")).value("s", "k"), "v");
 }
 
 TEST(IniFile, BinaryJunkNeverBreaksTheReader) {

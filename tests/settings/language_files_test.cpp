@@ -8,6 +8,8 @@
 namespace falbrix {
 namespace {
 
+using testing::TempFolder;
+
 // A language file of the given code whose slot i holds prefix + i, for count slots.
 std::string languageFile(const std::string& code, int count, const std::string& prefix,
                          const std::string& name = "Name") {
@@ -21,7 +23,9 @@ std::string languageFile(const std::string& code, int count, const std::string& 
 
 class LanguageFilesTest : public ::testing::Test {
 protected:
-    LanguageFiles files() const { return LanguageFiles(SettingsFolder{folder_.path()}, system_); }
+    LanguageFiles files() const {
+        return LanguageFiles(SettingsFolder{folder_.path() + "/"}, system_);
+    }
 
     std::vector<std::string> listedCodes(LanguageFiles& languages) const {
         std::vector<std::string> codes;
@@ -84,7 +88,7 @@ TEST_F(LanguageFilesTest, AListingThatFindsNothingKeepsThePreviousList) {
     EXPECT_EQ(languages.listLanguages(), 0);
     EXPECT_EQ(listedCodes(languages), std::vector<std::string>{"de"});
 
-    LanguageFiles unlistable(SettingsFolder{folder_.path() + "missing/"}, system_);
+    LanguageFiles unlistable(SettingsFolder{folder_.file("missing/")}, system_);
     EXPECT_EQ(unlistable.listLanguages(), -1);
     EXPECT_FALSE(unlistable.languages().has_value());
 }
@@ -160,8 +164,9 @@ TEST_F(LanguageFilesTest, StringCountRules) {
         for (int i = 0; i < LanguageTable::kSlotCount; ++i) {
             table.setText(i, "old" + std::to_string(i));
         }
-        EXPECT_EQ(LanguageFiles(SettingsFolder{folder.path()}, system_).loadLanguage("de", table),
-                  0);
+        EXPECT_EQ(
+            LanguageFiles(SettingsFolder{folder.path() + "/"}, system_).loadLanguage("de", table),
+            0);
         for (const auto& [slot, text] : c.expected) {
             EXPECT_EQ(table.text(slot), text) << "slot " << slot;
         }
@@ -173,9 +178,9 @@ TEST_F(LanguageFilesTest, NoMatchingFileLeavesTheTable) {
     table_.setText(0, "kept");
     EXPECT_EQ(files().loadLanguage("fr", table_), 0);
     EXPECT_EQ(table_.text(0), "kept");
-    EXPECT_EQ(LanguageFiles(SettingsFolder{folder_.path() + "missing/"}, system_)
-                  .loadLanguage("de", table_),
-              -1);
+    EXPECT_EQ(
+        LanguageFiles(SettingsFolder{folder_.file("missing/")}, system_).loadLanguage("de", table_),
+        -1);
     EXPECT_EQ(table_.text(0), "kept");
 }
 
@@ -219,13 +224,13 @@ TEST_F(LanguageFilesTest, StartUpLanguage) {
         if (c.fileName != nullptr) {
             folder.write(c.fileName, c.text);
         }
-        const LanguageFiles languages(SettingsFolder{folder.path()}, system_);
+        const LanguageFiles languages(SettingsFolder{folder.path() + "/"}, system_);
         EXPECT_EQ(languages.currentLanguageCode(), c.code);
         LanguageTable table;
         languages.loadStartupLanguage(table);
         EXPECT_EQ(table.text(0), c.slot0);
         EXPECT_EQ(languages.startupLanguageFile(),
-                  folder.path() + (c.fileName != nullptr ? c.fileName : "Falbrix.ini"));
+                  folder.path() + "/" + (c.fileName != nullptr ? c.fileName : "Falbrix.ini"));
     }
 }
 

@@ -9,12 +9,14 @@
 namespace falbrix {
 namespace {
 
+using testing::TempFolder;
+
 TEST(SettingsReplay, SeedsAndFoundCrashesReadSoundly) {
     const TempFolder scratch;
     const std::vector<testing::FuzzInput> inputs = testing::fuzzInputs("settings");
     EXPECT_FALSE(inputs.empty());
     for (const testing::FuzzInput& input : inputs) {
-        EXPECT_EQ(checkSettingsInput(input.bytes, scratch.path()), "") << input.name;
+        EXPECT_EQ(checkSettingsInput(input.bytes, scratch.path() + "/"), "") << input.name;
     }
 }
 

@@ -12,6 +12,8 @@
 namespace falbrix {
 namespace {
 
+using testing::TempFolder;
+
 // Runs the test body in another working directory and returns to the previous one.
 class WorkingDirectory {
 public:
@@ -42,10 +44,10 @@ TEST(SystemEnvironment, ListsFoldersAndTellsFilesFromFolders) {
     EXPECT_EQ(entries[1].name, "sub.ini");
     EXPECT_TRUE(entries[1].isFolder);
 
-    EXPECT_FALSE(system.listFolder(folder.path() + "missing").has_value());
-    EXPECT_FALSE(system.listFolder(folder.path() + "de.ini").has_value());
-    EXPECT_TRUE(system.fileExists(folder.path() + "de.ini"));
-    EXPECT_FALSE(system.fileExists(folder.path() + "sub.ini"));
+    EXPECT_FALSE(system.listFolder(folder.file("missing")).has_value());
+    EXPECT_FALSE(system.listFolder(folder.file("de.ini")).has_value());
+    EXPECT_TRUE(system.fileExists(folder.file("de.ini")));
+    EXPECT_FALSE(system.fileExists(folder.file("sub.ini")));
 }
 
 TEST(SystemEnvironment, ReadsVariablesAndTheMountTable) {
@@ -72,10 +74,9 @@ TEST(SystemEnvironment, AWorkingDirectoryWithACollectionListIsTheSettingsFolder)
     folder.write("falbrix2.INI", "[Coll]\nPath=/x\n");
     const WorkingDirectory inFolder(folder.path());
     const SettingsFolder settings = locateSettingsFolder(SystemEnvironment());
-    EXPECT_EQ(settings.path, folder.path());
+    EXPECT_EQ(settings.path, folder.path() + "/");
     EXPECT_TRUE(settings.startFromCollection);
-    EXPECT_EQ(settings.file(SystemEnvironment(), kSettingsFileName),
-              folder.path() + "falbrix2.INI");
+    EXPECT_EQ(settings.file(SystemEnvironment(), kSettingsFileName), folder.file("falbrix2.INI"));
 }
 
 } // namespace

@@ -21,6 +21,18 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(m_path, ignored);
 }
 
+std::string TempFolder::write(const std::string& name, std::string_view bytes) const {
+    const std::filesystem::path path = file(name);
+    std::filesystem::create_directories(path.parent_path());
+    writeFile(path.string(), std::string(bytes));
+    return path.string();
+}
+
+std::string TempFolder::makeFolder(const std::string& name) const {
+    std::filesystem::create_directories(file(name));
+    return file(name);
+}
+
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace falbrix::testing {
 
@@ -14,6 +15,9 @@ public:
 
     const std::string& path() const { return m_path; }
     std::string file(const std::string& name) const { return m_path + "/" + name; }
+    // Writes bytes to a file, creating the folders on the way; returns its path.
+    std::string write(const std::string& name, std::string_view bytes) const;
+    std::string makeFolder(const std::string& name) const;
 
 private:
     std::string m_path;

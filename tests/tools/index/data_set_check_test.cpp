@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"WrongSelfIndex", [](DataSetFiles& f) { setSelf(f, 7, 8); },
                "data.re0 record 7: selfIndex is 8"},
         Damage{"TextOutsideThePool", [](DataSetFiles& f) { setText(f, 7, 10000); },
-               "data.re0 record 7: text offset 10000 lies outside data.toc (89 bytes)"},
+               "data.re0 record 7: text offset 10000 lies outside data.toc (87 bytes)"},
         Damage{"UnterminatedText", [](DataSetFiles& f) { f.toc.pop_back(); },
                "data.re0 record 11: the text runs to the end of data.toc without a zero byte"},
         Damage{"CollectionChainNotConsecutive", [](DataSetFiles& f) { setNext(f, 2, 4); },
