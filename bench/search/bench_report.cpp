@@ -122,8 +122,12 @@ void printSummary(std::ostream& out, const RecordingReporter& times,
                   "words", "codes", "pages", "ours", "floor", "at bw", "x floor", "rows only",
                   "FTS5", "ours/FTS5", "pages");
     out << line;
-    bool exactMet = false;
-    bool peerMet = true;
+    // The exact query closest to its floor, and the query least ahead of FTS5.
+    std::string closestExact = "-";
+    double closestMultiple = kMissing;
+    std::string leastAhead = "-";
+    double leastSpeedup = kMissing;
+    bool allMeasured = true;
     for (const QueryFacts& q : queries) {
         const double ours = times.seconds(oursName(q.name));
         const double floor = times.seconds(floorName(q.name));
@@ -131,13 +135,18 @@ void printSummary(std::ostream& out, const RecordingReporter& times,
         const double rowsOnly = times.seconds(rowsName(q.name));
         const double atBandwidth = ratio(4.0 * static_cast<double>(q.codes), bandwidth);
         const double multiple = ratio(ours, floor);
-        const double fraction = ratio(ours, peer);
         // ours/FTS5 reads better as 1/N, N being how many times faster we are.
         const double speedup = ratio(peer, ours);
-        if (q.name.rfind("exact", 0) == 0 && multiple <= 3) {
-            exactMet = true;
+        if (q.name.rfind("exact", 0) == 0 && !std::isnan(multiple) &&
+            !(closestMultiple <= multiple)) {
+            closestExact = q.name;
+            closestMultiple = multiple;
         }
-        peerMet = peerMet && fraction <= 0.1;
+        allMeasured = allMeasured && !std::isnan(speedup);
+        if (!std::isnan(speedup) && !(leastSpeedup <= speedup)) {
+            leastAhead = q.name;
+            leastSpeedup = speedup;
+        }
         const std::string text = q.text.size() > 24 ? q.text.substr(0, 21) + "..." : q.text;
         const std::string agreement =
             q.agree ? "agree" : "DIFFER (" + std::to_string(q.peerPages) + " in FTS5)";
@@ -156,8 +165,12 @@ void printSummary(std::ostream& out, const RecordingReporter& times,
     for (const QueryFacts& q : queries) {
         out << "  " << q.name << ": " << q.peer << "\n";
     }
-    out << "goal, an exact query within 3x of its floor: " << verdict(exactMet) << "\n";
-    out << "goal, every query kind at least 10x faster than FTS5: " << verdict(peerMet) << "\n";
+    out << "goal, an exact query within 3x of its floor: " << verdict(closestMultiple <= 3)
+        << " (closest: " << closestExact << " at " << formatRatio(closestMultiple, "%.0fx")
+        << ")\n";
+    out << "goal, every query kind at least 10x faster than FTS5: "
+        << verdict(allMeasured && leastSpeedup >= 10) << " (least ahead: " << leastAhead << " at "
+        << formatRatio(leastSpeedup, "1/%.1f") << ")\n";
 }
 
 } // namespace falbrix::bench
