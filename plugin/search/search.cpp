@@ -3,7 +3,6 @@
 #include "term_lookup.h"
 
 #include <array>
-#include <cstdio>
 
 namespace falbrix {
 namespace {
@@ -109,10 +108,7 @@ void Search::lookupTerm(std::string_view term, bool listWords, RowWriter& writer
     findMatchingWords(m_index, classifyTerm(term),
                       [&](const WordRecord& record, std::string_view word) {
                           if (listWords) {
-                              char frequency[16];
-                              std::snprintf(frequency, sizeof frequency, "%04u ",
-                                            static_cast<unsigned>(record.frequency));
-                              writer.writeRow({RowKind::Word, 1, frequency + std::string(word), 0});
+                              writer.writeRow({RowKind::Word, 1, word, 0, record.frequency});
                               ++m_counts.rowCount;
                           }
                           const CodeRun codes = m_index.positions(record);
@@ -174,7 +170,7 @@ void Search::emitHit(PositionCode code, RowWriter& writer) {
         readPageEntries(at.document);
     }
     if (at.document != m_lastDocument) {
-        writer.writeRow({RowKind::Document, 0, std::string(m_documentTitle), code});
+        writer.writeRow({RowKind::Document, 0, m_documentTitle, code});
         m_lastDocument = at.document;
         ++m_counts.documentRows;
         ++m_counts.rowCount;
@@ -198,7 +194,7 @@ void Search::emitHit(PositionCode code, RowWriter& writer) {
         covering->hasText = true;
     }
     const std::string_view section = covering ? covering->text : m_documentTitle;
-    writer.writeRow({RowKind::Hit, 2, std::string(section), code});
+    writer.writeRow({RowKind::Hit, 2, section, code});
     ++m_counts.hitRows;
     ++m_counts.rowCount;
 }

@@ -19,14 +19,14 @@ public:
         const SplitCode at = splitCode(row.itemData);
         switch (row.kind) {
         case RowKind::Document:
-            rows.push_back("D " + row.text);
+            rows.push_back("D " + row.displayText());
             break;
         case RowKind::Hit:
             rows.push_back("H " + std::to_string(at.document) + ":" + std::to_string(at.page + 1) +
-                           " " + row.text);
+                           " " + row.displayText());
             break;
         case RowKind::Word:
-            rows.push_back("W " + row.text);
+            rows.push_back("W " + row.displayText());
             break;
         }
         items.push_back(row.itemData);

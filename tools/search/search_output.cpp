@@ -20,7 +20,7 @@ char kindLetter(RowKind kind) {
 } // namespace
 
 void SearchOutput::writeRow(const ResultRow& row) {
-    const std::string text = cp1252ToUtf8(row.text);
+    const std::string text = cp1252ToUtf8(row.displayText());
     const SplitCode at = splitCode(row.itemData);
     const bool placed = row.kind != RowKind::Word;
     if (m_format == Format::Tsv) {
