@@ -7,9 +7,18 @@ namespace falbrix::view {
 
 namespace {
 constexpr double kMinimumScale = 0.05;
-}
 
-PageLayout::PageLayout(std::vector<QSizeF> pageSizes) : pageSizes_(std::move(pageSizes)) {
+double widestWidth(const std::vector<QSizeF>& sizes) {
+    double widest = 0;
+    for (const QSizeF& size : sizes) {
+        widest = std::max(widest, size.width());
+    }
+    return widest;
+}
+} // namespace
+
+PageLayout::PageLayout(std::vector<QSizeF> pageSizes)
+    : pageSizes_(std::move(pageSizes)), widestWidth_(widestWidth(pageSizes_)) {
     pageRects_.resize(pageSizes_.size());
 }
 
@@ -25,6 +34,9 @@ bool PageLayout::setPageSizes(int first, const std::vector<QSizeF>& sizes) {
             size = sizes[i];
             changed = true;
         }
+    }
+    if (changed) {
+        widestWidth_ = widestWidth(pageSizes_);
     }
     return changed;
 }
@@ -81,14 +93,10 @@ int PageLayout::mostVisiblePage(int top, int height) const {
 }
 
 double PageLayout::fitWidthScale(int viewportWidth) const {
-    double widest = 0;
-    for (const QSizeF& size : pageSizes_) {
-        widest = std::max(widest, size.width());
-    }
-    if (widest <= 0) {
+    if (widestWidth_ <= 0) {
         return kPixelsPerPointAtFullSize;
     }
-    return std::max(kMinimumScale, (viewportWidth - 2.0 * kGap) / widest);
+    return std::max(kMinimumScale, (viewportWidth - 2.0 * kGap) / widestWidth_);
 }
 
 double PageLayout::fitPageScale(int page, QSize viewport) const {

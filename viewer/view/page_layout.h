@@ -37,6 +37,7 @@ public:
 
 private:
     std::vector<QSizeF> pageSizes_;
+    double widestWidth_; // in points; the page views ask for the fit-width scale often
     std::vector<QRect> pageRects_;
     QSize contentSize_;
 };

@@ -8,7 +8,7 @@ namespace falbrix::view {
 
 namespace {
 // About a millisecond of reading for a page tree not yet walked.
-constexpr int kSizesPerDelivery = 32;
+constexpr int kSizesPerRead = 32;
 } // namespace
 
 PageRenderer::PageRenderer(std::unique_ptr<pdf::PdfDocument> document, Delivery deliver,
@@ -58,7 +58,7 @@ void PageRenderer::run() {
             }
         }
         if (!key) {
-            deliverNextSizes();
+            readNextSizes();
             continue;
         }
         render(*key);
@@ -70,6 +70,7 @@ void PageRenderer::run() {
 void PageRenderer::render(const RenderKey& key) {
     QImage image;
     if (key.page >= 0 && key.page < pageCount_) {
+        deliverUnsentSizes();
         if (key.page >= firstUnsized_) {
             deliverSizes_(key.page, {document_->pageSize(key.page)});
         }
@@ -78,15 +79,25 @@ void PageRenderer::render(const RenderKey& key) {
     deliver_(key, std::move(image));
 }
 
-void PageRenderer::deliverNextSizes() {
-    const int end = std::min(pageCount_, firstUnsized_ + kSizesPerDelivery);
-    std::vector<QSizeF> sizes;
-    sizes.reserve(static_cast<size_t>(end - firstUnsized_));
+void PageRenderer::readNextSizes() {
+    const int end = std::min(pageCount_, firstUnsized_ + kSizesPerRead);
     for (int page = firstUnsized_; page < end; ++page) {
-        sizes.push_back(document_->pageSize(page));
+        unsentSizes_.push_back(document_->pageSize(page));
     }
-    deliverSizes_(firstUnsized_, std::move(sizes));
     firstUnsized_ = end;
+    const size_t deliveryWanted = std::max<size_t>(kSizesPerRead, end / 4);
+    if (end == pageCount_ || unsentSizes_.size() >= deliveryWanted) {
+        deliverUnsentSizes();
+    }
+}
+
+void PageRenderer::deliverUnsentSizes() {
+    if (unsentSizes_.empty()) {
+        return;
+    }
+    const int first = firstUnsized_ - static_cast<int>(unsentSizes_.size());
+    deliverSizes_(first, std::move(unsentSizes_));
+    unsentSizes_.clear();
 }
 
 } // namespace falbrix::view

@@ -44,14 +44,19 @@ public:
 private:
     void run();
     void render(const RenderKey& key);
-    // The next few sizes not yet delivered; few, so that a wish waits little.
-    void deliverNextSizes();
+    // Reads a few sizes, so that a wish waits little, and hands them on in deliveries that grow
+    // with the pages read: each one lays the whole view out again.
+    void readNextSizes();
+    void deliverUnsentSizes();
 
     std::unique_ptr<pdf::PdfDocument> document_;
     const int pageCount_;
     Delivery deliver_;
     SizesDelivery deliverSizes_;
-    int firstUnsized_ = 0; // only the renderer's thread touches it
+    // Only the renderer's thread touches these: the pages below firstUnsized_ have been read,
+    // the last unsentSizes_.size() of them not yet delivered.
+    int firstUnsized_ = 0;
+    std::vector<QSizeF> unsentSizes_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<RenderKey> wishes_;
