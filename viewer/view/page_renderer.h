@@ -30,7 +30,7 @@ public:
     // rendered page's size comes no later than its image.
     using SizesDelivery = std::function<void(int first, std::vector<QSizeF> sizes)>;
 
-    // Takes the document over: from now on only the renderer's thread reads it.
+    // Takes the document (not null) over: from now on only the renderer's thread reads it.
     PageRenderer(std::unique_ptr<pdf::PdfDocument> document, Delivery deliver,
                  SizesDelivery deliverSizes);
     ~PageRenderer();

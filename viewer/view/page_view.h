@@ -26,9 +26,9 @@ public:
     static constexpr double kMinimumZoom = 0.1;
     static constexpr double kMaximumZoom = 8.0;
 
-    // Takes the document over for its renderer. Every page is laid out at the first page's size
-    // until the renderer has read the real ones, so opening a long file costs no more than
-    // showing one of its pages.
+    // Takes the document (not null) over for its renderer. Every page is laid out at the first
+    // page's size until the renderer has read the real ones, so opening a long file costs no more
+    // than showing one of its pages.
     explicit PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent = nullptr);
     ~PageView() override;
 
