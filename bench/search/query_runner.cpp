@@ -25,8 +25,7 @@ struct ParsedQuery {
 } // namespace
 
 QueryRunner::QueryRunner(const DataSet& dataSet)
-    : m_index(dataSet.wordIndex()), m_structure(dataSet.structure()),
-      m_search(m_index, m_structure, m_filter) {}
+    : m_index(dataSet.wordIndex()), m_structure(dataSet.structure()), m_search(m_index, m_filter) {}
 
 bool QueryRunner::run(const std::string& query, VectorRowWriter& writer) {
     writer.clear();

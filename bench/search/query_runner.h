@@ -14,7 +14,9 @@ namespace falbrix::bench {
 
 class VectorRowWriter : public RowWriter {
 public:
-    void writeRow(const ResultRow& row) override { rows.push_back(row); }
+    void writeRows(const ResultRow* first, size_t count) override {
+        rows.insert(rows.end(), first, first + count);
+    }
     void writeStatus(const std::string& text) override { status = text; }
     void clear() {
         rows.clear();

@@ -101,18 +101,15 @@ void registerQuery(const BenchQuery& query, QueryRunner& runner, PeerSearch& pee
     // The output alone: the same rows, already made, written into the same kind of vector.
     auto rows = std::make_shared<VectorRowWriter>();
     runner.run(query.text, *rows);
-    keepFastest(benchmark::RegisterBenchmark(rowsName(query.name).c_str(),
-                                             [rows](benchmark::State& state) {
-                                                 VectorRowWriter writer;
-                                                 for (auto _ : state) {
-                                                     writer.clear();
-                                                     for (const ResultRow& row : rows->rows) {
-                                                         writer.writeRow(row);
-                                                     }
-                                                     benchmark::DoNotOptimize(writer.rows.data());
-                                                 }
-                                             }))
-        ->Unit(benchmark::kMicrosecond);
+    keepFastest(benchmark::RegisterBenchmark(rowsName(query.name).c_str(), [rows](benchmark::State&
+                                                                                      state) {
+        VectorRowWriter writer;
+        for (auto _ : state) {
+            writer.clear();
+            writer.writeRows(rows->rows.data(), rows->rows.size());
+            benchmark::DoNotOptimize(writer.rows.data());
+        }
+    }))->Unit(benchmark::kMicrosecond);
     keepFastest(benchmark::RegisterBenchmark(peerName(query.name).c_str(),
                                              [&peer, query](benchmark::State& state) {
                                                  std::vector<PositionCode> pages;

@@ -5,19 +5,29 @@
 namespace falbrix {
 namespace {
 
-// Two passes of 16 bits: large code lists sort in linear time.
-void radixSort(std::vector<PositionCode>& codes) {
-    std::vector<PositionCode> buffer(codes.size());
-    for (int shift = 0; shift < 32; shift += 16) {
-        std::vector<uint32_t> counts(65537, 0);
+// Least significant digit first, with digits of at most 13 bits so each pass's counts stay in
+// the first-level cache: codes of 5 000 documents (26 bits) sort in two passes.
+void radixSort(std::vector<PositionCode>& codes, std::vector<PositionCode>& buffer) {
+    const PositionCode largest = *std::max_element(codes.begin(), codes.end());
+    int bits = 1;
+    while (bits < 32 && (largest >> bits) != 0) {
+        ++bits;
+    }
+    const int passes = (bits + 12) / 13;
+    const int digitBits = (bits + passes - 1) / passes;
+    const PositionCode digitMask = (PositionCode{1} << digitBits) - 1;
+    buffer.resize(codes.size());
+    std::vector<uint32_t> counts(digitMask + 2);
+    for (int shift = 0; shift < bits; shift += digitBits) {
+        std::fill(counts.begin(), counts.end(), 0);
         for (const PositionCode code : codes) {
-            ++counts[((code >> shift) & 0xFFFF) + 1];
+            ++counts[((code >> shift) & digitMask) + 1];
         }
         for (size_t i = 1; i < counts.size(); ++i) {
             counts[i] += counts[i - 1];
         }
         for (const PositionCode code : codes) {
-            buffer[counts[(code >> shift) & 0xFFFF]++] = code;
+            buffer[counts[(code >> shift) & digitMask]++] = code;
         }
         codes.swap(buffer);
     }
@@ -25,12 +35,11 @@ void radixSort(std::vector<PositionCode>& codes) {
 
 } // namespace
 
-void sortUniqueCodes(std::vector<PositionCode>& codes) {
+void sortUniqueCodes(std::vector<PositionCode>& codes, std::vector<PositionCode>& scratch) {
     if (!std::is_sorted(codes.begin(), codes.end())) {
-        // Measured: past a few thousand codes the radix sort's fixed cost (two 256 KiB
-        // histograms) is already smaller than a comparison sort's.
+        // Measured: past a few thousand codes the radix sort is faster than a comparison sort.
         if (codes.size() > 4096) {
-            radixSort(codes);
+            radixSort(codes, scratch);
         } else {
             std::sort(codes.begin(), codes.end());
         }
@@ -71,23 +80,40 @@ void HitSet::addPosition(PositionCode code, uint32_t termBit, TermSign sign) {
     }
 }
 
-void HitSet::addTermCodes(std::vector<PositionCode>& codes, uint32_t termBit, TermSign sign) {
-    sortUniqueCodes(codes);
+void HitSet::addTermRuns(const std::vector<CodeRun>& runs, uint32_t termBit, TermSign sign) {
+    // One word's codes usually lie sorted in data.re1 and merge straight from the mapping.
+    if (runs.size() == 1 && std::is_sorted(runs.front().begin(), runs.front().end())) {
+        mergeSorted(runs.front().begin(), runs.front().end(), termBit, sign);
+        return;
+    }
+    m_codes.clear();
+    for (const CodeRun& run : runs) {
+        m_codes.insert(m_codes.end(), run.begin(), run.end());
+    }
+    sortUniqueCodes(m_codes, m_sortScratch);
+    mergeSorted(m_codes.data(), m_codes.data() + m_codes.size(), termBit, sign);
+}
+
+void HitSet::mergeSorted(const PositionCode* first, const PositionCode* last, uint32_t termBit,
+                         TermSign sign) {
     // Every new hit of the term is the same but for its code: built once, copied per code.
     const Hit added = fresh(0, termBit, sign);
     m_scratch.clear();
-    m_scratch.reserve(m_hits.size() + codes.size());
+    m_scratch.reserve(m_hits.size() + static_cast<size_t>(last - first));
     auto hit = m_hits.begin();
-    for (const PositionCode code : codes) {
-        while (hit != m_hits.end() && hit->code < code) {
+    for (const PositionCode* code = first; code != last; ++code) {
+        if (code != first && *code == code[-1]) {
+            continue; // a repeat within the run
+        }
+        while (hit != m_hits.end() && hit->code < *code) {
             m_scratch.push_back(*hit++);
         }
-        if (hit != m_hits.end() && hit->code == code) {
+        if (hit != m_hits.end() && hit->code == *code) {
             m_scratch.push_back(*hit++);
             merge(m_scratch.back(), termBit, sign);
         } else {
             m_scratch.push_back(added);
-            m_scratch.back().code = code;
+            m_scratch.back().code = *code;
         }
     }
     m_scratch.insert(m_scratch.end(), hit, m_hits.end());

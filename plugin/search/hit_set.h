@@ -17,29 +17,34 @@ struct Hit {
 
 enum class TermSign { None, Required, Excluded };
 
-// An ordered set keyed by code. A term's codes are gathered, sorted and merged in one pass,
-// which gives the same hits as inserting them one by one with addPosition.
+// An ordered set keyed by code. A term's codes are merged in one pass, sorted first where
+// they are not, which gives the same hits as inserting them one by one with addPosition.
 class HitSet {
 public:
     void clear();
     // Inserts one position for the term with the given bit.
     void addPosition(PositionCode code, uint32_t termBit, TermSign sign);
-    // Merges all codes of one term (any order, repeats allowed); codes is used as scratch.
-    void addTermCodes(std::vector<PositionCode>& codes, uint32_t termBit, TermSign sign);
+    // Merges all codes of one term: the runs of the words it matches, each in any order,
+    // repeats allowed.
+    void addTermRuns(const std::vector<CodeRun>& runs, uint32_t termBit, TermSign sign);
 
     bool empty() const { return m_hits.empty(); }
     size_t size() const { return m_hits.size(); }
     const std::vector<Hit>& hits() const { return m_hits; }
 
 private:
+    void mergeSorted(const PositionCode* first, const PositionCode* last, uint32_t termBit,
+                     TermSign sign);
     static void merge(Hit& hit, uint32_t termBit, TermSign sign);
     static Hit fresh(PositionCode code, uint32_t termBit, TermSign sign);
 
     std::vector<Hit> m_hits;
     std::vector<Hit> m_scratch;
+    std::vector<PositionCode> m_codes;
+    std::vector<PositionCode> m_sortScratch;
 };
 
-// Sorts position codes ascending and removes repeats.
-void sortUniqueCodes(std::vector<PositionCode>& codes);
+// Sorts position codes ascending and removes repeats; scratch is working memory.
+void sortUniqueCodes(std::vector<PositionCode>& codes, std::vector<PositionCode>& scratch);
 
 } // namespace falbrix

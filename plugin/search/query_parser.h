@@ -11,14 +11,14 @@ namespace falbrix {
 
 // Results of parseQuery below 0. The search page shows them as "Error %i".
 enum QueryError : int {
-    kTooManyTerms = -1,     // a ninth term
+    kTooManyTerms = -1, // a ninth term
     kNothingToEvaluate = -2,
     kBracketMismatch = -3,
     kBracketsWithSigns = -4,
     kTooManyOperators = -5,
-    kMalformedQuery = -6,   // operators and brackets that do not form one tree
-    kShortTerm = -7,        // a Boolean term of fewer than three characters cannot be searched
-    kQueryTooLong = -8,     // the terms or tokens do not fit their 255 characters
+    kMalformedQuery = -6, // operators and brackets that do not form one tree
+    kShortTerm = -7,      // a Boolean term of fewer than three characters cannot be searched
+    kQueryTooLong = -8,   // the terms or tokens do not fit their 255 characters
 };
 
 // The terms of the last parsed query, as typed (after normalisation, with their sign and

@@ -4,13 +4,22 @@
 
 namespace falbrix {
 
-std::string ResultRow::displayText() const {
-    if (kind != RowKind::Word) {
-        return std::string(text);
+std::string rowText(const ResultRow& row, const StructureFile& structure) {
+    const SplitCode at = splitCode(row.itemData);
+    switch (row.kind) {
+    case RowKind::Document:
+        return std::string(structure.documentTitle(at.document));
+    case RowKind::Hit: {
+        const std::optional<uint16_t> entry = structure.entryForPage(at.document, at.page);
+        return std::string(entry ? structure.recordText(*entry)
+                                 : structure.documentTitle(at.document));
     }
-    char frequencyText[8];
-    std::snprintf(frequencyText, sizeof frequencyText, "%04u ", static_cast<unsigned>(frequency));
-    return frequencyText + std::string(text);
+    case RowKind::Word:
+        break;
+    }
+    char frequency[8];
+    std::snprintf(frequency, sizeof frequency, "%04u ", static_cast<unsigned>(row.frequency));
+    return frequency + std::string(row.word);
 }
 
 } // namespace falbrix

@@ -1,6 +1,7 @@
 // The rows a search writes into the result list, and the interface that receives them.
 #pragma once
 
+#include "structure_file.h"
 #include "word_index.h"
 
 #include <cstdint>
@@ -9,28 +10,30 @@
 
 namespace falbrix {
 
-enum class RowKind { Document, Hit, Word };
+enum class RowKind : uint8_t { Document, Hit, Word };
 
+// A row is small and holds no text of its own: a list of 100 000 rows fills at once, and the
+// text of a row is read from the data set when the row is shown (rowText).
 struct ResultRow {
     RowKind kind;
-    int image; // 0 document, 2 hit, 1 word
-    // Windows-1252, in place in the mapped data set, so valid while it stays open: the title
-    // of a document row, the section of a hit row, the index word of a word row.
-    std::string_view text;
+    uint8_t image;         // 0 document, 2 hit, 1 word
+    uint16_t frequency;    // word rows
     PositionCode itemData; // document row: its first hit; hit row: the hit; word row: 0
-    uint16_t frequency = 0; // word rows
-
-    // What the result list shows: word rows as "%04u %s" (frequency, word), others the text.
-    std::string displayText() const;
+    std::string_view word; // word rows: the index word, in place in the mapped data.txt
 };
 
-// Implemented by the search page (and by falbrix-search) to receive the result list. Rows
-// arrive in list order; a list that keeps many of them keeps them as they are, without copies
-// of their texts.
+// The text the result list shows for a row, in Windows-1252: a document row the document's
+// title; a hit row the title of the section covering its page (the document's title before
+// the first section); a word row "%04u %s" with its frequency and word.
+std::string rowText(const ResultRow& row, const StructureFile& structure);
+
+// Implemented by the search page (and by falbrix-search) to receive the result list.
 class RowWriter {
 public:
     virtual ~RowWriter() = default;
-    virtual void writeRow(const ResultRow& row) = 0;
+    // All rows of one search in list order, in one call before the status; a list copies
+    // them in one go.
+    virtual void writeRows(const ResultRow* rows, size_t count) = 0;
     // The status line shown under the list once the search is done.
     virtual void writeStatus(const std::string& status) = 0;
 };

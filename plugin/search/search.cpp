@@ -74,21 +74,23 @@ SearchCounts Search::runSearch(std::string_view text, bool listWords, const Quer
     m_allowedMask = 0;
     m_unsignedTerms = 0;
     m_counts = {};
+    m_rows.clear();
     m_lastDocument = 0;
-    m_pageEntriesDocument.reset();
 
     for (const std::string_view piece : searchPieces(text)) {
-        lookupTerm(piece, listWords, writer);
+        lookupTerm(piece, listWords);
     }
     if (!m_hits.empty()) {
-        emitHits(tree, writer);
+        emitHits(tree);
     }
     m_hits.clear();
+    m_counts.rowCount = static_cast<int>(m_rows.size());
+    writer.writeRows(m_rows.data(), m_rows.size());
     writer.writeStatus(searchStatus(status, m_counts.documentRows, m_counts.hitRows));
     return m_counts;
 }
 
-void Search::lookupTerm(std::string_view term, bool listWords, RowWriter& writer) {
+void Search::lookupTerm(std::string_view term, bool listWords) {
     TermSign sign = TermSign::None;
     if (term.front() == '+' || term.front() == '-') {
         sign = term.front() == '+' ? TermSign::Required : TermSign::Excluded;
@@ -104,27 +106,27 @@ void Search::lookupTerm(std::string_view term, bool listWords, RowWriter& writer
         m_allowedMask |= bit;
     }
 
-    m_termCodes.clear();
+    m_termRuns.clear();
     findMatchingWords(m_index, classifyTerm(term),
                       [&](const WordRecord& record, std::string_view word) {
                           if (listWords) {
-                              writer.writeRow({RowKind::Word, 1, word, 0, record.frequency});
-                              ++m_counts.rowCount;
+                              ResultRow& row = appendRow(RowKind::Word, 0);
+                              row.frequency = record.frequency;
+                              row.word = word;
                           }
-                          const CodeRun codes = m_index.positions(record);
-                          m_termCodes.insert(m_termCodes.end(), codes.begin(), codes.end());
+                          m_termRuns.push_back(m_index.positions(record));
                       });
-    m_hits.addTermCodes(m_termCodes, bit, sign);
+    m_hits.addTermRuns(m_termRuns, bit, sign);
     ++m_termIndex;
 }
 
-void Search::emitHits(const QueryNode* tree, RowWriter& writer) {
+void Search::emitHits(const QueryNode* tree) {
     const std::vector<Hit>& hits = m_hits.hits();
     if (m_unsignedTerms < 2) {
         for (const Hit& hit : hits) {
             if (hit.valid && (hit.termMask & m_requiredMask) == m_requiredMask &&
                 m_filter.admits(splitCode(hit.code).document)) {
-                emitHit(hit.code, writer);
+                emitHit(hit.code);
             }
         }
         return;
@@ -160,59 +162,28 @@ void Search::emitHits(const QueryNode* tree, RowWriter& writer) {
                 continue;
             }
         }
-        emitHit(collected[i].code, writer);
+        emitHit(collected[i].code);
     }
 }
 
-void Search::emitHit(PositionCode code, RowWriter& writer) {
-    const SplitCode at = splitCode(code);
-    if (m_pageEntriesDocument != at.document) {
-        readPageEntries(at.document);
-    }
-    if (at.document != m_lastDocument) {
-        writer.writeRow({RowKind::Document, 0, m_documentTitle, code});
-        m_lastDocument = at.document;
+ResultRow& Search::appendRow(RowKind kind, PositionCode itemData) {
+    // Filled in place: a row built aside and copied in stalls on every row.
+    ResultRow& row = m_rows.emplace_back();
+    row.kind = kind;
+    row.image = kind == RowKind::Document ? 0 : kind == RowKind::Word ? 1 : 2;
+    row.itemData = itemData;
+    return row;
+}
+
+void Search::emitHit(PositionCode code) {
+    const uint32_t document = splitCode(code).document;
+    if (document != m_lastDocument) {
+        appendRow(RowKind::Document, code);
+        m_lastDocument = document;
         ++m_counts.documentRows;
-        ++m_counts.rowCount;
     }
-    // The same choice as StructureFile::entryForPage: the page entry starting at the page, else
-    // the last one before it, looking no further than the first that starts after it. A page
-    // before the document's first section is titled by the document itself.
-    const uint32_t wanted = at.page + 1;
-    PageEntry* covering = nullptr;
-    for (PageEntry& entry : m_pageEntries) {
-        if (entry.page > wanted) {
-            break;
-        }
-        covering = &entry;
-        if (entry.page == wanted) {
-            break;
-        }
-    }
-    if (covering && !covering->hasText) {
-        covering->text = m_structure.recordText(covering->record);
-        covering->hasText = true;
-    }
-    const std::string_view section = covering ? covering->text : m_documentTitle;
-    writer.writeRow({RowKind::Hit, 2, section, code});
+    appendRow(RowKind::Hit, code);
     ++m_counts.hitRows;
-    ++m_counts.rowCount;
-}
-
-void Search::readPageEntries(uint32_t document) {
-    m_pageEntries.clear();
-    m_documentTitle = m_structure.documentTitle(document);
-    m_pageEntriesDocument = document;
-    const std::optional<StructureRecord> record = m_structure.structureRecord(document);
-    if (!record) {
-        return;
-    }
-    m_structure.walkChain(record->first, [&](uint32_t, const StructureRecord& r) {
-        if (r.isPageEntry()) {
-            m_pageEntries.push_back({r.target, r.selfIndex, false, {}});
-        }
-        return true;
-    });
 }
 
 } // namespace falbrix

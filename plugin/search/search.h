@@ -8,7 +8,6 @@
 #include "structure_file.h"
 #include "word_index.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +32,7 @@ struct SearchCounts {
 
 class Search {
 public:
-    Search(const WordIndex& index, const StructureFile& structure, const GroupFilter& filter)
-        : m_index(index), m_structure(structure), m_filter(filter) {}
+    Search(const WordIndex& index, const GroupFilter& filter) : m_index(index), m_filter(filter) {}
 
     // text is the normalised query (word form) or the term list (Boolean form, with its tree).
     // listWords adds a word row for every matching index word.
@@ -42,37 +40,24 @@ public:
                            RowWriter& writer, const StatusTexts& status);
 
 private:
-    void lookupTerm(std::string_view term, bool listWords, RowWriter& writer);
-    void emitHits(const QueryNode* tree, RowWriter& writer);
-    void emitHit(PositionCode code, RowWriter& writer);
-    // Reads the page entries of the document that the next rows belong to.
-    void readPageEntries(uint32_t document);
+    void lookupTerm(std::string_view term, bool listWords);
+    void emitHits(const QueryNode* tree);
+    void emitHit(PositionCode code);
+    ResultRow& appendRow(RowKind kind, PositionCode itemData);
 
     const WordIndex& m_index;
-    const StructureFile& m_structure;
     const GroupFilter& m_filter;
 
     // The state of one search, reset by runSearch.
     HitSet m_hits;
-    std::vector<PositionCode> m_termCodes;
+    std::vector<CodeRun> m_termRuns;
     uint32_t m_termIndex = 0;
     uint32_t m_requiredMask = 0;
     uint32_t m_allowedMask = 0;
     int m_unsignedTerms = 0;
     SearchCounts m_counts;
     uint32_t m_lastDocument = 0;
-
-    // Hit rows are titled from their document's page entries in chain order, read once per
-    // document instead of walking the chain for every hit.
-    struct PageEntry {
-        uint32_t page;   // 1-based start page
-        uint16_t record; // whose text titles the rows
-        bool hasText;    // text is read when a row first needs it
-        std::string_view text;
-    };
-    std::vector<PageEntry> m_pageEntries;
-    std::string_view m_documentTitle;
-    std::optional<uint32_t> m_pageEntriesDocument;
+    std::vector<ResultRow> m_rows; // handed to the row writer in one piece at the end
 };
 
 // The pieces of a query text that the search looks up: cut at blanks, the last piece also at

@@ -57,7 +57,15 @@ inline std::string frameFuzzInput(const FuzzedFiles& files) {
 // each document row before the hits of its document.
 class CheckingWriter : public RowWriter {
 public:
-    void writeRow(const ResultRow& row) override {
+    explicit CheckingWriter(const StructureFile& structure) : m_structure(structure) {}
+
+    void writeRows(const ResultRow* first, size_t count) override {
+        for (const ResultRow* row = first; row != first + count; ++row) {
+            check(*row);
+        }
+    }
+    void check(const ResultRow& row) {
+        rowText(row, m_structure); // reads titles and sections like the list showing the row
         if (row.kind == RowKind::Document) {
             ++documentRows;
             currentDocument = splitCode(row.itemData).document;
@@ -79,6 +87,9 @@ public:
     uint32_t currentDocument = 0;
     PositionCode lastHit = 0;
     std::string fault;
+
+private:
+    const StructureFile& m_structure;
 };
 
 // What went wrong, or "" when every invariant held.
@@ -128,8 +139,8 @@ inline std::string checkDataSetInput(std::string_view bytes) {
         if (parsed < 0) {
             return std::string("a fixed query was rejected: ") + query;
         }
-        CheckingWriter writer;
-        Search search(index, structure, filter);
+        CheckingWriter writer(structure);
+        Search search(index, filter);
         const SearchCounts counts = search.runSearch(parsed >= 2 ? parser.termList().text() : text,
                                                      true, parser.tree(), writer, status);
         if (!writer.fault.empty()) {

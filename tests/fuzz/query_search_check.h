@@ -47,8 +47,8 @@ public:
             return "";
         }
         GroupFilter filter;
-        CheckingWriter writer;
-        Search search(index, structure, filter);
+        CheckingWriter writer(structure);
+        Search search(index, filter);
         const SearchCounts counts = search.runSearch(parsed >= 2 ? parser.termList().text() : text,
                                                      parsed < 2, parser.tree(), writer, {});
         if (!writer.fault.empty()) {

@@ -89,7 +89,9 @@ BoxPixels pixelsIn(const QImage& image, const QRect& box) {
 
 class RowsKept : public RowWriter {
 public:
-    void writeRow(const ResultRow& row) override { rows.push_back(row); }
+    void writeRows(const ResultRow* first, size_t count) override {
+        rows.assign(first, first + count);
+    }
     void writeStatus(const std::string&) override {}
     std::vector<ResultRow> rows;
 };
@@ -142,7 +144,7 @@ protected:
         const StructureFile structure = dataSet.structure();
         const GroupFilter everything;
         RowsKept kept;
-        Search(index, structure, everything)
+        Search(index, everything)
             .runSearch(parsed >= 2 ? parser.termList().text() : text, false, parser.tree(), kept,
                        {});
         for (const ResultRow& row : kept.rows) {

@@ -8,6 +8,7 @@
 #include "query_parser.h"
 #include "search.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,18 +16,23 @@ namespace falbrix::testing {
 
 class RecordingWriter : public RowWriter {
 public:
-    void writeRow(const ResultRow& row) override {
+    explicit RecordingWriter(const StructureFile& structure) : m_structure(&structure) {}
+
+    void writeRows(const ResultRow* first, size_t count) override {
+        std::for_each(first, first + count, [this](const ResultRow& row) { writeRow(row); });
+    }
+    void writeRow(const ResultRow& row) {
         const SplitCode at = splitCode(row.itemData);
         switch (row.kind) {
         case RowKind::Document:
-            rows.push_back("D " + row.displayText());
+            rows.push_back("D " + rowText(row, *m_structure));
             break;
         case RowKind::Hit:
             rows.push_back("H " + std::to_string(at.document) + ":" + std::to_string(at.page + 1) +
-                           " " + row.displayText());
+                           " " + rowText(row, *m_structure));
             break;
         case RowKind::Word:
-            rows.push_back("W " + row.displayText());
+            rows.push_back("W " + rowText(row, *m_structure));
             break;
         }
         items.push_back(row.itemData);
@@ -36,6 +42,9 @@ public:
     std::vector<std::string> rows;
     std::vector<PositionCode> items;
     std::string status;
+
+private:
+    const StructureFile* m_structure;
 };
 
 class SearchFixture {
@@ -52,21 +61,21 @@ public:
 
     // Parses and searches like the search page; a rejected query gives {"Error n"}.
     std::vector<std::string> search(const std::string& query, bool expand = false) {
-        last = RecordingWriter();
+        last = RecordingWriter(m_structure);
         std::string text = normalizeText(query);
         QueryParser parser;
         const int parsed = parser.parseQuery(text);
         if (parsed < 0) {
             return {"Error " + std::to_string(parsed)};
         }
-        Search search(m_index, m_structure, m_filter);
+        Search search(m_index, m_filter);
         const bool boolean = parsed >= 2;
         search.runSearch(boolean ? parser.termList().text() : text, expand && !boolean,
                          parser.tree(), last, {"Documents: ", " Hits: ", "found"});
         return last.rows;
     }
 
-    RecordingWriter last;
+    RecordingWriter last{m_structure};
 
 private:
     DataSetFiles m_files;

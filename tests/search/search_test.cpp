@@ -209,19 +209,25 @@ TEST(Search, GroupFilterLeavesOutDocumentsOfOtherGroups) {
 }
 
 TEST(HitSet, MergesLikeSingleInsertions) {
-    const std::vector<std::pair<std::vector<PositionCode>, TermSign>> terms = {
-        {{30, 10, 20, 10}, TermSign::None},
-        {{20, 40}, TermSign::Excluded},
-        {{40, 10, 50}, TermSign::Required},
+    // Each term's codes as the runs of its words: one ascending run with a repeat (merged in
+    // place), two runs, and one unordered run (both sorted first).
+    const std::vector<std::pair<std::vector<std::vector<PositionCode>>, TermSign>> terms = {
+        {{{10, 10, 20, 30}}, TermSign::None},
+        {{{40}, {20}}, TermSign::Excluded},
+        {{{50, 10, 40}}, TermSign::Required},
     };
     HitSet merged;
     HitSet single;
     uint32_t bit = 1;
-    for (auto [codes, sign] : terms) {
-        for (const PositionCode code : codes) {
-            single.addPosition(code, bit, sign);
+    for (const auto& [runs, sign] : terms) {
+        std::vector<CodeRun> codeRuns;
+        for (const std::vector<PositionCode>& run : runs) {
+            codeRuns.push_back({run.data(), run.size()});
+            for (const PositionCode code : run) {
+                single.addPosition(code, bit, sign);
+            }
         }
-        merged.addTermCodes(codes, bit, sign);
+        merged.addTermRuns(codeRuns, bit, sign);
         bit <<= 1;
     }
     ASSERT_EQ(merged.size(), 5u);
@@ -241,16 +247,20 @@ TEST(HitSet, MergesLikeSingleInsertions) {
 }
 
 TEST(HitSet, SortsLargeUnorderedRuns) {
-    std::vector<PositionCode> codes;
-    for (uint32_t i = 0; i < 200000; ++i) {
-        codes.push_back((i * 2654435761u) % 2000000000u);
+    // Codes of 31 bits sort in three passes, codes of 5 000 documents in two.
+    for (const uint32_t range : {2000000000u, 50000000u, 70000u}) {
+        std::vector<PositionCode> codes;
+        for (uint32_t i = 0; i < 200000; ++i) {
+            codes.push_back((i * 2654435761u) % range);
+        }
+        codes.push_back(codes.front());
+        std::vector<PositionCode> expected = codes;
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        std::vector<PositionCode> scratch;
+        sortUniqueCodes(codes, scratch);
+        EXPECT_EQ(codes, expected) << range;
     }
-    codes.push_back(codes.front());
-    std::vector<PositionCode> expected = codes;
-    std::sort(expected.begin(), expected.end());
-    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
-    sortUniqueCodes(codes);
-    EXPECT_EQ(codes, expected);
 }
 
 TEST(SearchPieces, CutsAtBlanksAndTheLastPieceAtQuotes) {

@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
 
     falbrix::SearchOutput output(options.tsv ? falbrix::SearchOutput::Format::Tsv
                                              : falbrix::SearchOutput::Format::Text,
-                                 std::cout, options.tsv ? std::cerr : std::cout);
-    falbrix::Search search(index, structure, filter);
+                                 structure, std::cout, options.tsv ? std::cerr : std::cout);
+    falbrix::Search search(index, filter);
     const bool boolean = parsed >= 2;
     const falbrix::SearchCounts counts =
         search.runSearch(boolean ? parser.termList().text() : text, options.expand && !boolean,

@@ -19,8 +19,14 @@ char kindLetter(RowKind kind) {
 
 } // namespace
 
+void SearchOutput::writeRows(const ResultRow* first, size_t count) {
+    for (const ResultRow* row = first; row != first + count; ++row) {
+        writeRow(*row);
+    }
+}
+
 void SearchOutput::writeRow(const ResultRow& row) {
-    const std::string text = cp1252ToUtf8(row.displayText());
+    const std::string text = cp1252ToUtf8(rowText(row, m_structure));
     const SplitCode at = splitCode(row.itemData);
     const bool placed = row.kind != RowKind::Word;
     if (m_format == Format::Tsv) {

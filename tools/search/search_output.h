@@ -12,17 +12,22 @@ class SearchOutput : public RowWriter {
 public:
     enum class Format { Text, Tsv };
 
-    SearchOutput(Format format, std::ostream& rows, std::ostream& status)
-        : m_format(format), m_rows(rows), m_status(status) {}
+    // Row texts are read from structure as the rows arrive.
+    SearchOutput(Format format, const StructureFile& structure, std::ostream& rows,
+                 std::ostream& status)
+        : m_format(format), m_structure(structure), m_rows(rows), m_status(status) {}
 
-    void writeRow(const ResultRow& row) override;
+    void writeRows(const ResultRow* first, size_t count) override;
     void writeStatus(const std::string& status) override;
 
     // The pieces of the status line, as the English language file words them.
     static StatusTexts statusTexts() { return {"Found: ", " documents, ", "result pages"}; }
 
 private:
+    void writeRow(const ResultRow& row);
+
     Format m_format;
+    const StructureFile& m_structure;
     std::ostream& m_rows;
     std::ostream& m_status;
 };

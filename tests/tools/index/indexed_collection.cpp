@@ -90,10 +90,12 @@ namespace {
 
 class HitCollector : public RowWriter {
 public:
-    void writeRow(const ResultRow& row) override {
-        if (row.kind == RowKind::Hit) {
-            const SplitCode at = splitCode(row.itemData);
-            pages[at.document].insert(at.page);
+    void writeRows(const ResultRow* first, size_t count) override {
+        for (const ResultRow* row = first; row != first + count; ++row) {
+            if (row->kind == RowKind::Hit) {
+                const SplitCode at = splitCode(row->itemData);
+                pages[at.document].insert(at.page);
+            }
         }
     }
     void writeStatus(const std::string&) override {}
@@ -106,9 +108,8 @@ public:
 std::map<uint32_t, std::set<uint32_t>>
 IndexedCollection::pagesFound(const std::string& word) const {
     const WordIndex index = m_dataSet.wordIndex();
-    const StructureFile structure = m_dataSet.structure();
     const GroupFilter everything;
-    Search search(index, structure, everything);
+    Search search(index, everything);
     // Pieces of two characters are looked up only with a sign.
     const std::string query = normalizeText(word.size() <= 2 ? "+" + word : word);
     HitCollector hits;
