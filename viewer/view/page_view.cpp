@@ -272,6 +272,10 @@ void PageView::resizeEvent(QResizeEvent* event) {
     relayout();
     scrollToPage(currentPage_);
     renderAnew();
+    // In the fit modes a new size is a new zoom, and the page box shows it.
+    if (zoomMode_ != ZoomMode::Fixed) {
+        emit zoomChanged();
+    }
 }
 
 void PageView::scrollContentsBy(int, int) {
