@@ -9,6 +9,7 @@
 #include <QMenuBar>
 
 #include <dlfcn.h>
+#include <functional>
 #include <memory>
 
 namespace falbrix {
@@ -136,6 +137,42 @@ TEST_F(ViewerWithTestPlugin, OpensGoesToPageAndCloses) {
     EXPECT_EQ(FALBRIX_CALL(model(), GetPageCount)(pdf), 0);
     EXPECT_FALSE(FALBRIX_CALL(view(), CloseDocument)(document, 1));
     EXPECT_FALSE(open(QStringLiteral(TEST_OUTPUT_DIR "/missing.pdf")));
+}
+
+TEST_F(ViewerWithTestPlugin, PageDrawnProcedureRunsOnceOnEveryZoomAndResize) {
+    FalbrixDocument document = open(testing::fixturePdf("drawn_on_zoom.pdf"));
+    FalbrixPageView pageView = FALBRIX_CALL(view(), GetPageView)(document);
+    ASSERT_TRUE(waitForDrawnCalls(1));
+    FALBRIX_CALL(view(), GoToPage)(pageView, 1);
+    ASSERT_TRUE(waitForDrawnCalls(2));
+    view::PageView* pageWidget = window_->currentDocument()->pageView();
+    const FalbrixViewState fixed{sizeof(FalbrixViewState), kFalbrixZoomFixed, 0x18000, 0};
+    const FalbrixViewState fitPage{sizeof(FalbrixViewState), kFalbrixZoomFitPage, 0, 0};
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps{
+        {"fixed zoom from the plug-in",
+         [&] { FALBRIX_CALL(view(), SetViewState)
+               (document, &fixed); }},
+        {"zoom in", [&] { pageWidget->zoomIn(); }},
+        {"resize at a fixed zoom", [&] { window_->resize(700, 800); }},
+        {"fit width", [&] { pageWidget->setZoom(view::ZoomMode::FitWidth, 1.0); }},
+        {"resize at fit width", [&] { window_->resize(1000, 900); }},
+        {"fit page from the plug-in",
+         [&] { FALBRIX_CALL(view(), SetViewState)
+               (document, &fitPage); }},
+        {"resize at fit page", [&] { window_->resize(800, 700); }},
+    };
+    for (const Step& step : steps) {
+        const int before = control_->pageDrawnCalls;
+        step.change();
+        EXPECT_TRUE(waitForDrawnCalls(before + 1)) << step.name;
+        QTest::qWait(200); // a second announcement would come by now
+        EXPECT_EQ(control_->pageDrawnCalls, before + 1) << step.name;
+        EXPECT_EQ(control_->events.back(), "drawn 1") << step.name;
+    }
 }
 
 TEST_F(ViewerWithTestPlugin, WordListHoldsTheKnownWordsWithTheirAttributeBits) {

@@ -18,7 +18,8 @@ namespace falbrix::testing {
 inline const std::vector<std::vector<std::string>>& knownPages() {
     static const std::vector<std::vector<std::string>> pages{
         {"Erste Seite", "Rathaus am Markt"},
-        {"Über das Haus.", "Die Au\xEF\xAC\x82" "age steigt"},
+        {"Über das Haus.", "Die Au\xEF\xAC\x82"
+                           "age steigt"},
         {"Dritte Seite"},
     };
     return pages;
@@ -26,9 +27,10 @@ inline const std::vector<std::vector<std::string>>& knownPages() {
 
 // Writes the file once per test program run, under the build folder.
 inline QString fixturePdf(const std::string& name,
-                          const std::vector<std::vector<std::string>>& pages = knownPages()) {
+                          const std::vector<std::vector<std::string>>& pages = knownPages(),
+                          const std::map<size_t, PageSize>& sizes = {}) {
     const std::string path = std::string(TEST_OUTPUT_DIR) + "/" + name;
-    EXPECT_TRUE(writePdf(path, pages));
+    EXPECT_TRUE(writePdf(path, pages, sizes));
     return QString::fromStdString(path);
 }
 

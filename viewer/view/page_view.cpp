@@ -152,6 +152,7 @@ void PageView::setCurrentPage(int page) {
 void PageView::renderAnew() {
     highlights_.clear();
     drawPending_ = true;
+    ++renderings_;
     scheduleRequest();
     viewport()->update();
     announceIfDrawn();
@@ -230,8 +231,12 @@ void PageView::announceIfDrawn() {
         return;
     }
     drawPending_ = false;
-    // Announced from the event loop, after the caller that changed the view has returned.
-    QTimer::singleShot(0, this, [this] {
+    // Announced from the event loop, after the caller that changed the view has returned; a
+    // rendering begun meanwhile (a resize the change brought) announces itself instead.
+    QTimer::singleShot(0, this, [this, rendering = renderings_] {
+        if (rendering != renderings_) {
+            return;
+        }
         insidePageDrawn_ = true;
         emit currentPageDrawn();
         insidePageDrawn_ = false;

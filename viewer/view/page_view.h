@@ -97,6 +97,8 @@ private:
     double fixedZoom_ = 1.0;
     int currentPage_ = 0;
     bool drawPending_ = true;
+    // Counts the renderings begun, so that an announcement a newer one overtook is dropped.
+    unsigned renderings_ = 0;
     bool insidePageDrawn_ = false;
     bool scrollingToPage_ = false;
     bool requestScheduled_ = false;
