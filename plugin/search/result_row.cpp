@@ -4,7 +4,7 @@
 
 namespace falbrix {
 
-std::string rowText(const ResultRow& row, const StructureFile& structure) {
+std::string rowText(const ResultRow& row, const StructureFile& structure, const WordIndex& index) {
     const SplitCode at = splitCode(row.itemData);
     switch (row.kind) {
     case RowKind::Document:
@@ -19,7 +19,7 @@ std::string rowText(const ResultRow& row, const StructureFile& structure) {
     }
     char frequency[8];
     std::snprintf(frequency, sizeof frequency, "%04u ", static_cast<unsigned>(row.frequency));
-    return frequency + std::string(row.word);
+    return frequency + std::string(index.wordAt(row.wordOffset));
 }
 
 } // namespace falbrix

@@ -6,26 +6,25 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace falbrix {
 
 enum class RowKind : uint8_t { Document, Hit, Word };
 
-// A row is small and holds no text of its own: a list of 100 000 rows fills at once, and the
-// text of a row is read from the data set when the row is shown (rowText).
+// A row is small (12 bytes) and holds no text of its own: a list of 100 000 rows fills at
+// once, and the text of a row is read from the data set when the row is shown (rowText).
 struct ResultRow {
     RowKind kind;
     uint8_t image;         // 0 document, 2 hit, 1 word
     uint16_t frequency;    // word rows
     PositionCode itemData; // document row: its first hit; hit row: the hit; word row: 0
-    std::string_view word; // word rows: the index word, in place in the mapped data.txt
+    uint32_t wordOffset;   // word rows: the index word's byte offset in data.txt
 };
 
 // The text the result list shows for a row, in Windows-1252: a document row the document's
 // title; a hit row the title of the section covering its page (the document's title before
-// the first section); a word row "%04u %s" with its frequency and word.
-std::string rowText(const ResultRow& row, const StructureFile& structure);
+// the first section); a word row "%04u %s" with its frequency and its word from index.
+std::string rowText(const ResultRow& row, const StructureFile& structure, const WordIndex& index);
 
 // Implemented by the search page (and by falbrix-search) to receive the result list.
 class RowWriter {

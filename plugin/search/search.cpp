@@ -107,15 +107,14 @@ void Search::lookupTerm(std::string_view term, bool listWords) {
     }
 
     m_termRuns.clear();
-    findMatchingWords(m_index, classifyTerm(term),
-                      [&](const WordRecord& record, std::string_view word) {
-                          if (listWords) {
-                              ResultRow& row = appendRow(RowKind::Word, 0);
-                              row.frequency = record.frequency;
-                              row.word = word;
-                          }
-                          m_termRuns.push_back(m_index.positions(record));
-                      });
+    findMatchingWords(m_index, classifyTerm(term), [&](const WordRecord& record, std::string_view) {
+        if (listWords) {
+            ResultRow& row = appendRow(RowKind::Word, 0);
+            row.frequency = record.frequency;
+            row.wordOffset = record.wordOffset;
+        }
+        m_termRuns.push_back(m_index.positions(record));
+    });
     m_hits.addTermRuns(m_termRuns, bit, sign);
     ++m_termIndex;
 }

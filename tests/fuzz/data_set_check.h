@@ -57,7 +57,8 @@ inline std::string frameFuzzInput(const FuzzedFiles& files) {
 // each document row before the hits of its document.
 class CheckingWriter : public RowWriter {
 public:
-    explicit CheckingWriter(const StructureFile& structure) : m_structure(structure) {}
+    CheckingWriter(const StructureFile& structure, const WordIndex& index)
+        : m_structure(structure), m_index(index) {}
 
     void writeRows(const ResultRow* first, size_t count) override {
         for (const ResultRow* row = first; row != first + count; ++row) {
@@ -65,7 +66,8 @@ public:
         }
     }
     void check(const ResultRow& row) {
-        rowText(row, m_structure); // reads titles and sections like the list showing the row
+        rowText(row, m_structure,
+                m_index); // reads titles and sections like the list showing the row
         if (row.kind == RowKind::Document) {
             ++documentRows;
             currentDocument = splitCode(row.itemData).document;
@@ -90,6 +92,7 @@ public:
 
 private:
     const StructureFile& m_structure;
+    const WordIndex& m_index;
 };
 
 // What went wrong, or "" when every invariant held.
@@ -139,7 +142,7 @@ inline std::string checkDataSetInput(std::string_view bytes) {
         if (parsed < 0) {
             return std::string("a fixed query was rejected: ") + query;
         }
-        CheckingWriter writer(structure);
+        CheckingWriter writer(structure, index);
         Search search(index, filter);
         const SearchCounts counts = search.runSearch(parsed >= 2 ? parser.termList().text() : text,
                                                      true, parser.tree(), writer, status);

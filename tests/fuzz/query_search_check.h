@@ -47,7 +47,7 @@ public:
             return "";
         }
         GroupFilter filter;
-        CheckingWriter writer(structure);
+        CheckingWriter writer(structure, index);
         Search search(index, filter);
         const SearchCounts counts = search.runSearch(parsed >= 2 ? parser.termList().text() : text,
                                                      parsed < 2, parser.tree(), writer, {});

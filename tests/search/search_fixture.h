@@ -16,7 +16,8 @@ namespace falbrix::testing {
 
 class RecordingWriter : public RowWriter {
 public:
-    explicit RecordingWriter(const StructureFile& structure) : m_structure(&structure) {}
+    RecordingWriter(const StructureFile& structure, const WordIndex& index)
+        : m_structure(&structure), m_index(&index) {}
 
     void writeRows(const ResultRow* first, size_t count) override {
         std::for_each(first, first + count, [this](const ResultRow& row) { writeRow(row); });
@@ -25,14 +26,14 @@ public:
         const SplitCode at = splitCode(row.itemData);
         switch (row.kind) {
         case RowKind::Document:
-            rows.push_back("D " + rowText(row, *m_structure));
+            rows.push_back("D " + rowText(row, *m_structure, *m_index));
             break;
         case RowKind::Hit:
             rows.push_back("H " + std::to_string(at.document) + ":" + std::to_string(at.page + 1) +
-                           " " + rowText(row, *m_structure));
+                           " " + rowText(row, *m_structure, *m_index));
             break;
         case RowKind::Word:
-            rows.push_back("W " + rowText(row, *m_structure));
+            rows.push_back("W " + rowText(row, *m_structure, *m_index));
             break;
         }
         items.push_back(row.itemData);
@@ -45,6 +46,7 @@ public:
 
 private:
     const StructureFile* m_structure;
+    const WordIndex* m_index;
 };
 
 class SearchFixture {
@@ -61,7 +63,7 @@ public:
 
     // Parses and searches like the search page; a rejected query gives {"Error n"}.
     std::vector<std::string> search(const std::string& query, bool expand = false) {
-        last = RecordingWriter(m_structure);
+        last = RecordingWriter(m_structure, m_index);
         std::string text = normalizeText(query);
         QueryParser parser;
         const int parsed = parser.parseQuery(text);
@@ -75,7 +77,7 @@ public:
         return last.rows;
     }
 
-    RecordingWriter last{m_structure};
+    RecordingWriter last{m_structure, m_index};
 
 private:
     DataSetFiles m_files;

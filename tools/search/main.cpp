@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
 
     falbrix::SearchOutput output(options.tsv ? falbrix::SearchOutput::Format::Tsv
                                              : falbrix::SearchOutput::Format::Text,
-                                 structure, std::cout, options.tsv ? std::cerr : std::cout);
+                                 structure, index, std::cout, options.tsv ? std::cerr : std::cout);
     falbrix::Search search(index, filter);
     const bool boolean = parsed >= 2;
     const falbrix::SearchCounts counts =

@@ -12,10 +12,11 @@ class SearchOutput : public RowWriter {
 public:
     enum class Format { Text, Tsv };
 
-    // Row texts are read from structure as the rows arrive.
-    SearchOutput(Format format, const StructureFile& structure, std::ostream& rows,
-                 std::ostream& status)
-        : m_format(format), m_structure(structure), m_rows(rows), m_status(status) {}
+    // Row texts are read from structure and index as the rows arrive.
+    SearchOutput(Format format, const StructureFile& structure, const WordIndex& index,
+                 std::ostream& rows, std::ostream& status)
+        : m_format(format), m_structure(structure), m_index(index), m_rows(rows), m_status(status) {
+    }
 
     void writeRows(const ResultRow* first, size_t count) override;
     void writeStatus(const std::string& status) override;
@@ -28,6 +29,7 @@ private:
 
     Format m_format;
     const StructureFile& m_structure;
+    const WordIndex& m_index;
     std::ostream& m_rows;
     std::ostream& m_status;
 };
