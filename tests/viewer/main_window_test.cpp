@@ -56,7 +56,8 @@ TEST(MainWindow, PageBoxShowsTheFitZoomAfterAResize) {
             ASSERT_TRUE(testing::waitFor([&] { return pageView->viewport()->size() != before; }));
             QTest::qWait(100); // the layout settles, scroll bars included
             const int zoom = fitZoomPercent(mode, pageView->viewport()->size());
-            EXPECT_EQ(pageBoxText(window), QStringLiteral("Page [1] of 3   %1 %").arg(zoom))
+            EXPECT_EQ(pageBoxText(window).toStdString(),
+                      QStringLiteral("Page [1] of 3   %1 %").arg(zoom).toStdString())
                 << static_cast<int>(mode) << " " << size.width() << "x" << size.height();
             zooms.push_back(zoom);
         }
