@@ -75,7 +75,6 @@ SearchCounts Search::runSearch(std::string_view text, bool listWords, const Quer
     m_unsignedTerms = 0;
     m_counts = {};
     m_rows.clear();
-    m_lastDocument = 0;
 
     for (const std::string_view piece : searchPieces(text)) {
         lookupTerm(piece, listWords);
@@ -121,68 +120,67 @@ void Search::lookupTerm(std::string_view term, bool listWords) {
 
 void Search::emitHits(const QueryNode* tree) {
     const std::vector<Hit>& hits = m_hits.hits();
+    const auto admitted = [this](const Hit& hit) {
+        return m_filter.admits(splitCode(hit.code).document);
+    };
     if (m_unsignedTerms < 2) {
-        for (const Hit& hit : hits) {
-            if (hit.valid && (hit.termMask & m_requiredMask) == m_requiredMask &&
-                m_filter.admits(splitCode(hit.code).document)) {
-                emitHit(hit.code);
-            }
-        }
+        emitHitsWhere(hits, [&](const Hit& hit) {
+            return hit.valid && (hit.termMask & m_requiredMask) == m_requiredMask && admitted(hit);
+        });
+        return;
+    }
+    if (tree) {
+        TreeAnswers answers(tree);
+        emitHitsWhere(hits,
+                      [&](const Hit& hit) { return answers.holds(hit.termMask) && admitted(hit); });
         return;
     }
 
-    TreeAnswers answers(tree);
+    // Proximity: the windows look at neighbouring hits, so the candidates are collected first.
     std::vector<Hit> collected;
     collected.reserve(hits.size());
     for (const Hit& hit : hits) {
-        const bool holds = tree ? answers.holds(hit.termMask) : hit.valid;
-        if (holds && m_filter.admits(splitCode(hit.code).document)) {
+        if (hit.valid && admitted(hit)) {
             collected.push_back(hit);
         }
     }
     for (size_t i = 0; i < collected.size(); ++i) {
-        if (!tree) {
-            const SplitCode start = splitCode(collected[i].code);
-            uint32_t mask = 0;
-            size_t end = i;
-            for (; end < collected.size() && end < i + kProximityWindow; ++end) {
-                const SplitCode at = splitCode(collected[end].code);
-                if (at.document != start.document || at.page > start.page + kWindowPages) {
-                    break;
-                }
-                mask |= collected[end].termMask;
+        const SplitCode start = splitCode(collected[i].code);
+        uint32_t mask = 0;
+        size_t end = i;
+        for (; end < collected.size() && end < i + kProximityWindow; ++end) {
+            const SplitCode at = splitCode(collected[end].code);
+            if (at.document != start.document || at.page > start.page + kWindowPages) {
+                break;
             }
-            if (mask == m_allowedMask) {
-                for (size_t j = i; j < end; ++j) {
-                    ++collected[j].windowCount;
-                }
-            }
-            if (collected[i].windowCount == 0) {
-                continue;
+            mask |= collected[end].termMask;
+        }
+        if (mask == m_allowedMask) {
+            for (size_t j = i; j < end; ++j) {
+                ++collected[j].windowCount;
             }
         }
-        emitHit(collected[i].code);
     }
+    emitHitsWhere(collected, [](const Hit& hit) { return hit.windowCount > 0; });
 }
 
-ResultRow& Search::appendRow(RowKind kind, PositionCode itemData) {
-    // Filled in place: a row built aside and copied in stalls on every row.
-    ResultRow& row = m_rows.emplace_back();
-    row.kind = kind;
-    row.image = kind == RowKind::Document ? 0 : kind == RowKind::Word ? 1 : 2;
-    row.itemData = itemData;
-    return row;
-}
-
-void Search::emitHit(PositionCode code) {
-    const uint32_t document = splitCode(code).document;
-    if (document != m_lastDocument) {
-        appendRow(RowKind::Document, code);
-        m_lastDocument = document;
-        ++m_counts.documentRows;
+template <typename Keep> void Search::emitHitsWhere(const std::vector<Hit>& hits, Keep&& keep) {
+    // Room for a document row and a hit row per hit, so the rows never move while written.
+    m_rows.reserve(m_rows.size() + 2 * hits.size());
+    uint32_t lastDocument = 0;
+    for (const Hit& hit : hits) {
+        if (!keep(hit)) {
+            continue;
+        }
+        const uint32_t document = splitCode(hit.code).document;
+        if (document != lastDocument) {
+            appendRow(RowKind::Document, hit.code);
+            lastDocument = document;
+            ++m_counts.documentRows;
+        }
+        appendRow(RowKind::Hit, hit.code);
+        ++m_counts.hitRows;
     }
-    appendRow(RowKind::Hit, code);
-    ++m_counts.hitRows;
 }
 
 } // namespace falbrix

@@ -42,8 +42,17 @@ public:
 private:
     void lookupTerm(std::string_view term, bool listWords);
     void emitHits(const QueryNode* tree);
-    void emitHit(PositionCode code);
-    ResultRow& appendRow(RowKind kind, PositionCode itemData);
+    // A document row before each document's first hit, then the hit row, for each kept hit.
+    template <typename Keep> void emitHitsWhere(const std::vector<Hit>& hits, Keep&& keep);
+    // Filled in place and defined here to be inlined: a row built aside and copied in stalls
+    // on every row.
+    ResultRow& appendRow(RowKind kind, PositionCode itemData) {
+        ResultRow& row = m_rows.emplace_back();
+        row.kind = kind;
+        row.image = kind == RowKind::Document ? 0 : kind == RowKind::Word ? 1 : 2;
+        row.itemData = itemData;
+        return row;
+    }
 
     const WordIndex& m_index;
     const GroupFilter& m_filter;
@@ -56,7 +65,6 @@ private:
     uint32_t m_allowedMask = 0;
     int m_unsignedTerms = 0;
     SearchCounts m_counts;
-    uint32_t m_lastDocument = 0;
     std::vector<ResultRow> m_rows; // handed to the row writer in one piece at the end
 };
 
