@@ -33,12 +33,18 @@ void radixSort(std::vector<PositionCode>& codes, std::vector<PositionCode>& buff
     }
 }
 
+// Below this many codes a comparison sort beats both the radix sort and the bitmap.
+constexpr size_t kFewCodes = 4096;
+// The bitmap may take up to this many bytes per code merged.
+constexpr size_t kCodesPerBitmapByte = 8;
+constexpr size_t kBitmapBytesPerCode = 256;
+
 } // namespace
 
 void sortUniqueCodes(std::vector<PositionCode>& codes, std::vector<PositionCode>& scratch) {
     if (!std::is_sorted(codes.begin(), codes.end())) {
         // Measured: past a few thousand codes the radix sort is faster than a comparison sort.
-        if (codes.size() > 4096) {
+        if (codes.size() > kFewCodes) {
             radixSort(codes, scratch);
         } else {
             std::sort(codes.begin(), codes.end());
@@ -87,10 +93,31 @@ void HitSet::addTermRuns(const std::vector<CodeRun>& runs, uint32_t termBit, Ter
         return;
     }
     m_codes.clear();
+    size_t count = 0;
+    PositionCode largest = 0;
     for (const CodeRun& run : runs) {
-        m_codes.insert(m_codes.end(), run.begin(), run.end());
+        count += run.count;
+        for (const PositionCode code : run) {
+            largest = std::max(largest, code);
+        }
     }
-    sortUniqueCodes(m_codes, m_sortScratch);
+    // Measured: a prefix of 405 words (88 000 codes of 5 000 documents) is answered in half the
+    // time through the bitmap as with the radix sort. A range far wider than the codes (a
+    // damaged index) would take more memory than it is worth, so those, like few codes, sort.
+    if (count > kFewCodes && largest / kCodesPerBitmapByte < count * kBitmapBytesPerCode) {
+        m_bitmap.reserve(largest);
+        for (const CodeRun& run : runs) {
+            for (const PositionCode code : run) {
+                m_bitmap.add(code);
+            }
+        }
+        m_bitmap.takeSorted(m_codes);
+    } else {
+        for (const CodeRun& run : runs) {
+            m_codes.insert(m_codes.end(), run.begin(), run.end());
+        }
+        sortUniqueCodes(m_codes, m_sortScratch);
+    }
     mergeSorted(m_codes.data(), m_codes.data() + m_codes.size(), termBit, sign);
 }
 

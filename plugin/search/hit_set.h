@@ -1,6 +1,7 @@
 // The hits of one search: one entry per position code, in ascending code order.
 #pragma once
 
+#include "code_bitmap.h"
 #include "word_index.h"
 
 #include <cstdint>
@@ -42,6 +43,7 @@ private:
     std::vector<Hit> m_scratch;
     std::vector<PositionCode> m_codes;
     std::vector<PositionCode> m_sortScratch;
+    CodeBitmap m_bitmap;
 };
 
 // Sorts position codes ascending and removes repeats; scratch is working memory.

@@ -263,6 +263,35 @@ TEST(HitSet, SortsLargeUnorderedRuns) {
     }
 }
 
+TEST(HitSet, MergesManyRunsAscendingAndOnce) {
+    // Through the bitmap (codes of 500 documents), sorted (a range far wider than the codes),
+    // and through the bitmap again, which must hold none of the first codes any more.
+    HitSet hits;
+    for (const uint32_t range : {5000000u, 4000000000u, 3000000u}) {
+        std::vector<std::vector<PositionCode>> runs(3);
+        for (uint32_t i = 0; i < 9000; ++i) {
+            runs[i % 3].push_back((i * 2654435761u) % range);
+        }
+        runs[2].push_back(runs[0].front());
+        std::vector<CodeRun> codeRuns;
+        std::vector<PositionCode> expected;
+        for (const std::vector<PositionCode>& run : runs) {
+            codeRuns.push_back({run.data(), run.size()});
+            expected.insert(expected.end(), run.begin(), run.end());
+        }
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        hits.clear();
+        hits.addTermRuns(codeRuns, 2, TermSign::Required);
+        std::vector<PositionCode> found;
+        for (const Hit& hit : hits.hits()) {
+            found.push_back(hit.code);
+            EXPECT_EQ(hit.termMask, 2u);
+        }
+        EXPECT_EQ(found, expected) << range;
+    }
+}
+
 TEST(SearchPieces, CutsAtBlanksAndTheLastPieceAtQuotes) {
     using Pieces = std::vector<std::string_view>;
     EXPECT_EQ(searchPieces("haus  ab hof\"bau\"dach"), Pieces({"haus", "hof", "bau", "dach"}));
