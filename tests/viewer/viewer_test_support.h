@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace falbrix::testing {
@@ -25,12 +27,16 @@ inline const std::vector<std::vector<std::string>>& knownPages() {
     return pages;
 }
 
-// Writes the file once per test program run, under the build folder.
+// Writes the file under the build folder. Tests run as parallel processes that each write
+// the same files, so a file is written aside and renamed over the old one: a process still
+// reading the old one keeps it whole.
 inline QString fixturePdf(const std::string& name,
                           const std::vector<std::vector<std::string>>& pages = knownPages(),
                           const std::map<size_t, PageSize>& sizes = {}) {
     const std::string path = std::string(TEST_OUTPUT_DIR) + "/" + name;
-    EXPECT_TRUE(writePdf(path, pages, sizes));
+    const std::string aside = path + "." + std::to_string(::getpid());
+    EXPECT_TRUE(writePdf(aside, pages, sizes));
+    EXPECT_EQ(std::rename(aside.c_str(), path.c_str()), 0);
     return QString::fromStdString(path);
 }
 
