@@ -38,6 +38,9 @@ constexpr size_t kFewCodes = 4096;
 // The bitmap may take up to this many bytes per code merged.
 constexpr size_t kCodesPerBitmapByte = 8;
 constexpr size_t kBitmapBytesPerCode = 256;
+// No sound data set holds a larger code (document indexes are 16 bits), so the bitmap never
+// takes more than about 80 MB.
+constexpr PositionCode kLargestSoundCode = 65535 * kPagesPerDocument + kPagesPerDocument - 1;
 
 } // namespace
 
@@ -104,7 +107,8 @@ void HitSet::addTermRuns(const std::vector<CodeRun>& runs, uint32_t termBit, Ter
     // Measured: a prefix of 405 words (88 000 codes of 5 000 documents) is answered in half the
     // time through the bitmap as with the radix sort. A range far wider than the codes (a
     // damaged index) would take more memory than it is worth, so those, like few codes, sort.
-    if (count > kFewCodes && largest / kCodesPerBitmapByte < count * kBitmapBytesPerCode) {
+    if (count > kFewCodes && largest <= kLargestSoundCode &&
+        largest / kCodesPerBitmapByte < count * kBitmapBytesPerCode) {
         m_bitmap.reserve(largest);
         for (const CodeRun& run : runs) {
             for (const PositionCode code : run) {
