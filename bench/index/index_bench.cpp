@@ -95,34 +95,32 @@ void setPagesPerSecond(benchmark::State& state, size_t pages) {
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// poppler's plain text of every page: the floor any indexer of these files stands on.
-void popplerText(benchmark::State& state, const BenchFolder& (*folder)()) {
-    const BenchFolder& bench = folder();
+// Reads every page of the folder's files with read(reader, page), timed as pages per second.
+template <typename ReadPage>
+void readEveryPage(benchmark::State& state, const BenchFolder& bench, ReadPage read) {
     for (auto _ : state) {
         for (const fs::path& pdf : bench.pdfs) {
             std::string whyNot;
             const auto reader = falbrix::PdfReader::open(pdf.string(), whyNot);
             for (int page = 0; page < reader->pageCount(); ++page) {
-                benchmark::DoNotOptimize(reader->pageText(page));
+                benchmark::DoNotOptimize(read(*reader, page));
             }
         }
     }
     setPagesPerSecond(state, bench.pages);
 }
 
+// poppler's plain text of every page: the floor any indexer of these files stands on.
+void popplerText(benchmark::State& state, const BenchFolder& (*folder)()) {
+    readEveryPage(state, folder(),
+                  [](const falbrix::PdfReader& reader, int page) { return reader.pageText(page); });
+}
+
 // The word finder's text boxes of every page, the split the indexer starts from.
 void finderWords(benchmark::State& state, const BenchFolder& (*folder)()) {
-    const BenchFolder& bench = folder();
-    for (auto _ : state) {
-        for (const fs::path& pdf : bench.pdfs) {
-            std::string whyNot;
-            const auto reader = falbrix::PdfReader::open(pdf.string(), whyNot);
-            for (int page = 0; page < reader->pageCount(); ++page) {
-                benchmark::DoNotOptimize(reader->pageWords(page));
-            }
-        }
-    }
-    setPagesPerSecond(state, bench.pages);
+    readEveryPage(state, folder(), [](const falbrix::PdfReader& reader, int page) {
+        return reader.pageWords(page);
+    });
 }
 
 // The whole falbrix-index run: planning, words of every page, writing the data set; with the
