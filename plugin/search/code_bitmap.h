@@ -28,6 +28,7 @@ private:
     static constexpr size_t kBits = 64;
     std::vector<uint64_t> m_words;
     std::vector<uint64_t> m_summary; // bit w: m_words[w] is not zero
+    size_t m_summaryInUse = 0;
 };
 
 } // namespace falbrix

@@ -131,7 +131,6 @@ int main(int argc, char** argv) {
                   << " (data/data.idx, .txt, .re1, .toc and .re0 must exist and be readable)\n";
         return 2;
     }
-    dataSet.countWords();
 
     std::string text = falbrix::normalizeText(falbrix::utf8ToCp1252(options.query));
     falbrix::QueryParser parser;
