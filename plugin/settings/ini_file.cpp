@@ -53,6 +53,27 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
 
 } // namespace
 
+IniLine readIniLine(std::string_view line) {
+    line = trimmed(line.substr(0, line.find('\0')));
+    if (line.empty() || line.front() == ';' || line.front() == '#') {
+        return {};
+    }
+    if (line.front() == '[') {
+        const std::size_t close = line.rfind(']');
+        if (close == std::string_view::npos) {
+            return {};
+        }
+        return {IniLine::Kind::Section, trimmed(line.substr(1, close - 1)), {}};
+    }
+    const std::size_t equals = line.find('=');
+    const std::string_view key =
+        equals == std::string_view::npos ? std::string_view() : trimmed(line.substr(0, equals));
+    if (key.empty()) {
+        return {};
+    }
+    return {IniLine::Kind::Value, key, withoutQuotes(trimmed(line.substr(equals + 1)))};
+}
+
 IniFile IniFile::parse(std::string_view bytes) {
     IniFile file;
     if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
@@ -61,28 +82,13 @@ IniFile IniFile::parse(std::string_view bytes) {
     Section* current = nullptr;
     while (!bytes.empty()) {
         const std::size_t lineEnd = bytes.find('\n');
-        std::string_view line = bytes.substr(0, lineEnd);
+        const std::string_view line = bytes.substr(0, lineEnd);
         bytes.remove_prefix(lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1);
-        line = trimmed(line.substr(0, line.find('\0')));
-        if (line.empty() || line.front() == ';' || line.front() == '#') {
-            continue;
-        }
-        if (line.front() == '[') {
-            const std::size_t close = line.rfind(']');
-            if (close != std::string_view::npos) {
-                const std::string_view name = trimmed(line.substr(1, close - 1));
-                current = name.empty() ? nullptr : &file.sectionNamed(name);
-            }
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (current == nullptr || equals == std::string_view::npos) {
-            continue;
-        }
-        const std::string_view key = trimmed(line.substr(0, equals));
-        if (!key.empty()) {
-            const std::string_view value = withoutQuotes(trimmed(line.substr(equals + 1)));
-            current->values.emplace(toLowerCp1252(key), std::string(value));
+        const IniLine meaning = readIniLine(line);
+        if (meaning.kind == IniLine::Kind::Section) {
+            current = meaning.name.empty() ? nullptr : &file.sectionNamed(meaning.name);
+        } else if (meaning.kind == IniLine::Kind::Value && current != nullptr) {
+            current->values.emplace(toLowerCp1252(meaning.name), std::string(meaning.value));
         }
     }
     return file;

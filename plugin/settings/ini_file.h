@@ -22,6 +22,15 @@
 
 namespace falbrix {
 
+// What one line means under the rules above; line is without its "\n".
+struct IniLine {
+    enum class Kind { Ignored, Section, Value };
+    Kind kind = Kind::Ignored;
+    std::string_view name;  // Section: its name (may be empty); Value: the key
+    std::string_view value; // Value: without the blanks around it and without its quotes
+};
+IniLine readIniLine(std::string_view line);
+
 // The buffer sizes these files were always read with, terminating NUL included.
 inline constexpr std::size_t kSectionNamesBufferSize = 4096;
 inline constexpr std::size_t kValueBufferSize = 4096;

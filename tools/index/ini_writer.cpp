@@ -2,6 +2,7 @@
 
 #include "case_fold.h"
 #include "data_set_builder.h"
+#include "ini_file.h"
 
 #include <fstream>
 #include <optional>
@@ -12,52 +13,24 @@
 namespace falbrix {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\v\f";
+constexpr std::string_view kLineBreaks("\r\n\0", 3);
 
-std::string_view trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+// A section name the reader gives back as it was written.
+bool sectionReadsBack(std::string_view name) {
+    return !name.empty() && name.find_first_of(kLineBreaks) == std::string_view::npos &&
+           readIniLine("[" + std::string(name) + "]").name == name;
 }
 
-// What one line means to the reader.
-struct LineMeaning {
-    std::optional<std::string_view> section; // a header line: the section it opens
-    std::optional<std::string_view> key;     // a value line: its key
-};
-
-LineMeaning meaningOf(std::string_view line) {
-    line = trimmed(line.substr(0, line.find('\0')));
-    if (line.empty() || line.front() == ';' || line.front() == '#') {
-        return {};
-    }
-    if (line.front() == '[') {
-        const size_t close = line.rfind(']');
-        if (close == std::string_view::npos) {
-            return {};
-        }
-        return {trimmed(line.substr(1, close - 1)), std::nullopt};
-    }
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) {
-        return {};
-    }
-    return {std::nullopt, trimmed(line.substr(0, equals))};
-}
-
-// A name the reader gives back as it was written.
-bool readsBack(std::string_view name) {
-    return !name.empty() && trimmed(name) == name &&
-           name.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+// A key the reader gives back as it was written: no "=", not beginning like a comment or a
+// header.
+bool keyReadsBack(std::string_view key) {
+    return !key.empty() && key.find_first_of(kLineBreaks) == std::string_view::npos &&
+           key.find('=') == std::string_view::npos &&
+           readIniLine(std::string(key) + "=").name == key;
 }
 
 std::string quotedIfNeeded(std::string_view value) {
-    const bool changedByReader =
-        trimmed(value) != value ||
-        (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-         value.back() == value.front());
+    const bool changedByReader = readIniLine("k=" + std::string(value)).value != value;
     return changedByReader ? "\"" + std::string(value) + "\"" : std::string(value);
 }
 
@@ -65,16 +38,14 @@ std::string quotedIfNeeded(std::string_view value) {
 
 std::string withIniValue(std::string_view bytes, std::string_view section, std::string_view key,
                          std::string_view value) {
-    if (!readsBack(section)) {
+    if (!sectionReadsBack(section)) {
         throw std::invalid_argument("cannot use \"" + std::string(section) +
                                     "\" as an INI section");
     }
-    // A key may not hold "=" nor begin like a comment or a header.
-    if (!readsBack(key) || key.find('=') != std::string_view::npos ||
-        std::string_view(";#[").find(key.front()) != std::string_view::npos) {
+    if (!keyReadsBack(key)) {
         throw std::invalid_argument("cannot use \"" + std::string(key) + "\" as an INI key");
     }
-    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+    if (value.find_first_of(kLineBreaks) != std::string_view::npos) {
         throw std::invalid_argument("an INI value cannot hold line breaks");
     }
     const std::string newline = bytes.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
@@ -92,13 +63,14 @@ std::string withIniValue(std::string_view bytes, std::string_view section, std::
     std::optional<size_t> keyAt;
     bool inSection = false;
     for (size_t i = 0; i < lines.size() && !keyAt; ++i) {
-        const LineMeaning meaning = meaningOf(lines[i]);
-        if (meaning.section) {
-            inSection = !meaning.section->empty() && equalsIgnoringCase(*meaning.section, section);
+        const IniLine meaning = readIniLine(lines[i].substr(0, lines[i].find('\n')));
+        if (meaning.kind == IniLine::Kind::Section) {
+            inSection = !meaning.name.empty() && equalsIgnoringCase(meaning.name, section);
             if (inSection && !firstHeader) {
                 firstHeader = i;
             }
-        } else if (inSection && meaning.key && equalsIgnoringCase(*meaning.key, key)) {
+        } else if (inSection && meaning.kind == IniLine::Kind::Value &&
+                   equalsIgnoringCase(meaning.name, key)) {
             keyAt = i;
         }
     }
