@@ -5,6 +5,8 @@
 #include "document_opener.h"
 #include "hit_marking.h"
 #include "language_table.h"
+#include "navigator_records.h"
+#include "open_collection.h"
 #include "plugin_state.h"
 #include "settings_folder.h"
 #include "viewer_host.h"
@@ -31,6 +33,8 @@ public:
     HitMarker marking{host, documents};
     SettingsFolder settingsFolder;
     LanguageTable language;
+    OpenCollection collection;
+    NavigatorRecords records;
 };
 
 // The live instance's document opening and marking, for the navigator's pages.

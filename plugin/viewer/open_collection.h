@@ -1,0 +1,26 @@
+// The one collection the navigator has open: its mapped data set, where it lies, and the
+// documents a search may report.
+#pragma once
+
+#include "collection_list.h"
+#include "data_set.h"
+#include "group_filter.h"
+
+#include <cstdint>
+#include <string>
+
+namespace falbrix {
+
+struct OpenCollection {
+    DataSet dataSet;
+    DataSetLocation location;   // the folders of the collection applied last
+    std::string groupSelection; // "Checks" of the marked collection in the collection list
+    GroupFilter groupFilter;
+
+    // Unmaps the data set and empties the group filter with it.
+    void close();
+    // The path the viewer opens for a document of the collection.
+    std::string documentPath(uint32_t documentIndex) const;
+};
+
+} // namespace falbrix
