@@ -5,4 +5,4 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${BUILD_DIR:-$top/build}" --output-on-failure --parallel "$(nproc)"
+ctest --test-dir "${BUILD_DIR:-$top/build}" --output-on-failure --parallel "${JOBS:-$(nproc)}"
