@@ -26,6 +26,9 @@ void DialogWindow::setControlFactory(int id, std::function<QWidget*(QWidget*)> f
 
 bool DialogWindow::createFromTemplate(QWidget* parent, Qt::WindowFlags flags) {
     WindowWidget* window = makeWidget(parent, flags);
+    // Names by number let a test (or the viewer's own tools) find a window and its controls
+    // across the module boundary.
+    window->setObjectName(QStringLiteral("dialog%1").arg(m_template->id));
     window->setFont(dialogFont(*m_template));
     window->setWindowTitle(QString::fromUtf8(m_template->caption));
     window->resize(templateSize());
@@ -51,6 +54,7 @@ bool DialogWindow::createFromTemplate(QWidget* parent, Qt::WindowFlags flags) {
                 QRect(place.topLeft(), QSize(place.width(), widget->sizeHint().height())));
         else
             widget->setGeometry(place);
+        widget->setObjectName(QString::number(control.id));
         m_controls.emplace_back(control.id, widget);
         if (control.style & ControlStyle::DefaultButton)
             setDefaultButton(control.id);
