@@ -63,6 +63,13 @@ public:
     // Visits the chain from start along next: visit(index, record) returns false to stop early.
     // A start of 0 is an empty walk; a chain that loops or leaves the file ends the walk.
     template <typename Visit> void walkChain(uint32_t start, Visit&& visit) const;
+    // Visits the record at start, then the records after it in its chain as long as their level
+    // is above baseLevel; the first one that is not ends the walk. With the start's own level as
+    // the base this is the record's subtree. A start of 0 is an empty walk; loops and bad
+    // indexes end it as they end walkChain.
+    template <typename Visit>
+    void walkSubtree(uint32_t start, uint8_t baseLevel, Visit&& visit) const;
+    template <typename Visit> void walkSubtree(uint32_t start, Visit&& visit) const;
 
 private:
     ByteView re0Bytes() const { return {m_re0, m_re0Size}; }
@@ -80,6 +87,24 @@ template <typename Visit> void StructureFile::walkChain(uint32_t start, Visit&& 
             return;
         }
         index = record->next;
+    }
+}
+
+template <typename Visit>
+void StructureFile::walkSubtree(uint32_t start, uint8_t baseLevel, Visit&& visit) const {
+    bool first = true;
+    walkChain(start, [&](uint32_t index, const StructureRecord& r) {
+        if (!first && r.level <= baseLevel) {
+            return false;
+        }
+        first = false;
+        return visit(index, r);
+    });
+}
+
+template <typename Visit> void StructureFile::walkSubtree(uint32_t start, Visit&& visit) const {
+    if (const std::optional<StructureRecord> record = structureRecord(start)) {
+        walkSubtree(start, record->level, visit);
     }
 }
 

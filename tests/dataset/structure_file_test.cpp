@@ -68,6 +68,50 @@ TEST_F(StructureFileTest, FindsTheEntryCoveringAPage) {
     EXPECT_EQ(structure.entryForPage(5, 0), std::nullopt); // a title without entries
 }
 
+std::vector<uint32_t> subtreeOf(const StructureFile& structure, uint32_t start,
+                                std::optional<uint8_t> baseLevel = std::nullopt) {
+    std::vector<uint32_t> visited;
+    const auto visit = [&](uint32_t index, const StructureRecord&) {
+        visited.push_back(index);
+        return true;
+    };
+    if (baseLevel) {
+        structure.walkSubtree(start, *baseLevel, visit);
+    } else {
+        structure.walkSubtree(start, visit);
+    }
+    return visited;
+}
+
+TEST_F(StructureFileTest, SubtreeWalkEndsAtTheFirstRecordNotDeeperThanTheStart) {
+    using Records = std::vector<uint32_t>;
+    EXPECT_EQ(subtreeOf(structure, 1), (Records{1, 2, 3, 4, 5})) << "the root heading";
+    EXPECT_EQ(subtreeOf(structure, 2), (Records{2, 3})) << "a group ends at the next group";
+    EXPECT_EQ(subtreeOf(structure, 3), (Records{3})) << "a document record has no subtree";
+    EXPECT_EQ(subtreeOf(structure, 5), (Records{5})) << "the last record of the chain";
+    EXPECT_EQ(subtreeOf(structure, 6, 0), (Records{6, 7, 8, 9, 10})) << "a document chain";
+    EXPECT_EQ(subtreeOf(structure, 7), (Records{7, 8, 9, 10})) << "chapter 1 holds the rest";
+    EXPECT_EQ(subtreeOf(structure, 8), (Records{8})) << "level 2 is followed by level 2";
+    EXPECT_EQ(subtreeOf(structure, 0), Records{}) << "a start of 0 is an empty walk";
+    EXPECT_EQ(subtreeOf(structure, 400), Records{}) << "beyond the last record";
+}
+
+TEST_F(StructureFileTest, SubtreeWalkStopsEarlyAndEndsOnALoop) {
+    std::vector<uint32_t> visited;
+    structure.walkSubtree(1, [&](uint32_t index, const StructureRecord&) {
+        visited.push_back(index);
+        return index != 3;
+    });
+    EXPECT_EQ(visited, (std::vector<uint32_t>{1, 2, 3}));
+    // Apfel (record 10) points back at section 1.1, deeper than the start: the chain loops
+    // inside the subtree and the walk still ends.
+    files.re0[10 * StructureRecord::kSize + 4] = 8;
+    const std::vector<uint32_t> looped = subtreeOf(structure, 7);
+    EXPECT_LE(looped.size(), structure.recordCount());
+    EXPECT_EQ(std::vector<uint32_t>(looped.begin(), looped.begin() + 4),
+              (std::vector<uint32_t>{7, 8, 9, 10}));
+}
+
 TEST(StructureFile, PageLookupOverEntriesAtPagesOneFiveNine) {
     struct Case {
         std::vector<uint16_t> entryPages;
