@@ -71,6 +71,10 @@ int ReportList::insertItem(int row, const QString& text, int image) {
     return m_model.insertRow(row, text, image);
 }
 
+void ReportList::setRows(std::unique_ptr<const ReportRows> rows) {
+    m_model.setRows(std::move(rows));
+}
+
 void ReportList::deleteAllItems() {
     m_model.removeAll();
 }
@@ -80,11 +84,7 @@ void ReportList::setItemText(int row, int column, const QString& text) {
 }
 
 QString ReportList::itemText(int row, int column) const {
-    if (!m_model.isRow(row) || column < 0)
-        return QString();
-    const std::vector<QString>& texts = m_model.row(row).texts;
-    return static_cast<size_t>(column) < texts.size() ? texts[static_cast<size_t>(column)]
-                                                      : QString();
+    return m_model.text(row, column);
 }
 
 void ReportList::setItemImage(int row, int image) {
@@ -92,16 +92,15 @@ void ReportList::setItemImage(int row, int image) {
 }
 
 int ReportList::itemImage(int row) const {
-    return m_model.isRow(row) ? m_model.row(row).image : -1;
+    return m_model.image(row);
 }
 
 void ReportList::setItemData(int row, ItemData data) {
-    if (m_model.isRow(row))
-        m_model.setData(row, data);
+    m_model.setData(row, data);
 }
 
 ItemData ReportList::itemData(int row) const {
-    return m_model.isRow(row) ? m_model.row(row).data : 0;
+    return m_model.itemData(row);
 }
 
 void ReportList::setItemState(int row, unsigned state, unsigned mask) {
@@ -189,6 +188,18 @@ void ReportList::focusInEvent(QFocusEvent* event) {
 void ReportList::focusOutEvent(QFocusEvent* event) {
     QTreeView::focusOutEvent(event);
     emit focusLost();
+}
+
+void ReportList::paintEvent(QPaintEvent* event) {
+    if (m_model.columnCount() > 0) {
+        // Any point of a column finds its row; column 0 may be scrolled partly out of view.
+        const int x = std::max(0, columnViewportPosition(0));
+        const QModelIndex top = indexAt(QPoint(x, 0));
+        const QModelIndex bottom = indexAt(QPoint(x, viewport()->height() - 1));
+        if (top.isValid())
+            emit rowsShown(top.row(), bottom.isValid() ? bottom.row() : m_model.rowCount() - 1);
+    }
+    QTreeView::paintEvent(event);
 }
 
 std::vector<int> ReportList::currentSelection() const {

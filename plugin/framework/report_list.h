@@ -10,13 +10,18 @@
 // Moving the selection from row A to row B by keyboard or mouse thus gives three notifications:
 // A loses Selected, A loses Focused, B gains Focused and Selected; the third names the new row.
 // When no row was focused or selected before (the first move after a fill), only the last one
-// comes. Filling and emptying the list send no item-changed notification.
+// comes. Filling and emptying the list, and handing rows over, send no item-changed
+// notification.
+//
+// Rows handed over (setRows) are read as they are drawn: before the list paints, rowsShown names
+// the rows it is about to draw, so a page can fit its columns to the texts a user sees.
 #pragma once
 
 #include "item_data.h"
 #include "report_model.h"
 
 #include <QTreeView>
+#include <memory>
 #include <vector>
 
 namespace falbrix {
@@ -45,7 +50,10 @@ public:
     // Returns the column's width afterwards.
     int growColumn(int column, int wantedWidth, int widthLimit);
 
+    // Returns the new row's index, or -1 while the list shows handed-over rows.
     int insertItem(int row, const QString& text, int image);
+    // Shows these rows instead of the list's own, replacing all rows in one step.
+    void setRows(std::unique_ptr<const ReportRows> rows);
     int itemCount() const { return m_model.rowCount(); }
     void deleteAllItems();
     void setItemText(int row, int column, const QString& text);
@@ -74,6 +82,8 @@ signals:
     void focusGained();
     // A key went down while the list had the focus, before the list handles it.
     void keyDown(int key);
+    // The list is about to draw rows first to last.
+    void rowsShown(int first, int last);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -83,6 +93,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Changes made between begin and end are reported once, in the documented order.

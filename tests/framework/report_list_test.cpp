@@ -183,5 +183,107 @@ TEST_F(ReportListTest, FocusLossIsReported) {
     EXPECT_GE(lost.count(), 1);
 }
 
+// Rows handed over in one piece; counts how often the list asks for a text.
+class CountingRows : public ReportRows {
+public:
+    explicit CountingRows(int count, int* textReads) : m_count(count), m_textReads(textReads) {}
+    int count() const override { return m_count; }
+    QString text(int row, int column) const override {
+        ++*m_textReads;
+        return QStringLiteral("handed %1/%2").arg(row).arg(column);
+    }
+    int image(int row) const override { return row % 3; }
+    ItemData data(int row) const override { return 10000 + row; }
+
+private:
+    int m_count;
+    int* m_textReads;
+};
+
+class HandedRowsTest : public ReportListTest {
+protected:
+    void handOver(int count) { list.setRows(std::make_unique<CountingRows>(count, &textReads)); }
+    // Paints the list as the screen would and answers the rows it said it draws.
+    std::pair<int, int> paint() {
+        shown.clear();
+        list.grab();
+        return shown.empty() ? std::pair<int, int>{-1, -1} : shown.back();
+    }
+
+    int textReads = 0;
+    std::vector<std::pair<int, int>> shown;
+
+    void SetUp() override {
+        ReportListTest::SetUp();
+        QObject::connect(&list, &ReportList::rowsShown,
+                         [this](int first, int last) { shown.emplace_back(first, last); });
+    }
+};
+
+TEST_F(HandedRowsTest, OnlyTheRowsDrawnAreReadAndReportedAsShown) {
+    handOver(100000);
+    EXPECT_LE(textReads, 2) << "handing over reads no text but what the model tester looks at";
+    textReads = 0;
+    EXPECT_EQ(list.itemCount(), 100000);
+    const auto [first, last] = paint();
+    EXPECT_EQ(first, 0);
+    const int visible =
+        list.viewport()->height() / list.visualRect(list.reportModel().index(0, 0)).height();
+    EXPECT_GE(last, visible - 1);
+    EXPECT_LE(last, visible + 1);
+    EXPECT_GT(textReads, 0);
+    EXPECT_LE(textReads, 2 * (last + 1)) << "texts of rows not drawn were read";
+
+    list.ensureVisible(60000);
+    const auto [scrolledFirst, scrolledLast] = paint();
+    EXPECT_LE(scrolledFirst, 60000);
+    EXPECT_GE(scrolledLast, 60000);
+    EXPECT_EQ(scrolledLast - scrolledFirst, last - first);
+}
+
+TEST_F(HandedRowsTest, RowsAnswerFromTheHandedRowsAndRefuseEdits) {
+    handOver(50);
+    EXPECT_EQ(list.itemText(7, 0), QStringLiteral("handed 7/0"));
+    EXPECT_EQ(list.itemImage(7), 1);
+    EXPECT_EQ(list.itemData(7), 10007);
+    EXPECT_EQ(list.itemText(50, 0), QString());
+    EXPECT_EQ(list.itemImage(50), -1);
+    EXPECT_EQ(list.itemData(-1), 0);
+
+    EXPECT_EQ(list.insertItem(0, QStringLiteral("own"), 0), -1);
+    list.setItemData(7, 1);
+    list.setItemImage(7, 0);
+    list.setItemText(7, 0, QStringLiteral("changed"));
+    EXPECT_EQ(list.itemCount(), 50);
+    EXPECT_EQ(list.itemData(7), 10007);
+    EXPECT_EQ(list.itemImage(7), 1);
+    EXPECT_EQ(list.itemText(7, 0), QStringLiteral("handed 7/0"));
+
+    list.deleteAllItems();
+    EXPECT_EQ(list.itemCount(), 0);
+    EXPECT_EQ(list.insertItem(0, QStringLiteral("own again"), 2), 0);
+    EXPECT_EQ(list.itemText(0, 0), QStringLiteral("own again"));
+}
+
+TEST_F(HandedRowsTest, KeepTheItemChangedSequenceAndStartWithoutStates) {
+    list.setFocus();
+    list.setItemState(3, Focused | Selected, Focused | Selected);
+    handOver(1000);
+    changes.clear();
+    EXPECT_EQ(list.itemState(3), 0u) << "the old rows' states do not stay";
+    list.setItemState(0, Focused | Selected, Focused | Selected);
+    EXPECT_EQ(changes, (std::vector<ItemChange>{{0, 0, Focused | Selected}}));
+    changes.clear();
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(changes,
+              (std::vector<ItemChange>{
+                  {0, Focused | Selected, Focused}, {0, Focused, 0}, {1, 0, Focused | Selected}}));
+    changes.clear();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centreOf(4));
+    EXPECT_EQ(changes,
+              (std::vector<ItemChange>{
+                  {1, Focused | Selected, Focused}, {1, Focused, 0}, {4, 0, Focused | Selected}}));
+}
+
 } // namespace
 } // namespace falbrix

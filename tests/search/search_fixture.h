@@ -60,6 +60,7 @@ public:
 
     GroupFilter& filter() { return m_filter; }
     const StructureFile& structure() const { return m_structure; }
+    const WordIndex& index() const { return m_index; }
 
     // Parses and searches like the search page; a rejected query gives {"Error n"}.
     std::vector<std::string> search(const std::string& query, bool expand = false) {

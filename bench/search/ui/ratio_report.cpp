@@ -1,0 +1,40 @@
+#include "ratio_report.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace falbrix::bench {
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+            continue;
+        const double seconds =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        auto [entry, added] =
+            m_times.try_emplace(run.run_name.function_name, Times{seconds, seconds});
+        if (!added) {
+            entry->second.fastest = std::min(entry->second.fastest, seconds);
+            entry->second.slowest = std::max(entry->second.slowest, seconds);
+        }
+    }
+}
+
+void RatioReporter::printGoal(const std::string& ours, const std::string& plain,
+                              double goal) const {
+    const auto a = m_times.find(ours);
+    const auto b = m_times.find(plain);
+    if (a == m_times.end() || b == m_times.end() || b->second.fastest <= 0) {
+        std::printf("%s / %s: not measured\n", ours.c_str(), plain.c_str());
+        return;
+    }
+    const double ratio = a->second.fastest / b->second.fastest;
+    std::printf("%s / %s: %.2fx (goal under %.0fx) %s; %s %.2f-%.2f ms, %s %.2f-%.2f ms "
+                "over %d repetitions\n",
+                ours.c_str(), plain.c_str(), ratio, goal, ratio < goal ? "met" : "MISSED",
+                ours.c_str(), a->second.fastest * 1e3, a->second.slowest * 1e3, plain.c_str(),
+                b->second.fastest * 1e3, b->second.slowest * 1e3, kRepetitions);
+}
+
+} // namespace falbrix::bench

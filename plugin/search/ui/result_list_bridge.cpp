@@ -1,0 +1,48 @@
+#include "result_list_bridge.h"
+
+#include "qt_codepage.h"
+#include "report_list.h"
+
+#include <QObject>
+#include <memory>
+
+namespace falbrix {
+
+ResultListRows::ResultListRows(std::vector<ResultRow> rows, StructureFile structure,
+                               WordIndex index)
+    : m_rows(std::move(rows)), m_structure(structure), m_index(index) {}
+
+QString ResultListRows::text(int row, int column) const {
+    return column == 0 ? cp1252ToQString(rowBytes(row)) : QString();
+}
+
+std::string ResultListRows::rowBytes(int row) const {
+    return rowText(m_rows[static_cast<size_t>(row)], m_structure, m_index);
+}
+
+ResultListWriter::ResultListWriter(ReportList& list) : m_list(list) {
+    QObject::connect(&list, &ReportList::rowsShown, &list,
+                     [this](int first, int last) { fitColumnToRows(first, last); });
+}
+
+void ResultListWriter::setDataSet(StructureFile structure, WordIndex index) {
+    m_structure = structure;
+    m_index = index;
+}
+
+void ResultListWriter::writeRows(const ResultRow* rows, size_t count) {
+    m_list.setRows(std::make_unique<ResultListRows>(std::vector<ResultRow>(rows, rows + count),
+                                                    m_structure, m_index));
+}
+
+void ResultListWriter::fitColumnToRows(int first, int last) {
+    const auto* rows = dynamic_cast<const ResultListRows*>(m_list.reportModel().handedRows());
+    if (!rows)
+        return;
+    for (int row = first; row <= last && row < rows->count(); ++row) {
+        const auto characters = static_cast<int>(rows->rowBytes(row).size());
+        m_columnWidth[0] = m_list.growColumn(0, kPixelsPerCharacter * characters, kWidestColumn);
+    }
+}
+
+} // namespace falbrix

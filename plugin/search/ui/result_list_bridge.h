@@ -1,0 +1,66 @@
+// The bridge from the search's result rows to the page's result list: the rows are handed to
+// the list as the search wrote them, and a row's text is read from the data set only when the
+// list draws it.
+#pragma once
+
+#include "report_model.h"
+#include "result_row.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace falbrix {
+
+class ReportList;
+
+class ResultListRows : public ReportRows {
+public:
+    // The views must stay mapped for as long as the list shows the rows.
+    ResultListRows(std::vector<ResultRow> rows, StructureFile structure, WordIndex index);
+
+    int count() const override { return static_cast<int>(m_rows.size()); }
+    QString text(int row, int column) const override;
+    int image(int row) const override { return m_rows[static_cast<size_t>(row)].image; }
+    ItemData data(int row) const override { return m_rows[static_cast<size_t>(row)].itemData; }
+
+    // The row's text in Windows-1252, as the column width rule counts its characters.
+    std::string rowBytes(int row) const;
+
+private:
+    std::vector<ResultRow> m_rows;
+    StructureFile m_structure;
+    WordIndex m_index;
+};
+
+// The page's row writer: hands each search's rows to the list in one piece and keeps the
+// status. Column widths follow the texts shown: 8 pixels per character, grown to at most 350
+// pixels, never narrowed, also across searches.
+class ResultListWriter : public RowWriter {
+public:
+    static constexpr int kPixelsPerCharacter = 8;
+    static constexpr int kWidestColumn = 350;
+    static constexpr int kFirstColumnWidth = 20;
+
+    // The list must outlive the writer.
+    explicit ResultListWriter(ReportList& list);
+    // Where the texts of the next rows are read; set before each search.
+    void setDataSet(StructureFile structure, WordIndex index);
+
+    void writeRows(const ResultRow* rows, size_t count) override;
+    void writeStatus(const std::string& status) override { m_status = status; }
+
+    const std::string& status() const { return m_status; }
+    const std::array<int, 3>& columnWidths() const { return m_columnWidth; }
+
+private:
+    void fitColumnToRows(int first, int last);
+
+    ReportList& m_list;
+    StructureFile m_structure;
+    WordIndex m_index;
+    std::string m_status;
+    std::array<int, 3> m_columnWidth{kFirstColumnWidth, kFirstColumnWidth, kFirstColumnWidth};
+};
+
+} // namespace falbrix

@@ -1,0 +1,101 @@
+#include "result_list_bridge.h"
+
+#include "report_list.h"
+#include "search_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <gtest/gtest.h>
+
+namespace falbrix {
+namespace {
+
+using testing::SearchFixture;
+
+// Record 1 of the chain is the collection's heading, so the first document is index 2.
+constexpr uint32_t kShortDocument = 2;
+
+// Document 0 has a short title and one hit page per section; document 1 sits far down the list
+// with a long title, so that its rows are not on the first screen.
+DataSetBuilder collection() {
+    DataSetBuilder builder;
+    const int first = builder.addDocument("kurz.pdf", "Kurz", 300);
+    builder.addContentsEntry(first, "Anfang", 1, 1);
+    builder.addContentsEntry(first, "Zweiter Teil", 1, 100);
+    for (uint32_t page = 0; page < 200; ++page)
+        builder.addWord(first, page, "haus");
+    const int second =
+        builder.addDocument("lang.pdf", "Ein sehr langer Titel eines Dokuments ganz am Ende", 1);
+    builder.addWord(second, 0, "haus");
+    builder.addWord(second, 0, "hausboot");
+    builder.addFlatChain("Sammlung");
+    return builder;
+}
+
+class ResultListBridge : public ::testing::Test {
+protected:
+    ResultListBridge() {
+        list.insertColumn(0, QStringLiteral("Fundstellen"), ResultListWriter::kFirstColumnWidth);
+        list.resize(300, 200);
+        list.show();
+        writer.setDataSet(data.structure(), data.index());
+    }
+    void search(const std::string& query, bool expand = false) {
+        std::string text = normalizeText(query);
+        Search(data.index(), data.filter()).runSearch(text, expand, nullptr, writer, {});
+        list.grab(); // draws the first screen, as the user sees it
+    }
+    QString shownText(int row) const { return list.itemText(row, 0); }
+
+    SearchFixture data{collection()};
+    ReportList list{false};
+    QAbstractItemModelTester tester{const_cast<ReportModel*>(&list.reportModel()),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal};
+    ResultListWriter writer{list};
+};
+
+TEST_F(ResultListBridge, RowsShowTheirTextsImagesAndPositionCodes) {
+    search("haus*", true);
+    // Two word rows, then the short document with 200 hit rows, then the long one with one.
+    ASSERT_EQ(list.itemCount(), 2 + 1 + 200 + 1 + 1);
+    EXPECT_EQ(shownText(0), QStringLiteral("0201 haus"));
+    EXPECT_EQ(shownText(1), QStringLiteral("0001 hausboot"));
+    EXPECT_EQ(list.itemImage(0), 1);
+    EXPECT_EQ(list.itemData(0), 0);
+    EXPECT_EQ(shownText(2), QStringLiteral("Kurz"));
+    EXPECT_EQ(list.itemImage(2), 0);
+    EXPECT_EQ(list.itemData(2), makeCode(kShortDocument, 0));
+    EXPECT_EQ(shownText(3), QStringLiteral("Anfang"));
+    EXPECT_EQ(list.itemImage(3), 2);
+    EXPECT_EQ(shownText(3 + 99), QStringLiteral("Zweiter Teil"));
+    EXPECT_EQ(list.itemData(3 + 99), makeCode(kShortDocument, 99));
+    EXPECT_EQ(shownText(203), QStringLiteral("Ein sehr langer Titel eines Dokuments ganz am Ende"));
+}
+
+TEST_F(ResultListBridge, ColumnFitsTheRowsShownAndNeverNarrows) {
+    search("haus");
+    // The first screen holds "Kurz", "Anfang": 6 characters, 48 pixels.
+    EXPECT_EQ(writer.columnWidths()[0], 8 * 6);
+    EXPECT_EQ(list.columnWidth(0), 8 * 6);
+
+    list.ensureVisible(100); // "Zweiter Teil"
+    list.grab();
+    EXPECT_EQ(writer.columnWidths()[0], 8 * 12);
+
+    list.ensureVisible(list.itemCount() - 1); // the long title: 50 characters, at most 350
+    list.grab();
+    EXPECT_EQ(writer.columnWidths()[0], ResultListWriter::kWidestColumn);
+
+    search("hausboot"); // a new search with short texts keeps the width
+    EXPECT_EQ(list.itemCount(), 2);
+    EXPECT_EQ(list.columnWidth(0), ResultListWriter::kWidestColumn);
+}
+
+TEST_F(ResultListBridge, ASearchWithoutRowsEmptiesTheList) {
+    search("haus");
+    search("dach");
+    EXPECT_EQ(list.itemCount(), 0);
+    EXPECT_EQ(writer.columnWidths()[0], 8 * 6);
+}
+
+} // namespace
+} // namespace falbrix
