@@ -1,0 +1,202 @@
+#include "contents_tree.h"
+
+#include "parent_slots.h"
+
+namespace falbrix {
+namespace {
+
+constexpr std::string_view kRegisterTitleMark = "Buchindex";
+
+// The title record of a document, where its document chain begins; none without one.
+std::optional<StructureRecord> titleRecord(const StructureFile& structure, uint32_t document) {
+    const std::optional<StructureRecord> record = structure.structureRecord(document);
+    if (!record || record->first == 0) {
+        return std::nullopt;
+    }
+    return structure.structureRecord(record->first);
+}
+
+} // namespace
+
+ContentsTree::ContentsTree(OutlineView& view, ContentsSelection& selection, OpenDocumentAt open)
+    : m_view(view), m_selection(selection), m_open(std::move(open)) {}
+
+int ContentsTree::pickIcon(int level, uint32_t index) {
+    if (index == 0) {
+        return level <= 1 ? kHeadingIcon : kFolderIcon;
+    }
+    return level == 0 ? kDocumentIcon : kTextPageIcon;
+}
+
+uint32_t ContentsTree::collectionLinkCount(const StructureFile& structure) const {
+    uint32_t links = 0;
+    structure.walkChain(structure.collectionStart(), [&](uint32_t, const StructureRecord& r) {
+        links += r.next != 0;
+        return true;
+    });
+    return links;
+}
+
+void ContentsTree::fill(const StructureFile& structure, const std::function<void()>& onStep) {
+    m_structure = structure;
+    insertChain(0, nullptr, ChainMode::Collection, onStep);
+    m_view.finishFill();
+    m_selectedItem = m_view.rootItem();
+    m_view.expandItem(m_selectedItem, true);
+}
+
+void ContentsTree::clear() {
+    m_view.deleteAllItems();
+    m_itemData.clear();
+    m_selectedItem = nullptr;
+    m_selection = ContentsSelection{};
+}
+
+void ContentsTree::insertChain(uint32_t index, OutlineItem parent, ChainMode mode,
+                               const std::function<void()>& onStep) {
+    uint32_t start = 0;
+    if (mode == ChainMode::Collection) {
+        start = m_structure.collectionStart();
+    } else {
+        const std::optional<StructureRecord> title = titleRecord(m_structure, index);
+        start = title ? title->next : 0;
+    }
+    ParentSlots slots(parent);
+    m_structure.walkChain(start, [&](uint32_t, const StructureRecord& r) {
+        // Keyword entries belong to the register; they leave the slots as they are.
+        if (!r.isKeywordEntry()) {
+            const int level = ParentSlots::slotLevel(r.level);
+            const OutlineItem under = slots.enter(level);
+            OutlineItem item = nullptr;
+            if (r.target == 0 || mode == ChainMode::Loading) {
+                const int32_t value = mode == ChainMode::Loading ? r.target : r.selfIndex;
+                item = insertContentsItem(pickIcon(r.level, index), m_structure.recordText(r),
+                                          under, {static_cast<int32_t>(index), value, 0, 0}, false);
+                if (mode == ChainMode::Loading && level > 1) {
+                    m_view.setItemIcon(under, kBlankPageIcon);
+                }
+            } else {
+                // A record standing for a document shows the document's title record.
+                const std::optional<StructureRecord> title = titleRecord(m_structure, r.target);
+                const int32_t documentIndex = r.target;
+                item = insertContentsItem(pickIcon(title ? title->level : 0, r.target),
+                                          title ? m_structure.recordText(*title) : "", under,
+                                          {documentIndex, documentIndex, 0, kNotLoaded},
+                                          title && title->next != 0);
+            }
+            slots.setLast(item, level);
+        }
+        if (r.next != 0 && onStep) {
+            onStep();
+        }
+        return true;
+    });
+}
+
+OutlineItem ContentsTree::insertContentsItem(int icon, std::string_view text, OutlineItem parent,
+                                             const ContentsItemData& data, bool hasMore) {
+    if (text.find(kRegisterTitleMark) != std::string_view::npos) {
+        text = m_registerTitle;
+    }
+    m_itemData.push_back(data);
+    const bool documentIcon = icon >= kDocumentIcon && icon <= kDocumentIcon + 3;
+    return m_view.insertItem(parent, InsertOrder::Last, text, icon,
+                             reinterpret_cast<std::intptr_t>(&m_itemData.back()),
+                             documentIcon && hasMore);
+}
+
+ContentsItemData* ContentsTree::dataOf(OutlineItem item) const {
+    return item ? reinterpret_cast<ContentsItemData*>(m_view.itemData(item)) : nullptr;
+}
+
+const ContentsItemData* ContentsTree::itemData(OutlineItem item) const {
+    return dataOf(item);
+}
+
+bool ContentsTree::isDocumentItem(OutlineItem item) const {
+    const int icon = m_view.itemIcon(item);
+    return icon >= kDocumentIcon && icon <= kDocumentIcon + 3;
+}
+
+void ContentsTree::choose(OutlineItem item) {
+    if (!item) {
+        return;
+    }
+    m_view.selectItem(item);
+    m_selectedItem = item;
+    openContentsItem(true);
+}
+
+void ContentsTree::pointAt(OutlineItem item) {
+    m_view.selectItem(item);
+    m_selectedItem = item;
+}
+
+void ContentsTree::openContentsItem(bool show) {
+    ContentsItemData* data = dataOf(m_selectedItem);
+    if (!data) {
+        return;
+    }
+    if (data->documentIndex <= 0) {
+        // A heading or group opens nothing; the register then covers everything below it.
+        m_selection = {0, data->value};
+        return;
+    }
+    int32_t page = 1;
+    if (data->state == kNotLoaded) {
+        m_view.showWaitCursor(true);
+        insertChain(static_cast<uint32_t>(data->documentIndex), m_selectedItem, ChainMode::Loading,
+                    {});
+        data->state = kLoaded;
+        m_view.repaintAll();
+        m_view.showWaitCursor(false);
+    } else if (data->state != kLoaded) {
+        page = data->value; // an entry opens at its own page
+    }
+    if (show) {
+        m_open(data->documentIndex, page);
+    }
+    m_selection = {1, data->documentIndex};
+}
+
+void ContentsTree::unfold() {
+    ContentsItemData* data = dataOf(m_selectedItem);
+    if (!data) {
+        return;
+    }
+    const bool expand = data->unfolded == 0;
+    data->unfolded = expand ? 1 : 0;
+    unfoldSubtree(m_selectedItem, expand);
+    m_view.ensureVisible(m_selectedItem);
+}
+
+void ContentsTree::unfoldSubtree(OutlineItem item, bool expand) {
+    // Loading comes before each expand or collapse, so a collapse loads documents too.
+    openDocumentsAt(item);
+    m_view.expandItem(item, expand);
+    for (OutlineItem child = m_view.firstChild(item); child; child = m_view.nextSibling(child)) {
+        openDocumentsAt(child);
+        unfoldSubtree(child, expand);
+    }
+}
+
+void ContentsTree::openDocumentsAt(OutlineItem item) {
+    const OutlineItem remembered = m_selectedItem;
+    if (isDocumentItem(item)) {
+        m_selectedItem = item;
+        openContentsItem(false);
+    }
+    // Documents are looked for among the children only when the first child is one.
+    const OutlineItem first = m_view.firstChild(item);
+    if (first && isDocumentItem(first)) {
+        for (OutlineItem child = first; child; child = m_view.nextSibling(child)) {
+            if (isDocumentItem(child)) {
+                m_selectedItem = child;
+                openContentsItem(false);
+            }
+        }
+    }
+    m_selectedItem = remembered;
+}
+
+} // namespace falbrix

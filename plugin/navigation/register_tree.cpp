@@ -1,0 +1,190 @@
+#include "register_tree.h"
+
+#include "parent_slots.h"
+
+#include <algorithm>
+
+namespace falbrix {
+namespace {
+
+constexpr size_t kDocumentIndexes = 65536; // document indexes are 16-bit targets
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The item steps parent steps above item, or none.
+OutlineItem ancestorOf(const OutlineView& view, OutlineItem item, int steps) {
+    for (; item && steps > 0; --steps) {
+        item = view.parentItem(item);
+    }
+    return item;
+}
+
+// Appends text to line as far as the room left for it allows.
+void appendCut(std::string& line, std::string_view text, size_t room) {
+    if (line.size() < room) {
+        line.append(text.substr(0, room - line.size()));
+    }
+}
+
+} // namespace
+
+int headingKey(const StructureRecord& heading, std::string_view text) {
+    if (heading.textMode > 1) {
+        for (const std::string_view numbers : {"zahlen", "numbers"}) {
+            if (equalsIgnoringAsciiCase(text, numbers)) {
+                return 1;
+            }
+        }
+        return 0; // "zeichen", "characters" and any other group word
+    }
+    return text.empty() ? 0 : static_cast<unsigned char>(text.front());
+}
+
+std::string keywordLine(const KeywordLevelNames& names, int level, const StructureRecord& keyword) {
+    const std::string page = " [" + std::to_string(keyword.target) + "]";
+    const size_t room = kKeywordLineLength - page.size();
+    const int lastName = keyword.textMode > 0 ? level : level - 1;
+    std::string line;
+    for (int p = 3; p <= lastName && p < static_cast<int>(names.size()); ++p) {
+        appendCut(line, " ", room);
+        appendCut(line, names[static_cast<size_t>(p)], room);
+    }
+    return line + page;
+}
+
+RegisterTree::RegisterTree(OutlineView& view, OpenDocumentAt open)
+    : m_view(view), m_open(std::move(open)), m_builtMarks(kDocumentIndexes, false) {}
+
+const KeywordNode* RegisterTree::nodeOf(OutlineItem item) const {
+    return item ? reinterpret_cast<const KeywordNode*>(m_view.itemData(item)) : nullptr;
+}
+
+void RegisterTree::activate(const StructureFile& structure, const ContentsSelection& selection) {
+    if (selection == m_builtSelection) {
+        return;
+    }
+    m_view.showWaitCursor(true);
+    m_structure = structure;
+    clearBuiltMarks();
+    m_builtSelection = selection;
+    clearRegister();
+    m_headingSlots.fill(nullptr);
+    buildSelection(nullptr);
+    m_view.showWaitCursor(false);
+}
+
+void RegisterTree::click(OutlineItem item) {
+    if (!item) {
+        return;
+    }
+    m_view.selectItem(item);
+    m_clickedItem = item;
+    const KeywordNode* node = nodeOf(item);
+    clearBuiltMarks();
+    if (isHeading(item) && !m_view.firstChild(item)) {
+        m_view.showWaitCursor(true);
+        buildSelection(item);
+        m_view.expandItem(item, true);
+        m_view.repaintAll();
+        m_view.showWaitCursor(false);
+    }
+    // A heading opens the document that first brought it, at the heading record's page.
+    if (node && node->documentIndex >= 1) {
+        m_open(node->documentIndex, static_cast<int32_t>(node->page));
+    }
+}
+
+void RegisterTree::reset() {
+    m_builtSelection = ContentsSelection{};
+    clearRegister();
+    m_headingSlots.fill(nullptr);
+}
+
+void RegisterTree::buildSelection(OutlineItem clickedHeading) {
+    // Nothing chosen (record 0) builds nothing.
+    if (m_builtSelection.recordIndex > 0) {
+        buildRegister(static_cast<uint32_t>(m_builtSelection.recordIndex),
+                      m_builtSelection.documentChosen == 1 ? RegisterMode::Document
+                                                           : RegisterMode::Subtree,
+                      clickedHeading);
+    }
+    m_view.finishFill();
+}
+
+void RegisterTree::buildRegister(uint32_t index, RegisterMode mode, OutlineItem clickedHeading) {
+    uint32_t start = index;
+    uint8_t baseLevel = 0;
+    int32_t nodeDocument = 0;
+    if (mode == RegisterMode::Document) {
+        // A document reached again in the same build is walked once.
+        if (index >= m_builtMarks.size() || m_builtMarks[index]) {
+            return;
+        }
+        m_builtMarks[index] = true;
+        const std::optional<StructureRecord> document = m_structure.structureRecord(index);
+        start = document ? document->first : 0;
+        nodeDocument = static_cast<int32_t>(index);
+    } else {
+        const std::optional<StructureRecord> heading = m_structure.structureRecord(index);
+        if (!heading) {
+            return;
+        }
+        baseLevel = heading->level;
+    }
+    ParentSlots slots(nullptr);
+    KeywordLevelNames names{};
+    m_structure.walkSubtree(start, baseLevel, [&](uint32_t, const StructureRecord& r) {
+        const int level = ParentSlots::slotLevel(r.level - baseLevel);
+        const OutlineItem parent = slots.enter(level);
+        if (r.target != 0 && nodeDocument == 0) {
+            // Below a heading, a record standing for a document brings that document's register.
+            buildRegister(r.target, RegisterMode::Document, clickedHeading);
+            return true;
+        }
+        if (!r.isKeywordEntry()) {
+            return true;
+        }
+        const std::string_view text = m_structure.recordText(r);
+        if (level == 2) {
+            OutlineItem& heading = m_headingSlots[static_cast<size_t>(headingKey(r, text))];
+            if (!heading) {
+                heading = m_view.insertItem(nullptr, InsertOrder::Sorted, text, kHeadingIcon,
+                                            newNode(nodeDocument, r.target), false);
+            }
+            slots.setLast(heading, level);
+        } else if (level >= 3 && clickedHeading &&
+                   ancestorOf(m_view, parent, level - 3) == clickedHeading) {
+            names[static_cast<size_t>(level)] = text;
+            const OutlineItem line =
+                m_view.insertItem(parent, InsertOrder::Sorted, keywordLine(names, level, r),
+                                  kLineIcon, newNode(nodeDocument, r.target), false);
+            slots.setLast(line, level);
+        }
+        return true;
+    });
+}
+
+std::intptr_t RegisterTree::newNode(int32_t documentIndex, uint32_t page) {
+    m_nodes.push_back({documentIndex, page});
+    return reinterpret_cast<std::intptr_t>(&m_nodes.back());
+}
+
+void RegisterTree::clearRegister() {
+    m_view.deleteAllItems();
+    m_nodes.clear();
+    m_clickedItem = nullptr;
+}
+
+void RegisterTree::clearBuiltMarks() {
+    std::fill(m_builtMarks.begin(), m_builtMarks.end(), false);
+}
+
+bool RegisterTree::isHeading(OutlineItem item) const {
+    return std::find(m_headingSlots.begin(), m_headingSlots.end(), item) != m_headingSlots.end();
+}
+
+} // namespace falbrix
