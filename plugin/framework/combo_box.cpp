@@ -1,7 +1,9 @@
 #include "combo_box.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace falbrix {
 
@@ -9,8 +11,11 @@ ComboBox::ComboBox(bool editable, bool sorted, QWidget* parent)
     : QComboBox(parent), m_sorted(sorted) {
     setEditable(editable);
     setInsertPolicy(QComboBox::NoInsert);
-    if (QLineEdit* edit = lineEdit())
+    if (QLineEdit* edit = lineEdit()) {
+        // What the user types is what is searched: no entry of the list completes it.
+        setCompleter(nullptr);
         connect(edit, &QLineEdit::textEdited, this, &ComboBox::editChanged);
+    }
 }
 
 int ComboBox::addString(const QString& text) {
@@ -20,7 +25,19 @@ int ComboBox::addString(const QString& text) {
         while (index < count() && QString::compare(itemText(index), text, Qt::CaseInsensitive) <= 0)
             ++index;
     }
-    insertItem(index, text);
+    // Qt selects the first entry put into an empty box; here adding selects nothing and leaves
+    // the edit field as it is.
+    const bool noneSelected = currentIndex() < 0;
+    const QString shownText = currentText();
+    {
+        const QSignalBlocker blocker(this);
+        insertItem(index, text);
+        if (noneSelected && currentIndex() >= 0) {
+            setCurrentIndex(-1);
+            if (QLineEdit* edit = lineEdit())
+                edit->setText(shownText);
+        }
+    }
     return index;
 }
 
@@ -51,8 +68,12 @@ void ComboBox::setEditSelection(int start, int end) {
 }
 
 void ComboBox::hidePopup() {
+    const bool wasOpen = view()->isVisible();
     QComboBox::hidePopup();
-    emit dropDownClosed();
+    // Qt closes the list first and takes the user's pick from it afterwards, in the same event;
+    // the notification waits for the pick, so that a handler reads the new selection.
+    if (wasOpen)
+        QMetaObject::invokeMethod(this, &ComboBox::dropDownClosed, Qt::QueuedConnection);
 }
 
 void ComboBox::keyPressEvent(QKeyEvent* event) {

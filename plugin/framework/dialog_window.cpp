@@ -1,5 +1,6 @@
 #include "dialog_window.h"
 
+#include "combo_box.h"
 #include "control_factory.h"
 
 #include <QAbstractButton>
@@ -113,7 +114,10 @@ void DialogWindow::setItemText(int id, const QString& text) {
     QWidget* widget = item(id);
     if (!widget)
         return;
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    // A combo box's text is that of its edit field, or its entry of that text.
+    if (auto* box = qobject_cast<ComboBox*>(widget))
+        box->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         button->setText(text);
     else if (widget->metaObject()->indexOfProperty("text") >= 0)
         widget->setProperty("text", text);

@@ -37,6 +37,8 @@ public:
     // As childWindowAt, its number; 0 over no control.
     int childIdAt(const QPoint& clientPoint) const;
 
+    // The text a control shows: a button's or static text's caption, an edit field's text, a
+    // combo box's edit field (a drop-down list: its selected entry, chosen by exact text).
     void setItemText(int id, const QString& text);
     QString itemText(int id) const;
     // Enter in any control clicks this button.

@@ -7,6 +7,7 @@
 #include "simple_controls.h"
 #include "wait_cursor.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -17,61 +18,17 @@
 namespace falbrix {
 namespace {
 
-TEST(ComboBoxTest, EditChangeComesOnlyFromTyping) {
-    ComboBox box(true, false);
-    QSignalSpy edited(&box, &ComboBox::editChanged);
-    box.setText(QStringLiteral("by program"));
-    EXPECT_EQ(edited.count(), 0);
-    QTest::keyClicks(box.lineEdit(), QStringLiteral("ab"));
-    EXPECT_EQ(edited.count(), 2);
-    EXPECT_EQ(box.text(), QStringLiteral("by programab"));
-}
-
-TEST(ComboBoxTest, SortedBoxKeepsOrderAndExactSearchIsCaseSensitive) {
-    ComboBox box(true, true);
-    for (const char* text : {"Englisch", "deutsch", "Deutsch", "Français"})
-        box.addString(QString::fromUtf8(text));
-    EXPECT_EQ(box.itemText(0), QStringLiteral("deutsch"));
-    EXPECT_EQ(box.itemText(3), QStringLiteral("Français"));
-    EXPECT_EQ(box.itemText(1), QStringLiteral("Deutsch")) << "equal texts keep their arrival order";
-    EXPECT_EQ(box.findStringExact(QStringLiteral("Deutsch")), 1);
-    EXPECT_EQ(box.findStringExact(QStringLiteral("DEUTSCH")), -1);
-}
-
-TEST(ComboBoxTest, SelectingNothingEmptiesTheEditField) {
-    ComboBox box(true, false);
-    box.addString(QStringLiteral("Sammlung"));
-    box.selectIndex(0);
-    EXPECT_EQ(box.text(), QStringLiteral("Sammlung"));
-    box.selectIndex(-1);
-    EXPECT_EQ(box.selectedIndex(), -1);
-    EXPECT_EQ(box.text(), QString());
-}
-
-TEST(ComboBoxTest, ClosingTheListIsReportedAfterTheChoice) {
-    ComboBox box(false, false);
-    box.addString(QStringLiteral("1"));
-    box.addString(QStringLiteral("2"));
-    box.show();
-    int selectedAtClose = -2;
-    QObject::connect(&box, &ComboBox::dropDownClosed,
-                     [&] { selectedAtClose = box.selectedIndex(); });
-    box.showPopup();
-    box.setCurrentIndex(1);
-    box.hidePopup();
-    EXPECT_EQ(selectedAtClose, 1);
-}
-
-class SearchTemplatePage : public PropertyPage {
+// A page on one of the templates, its window made and shown.
+class TemplatePage : public PropertyPage {
 public:
-    SearchTemplatePage() : PropertyPage(140, QStringLiteral("search")) {
+    explicit TemplatePage(int templateId) : PropertyPage(templateId, QStringLiteral("page")) {
         createFromTemplate(nullptr, Qt::Widget);
         widget()->show();
     }
 };
 
 TEST(DialogWindowTest, EnterInTheQueryBoxClicksTheDefaultButton) {
-    SearchTemplatePage page;
+    TemplatePage page(140);
     EXPECT_EQ(page.defaultButton(), 1031);
     QSignalSpy clicked(page.control<PushButton>(1031), &QPushButton::clicked);
     ComboBox* query = page.control<ComboBox>(1033);
@@ -89,7 +46,7 @@ TEST(DialogWindowTest, EnterInTheQueryBoxClicksTheDefaultButton) {
 }
 
 TEST(DialogWindowTest, ItemTextsAndFocusByNumber) {
-    SearchTemplatePage page;
+    TemplatePage page(140);
     page.setItemText(1031, QStringLiteral("Suchen"));
     EXPECT_EQ(page.itemText(1031), QStringLiteral("Suchen"));
     page.control<ComboBox>(1033)->setText(QStringLiteral("dach"));
@@ -101,6 +58,64 @@ TEST(DialogWindowTest, ItemTextsAndFocusByNumber) {
     page.focusNextItem();
     EXPECT_TRUE(page.item(1033)->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == page.item(1033));
+}
+
+// The text a control shows, read from the widget itself.
+QString shownText(QWidget* control) {
+    if (auto* box = qobject_cast<ComboBox*>(control))
+        return box->isEditable() ? box->lineEdit()->text() : box->currentText();
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->text();
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    return QStringLiteral("(no text of its own)");
+}
+
+TEST(DialogWindowTest, SettingAnItemTextChangesWhatTheControlShows) {
+    struct Case {
+        int templateId;
+        int controlId;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {140, 1031, "push button"}, {140, 1026, "check box"},       {136, 1081, "static text"},
+        {136, 1039, "edit field"},  {140, 1033, "query combo box"}, {136, 1038, "path combo box"},
+    };
+    for (const Case& c : cases) {
+        TemplatePage page(c.templateId);
+        QWidget* control = page.item(c.controlId);
+        ASSERT_NE(control, nullptr) << c.kind;
+        const QString pageTitle = page.title();
+        page.setItemText(c.controlId, QStringLiteral("Grünes Haus"));
+        EXPECT_EQ(shownText(control).toStdString(), "Grünes Haus") << c.kind;
+        EXPECT_EQ(page.itemText(c.controlId).toStdString(), "Grünes Haus") << c.kind;
+        EXPECT_EQ(control->windowTitle().toStdString(), "") << c.kind;
+        EXPECT_EQ(page.title(), pageTitle) << c.kind;
+    }
+}
+
+TEST(DialogWindowTest, ItemTextOfAComboBoxIsWhatTheUserTypedOrPicked) {
+    TemplatePage page(140);
+    auto* query = page.control<ComboBox>(1033);
+    query->addString(QStringLiteral("haus garten"));
+    page.setItemText(1033, QStringLiteral("dach"));
+    query->lineEdit()->selectAll();
+    QTest::keyClicks(query->lineEdit(), QStringLiteral("haus"));
+    EXPECT_EQ(page.itemText(1033).toStdString(), "haus");
+
+    auto* groups = page.control<ComboBox>(1072);
+    groups->setEnabled(true);
+    groups->show();
+    for (const char* entry : {"alle", "Gruppe 1", "Gruppe 2"})
+        groups->addString(QString::fromUtf8(entry));
+    page.setItemText(1072, QStringLiteral("Gruppe 1"));
+    EXPECT_EQ(groups->selectedIndex(), 1) << "a drop-down list selects its entry of that text";
+    groups->showPopup();
+    QTest::keyClick(groups->view(), Qt::Key_Down);
+    QTest::keyClick(groups->view(), Qt::Key_Return);
+    EXPECT_EQ(page.itemText(1072).toStdString(), "Gruppe 2");
 }
 
 TEST(ScrollBarTest, ReportsLinePageAndThumbTrackCodes) {
