@@ -9,7 +9,7 @@ PropertyPage::PropertyPage(int templateId, const QString& caption)
 
 PropertyPage::~PropertyPage() {
     if (m_sheet)
-        m_sheet->removePage(this);
+        m_sheet->detachPage(m_sheet->pageIndex(this));
 }
 
 bool PropertyPage::OnSetActive() {

@@ -38,20 +38,24 @@ void PropertySheet::removePage(PropertyPage* page) {
 }
 
 void PropertySheet::removePage(int index) {
-    if (index < 0 || index >= pageCount())
+    PropertyPage* removed = page(index);
+    if (!removed)
         return;
-    PropertyPage* removed = m_pages[static_cast<size_t>(index)];
     const bool wasActive = index == m_active;
-    m_pages.erase(m_pages.begin() + index);
-    removed->m_sheet = nullptr;
+    detachPage(index);
     removed->destroyWindow();
-    if (m_active > index)
-        --m_active;
-    else if (wasActive)
-        m_active = -1;
-    syncTabs();
     if (wasActive && hasWindow() && !m_pages.empty())
         setActivePage(std::min(index, pageCount() - 1));
+}
+
+void PropertySheet::detachPage(int index) {
+    m_pages[static_cast<size_t>(index)]->m_sheet = nullptr;
+    m_pages.erase(m_pages.begin() + index);
+    if (m_active > index)
+        --m_active;
+    else if (m_active == index)
+        m_active = -1;
+    syncTabs();
 }
 
 PropertyPage* PropertySheet::page(int index) const {

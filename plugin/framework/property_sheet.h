@@ -19,7 +19,8 @@ public:
     // Pages stay owned by the caller. A page is added at the end; adding does not activate it.
     void addPage(PropertyPage* page);
     // Destroys the page's window. When the active page goes, the page now at its position
-    // (or the last page) becomes active.
+    // (or the last page) becomes active. A page object destroyed while added leaves the sheet
+    // without activating another: no page is active until setActivePage.
     void removePage(PropertyPage* page);
     void removePage(int index);
     int pageCount() const { return static_cast<int>(m_pages.size()); }
@@ -47,6 +48,10 @@ protected:
     QRect pageArea(int width, int height) const;
 
 private:
+    friend class PropertyPage;
+    // Takes the page off the sheet and activates no other: a page that is being destroyed goes
+    // this way, since its sheet may be half destroyed itself (pages owned as its members).
+    void detachPage(int index);
     void syncTabs();
     void placePage(PropertyPage* page);
 

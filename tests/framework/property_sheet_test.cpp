@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,52 @@ TEST_F(PropertySheetTest, AWindowThatDestroysItselfInItsOwnHandlerIsSafe) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(search.hasWindow());
     EXPECT_EQ(sheet.activePage(), &settings);
+}
+
+// A sheet that owns its pages as members, as the navigator does: they are destroyed one by one
+// before the sheet itself, while its window is still open.
+class OwningSheet : public PropertySheet {
+public:
+    explicit OwningSheet(std::vector<std::string>& log)
+        : PropertySheet(QStringLiteral("Suchmaske")), search(140, "search", log),
+          contents(141, "contents", log), settings(136, "settings", log) {
+        addPage(&search);
+        addPage(&contents);
+        addPage(&settings);
+    }
+
+    RecordingPage search;
+    RecordingPage contents;
+    RecordingPage settings;
+};
+
+TEST(PropertySheetDestructionTest, DestroyingASheetWithItsWindowOpenRunsNoPageHandlers) {
+    for (int activePage = 0; activePage < 3; ++activePage) {
+        std::vector<std::string> log;
+        auto sheet = std::make_unique<OwningSheet>(log);
+        ASSERT_TRUE(sheet->create());
+        sheet->widget()->show();
+        sheet->setActivePage(activePage);
+        log.clear();
+        sheet.reset();
+        EXPECT_EQ(log, std::vector<std::string>{}) << "active page " << activePage;
+    }
+}
+
+TEST_F(PropertySheetTest, APageDestroyedWhileAddedLeavesTheSheetWithoutItAndActivatesNoOther) {
+    auto doomed = std::make_unique<RecordingPage>(143, "register", log);
+    sheet.addPage(&search);
+    sheet.addPage(doomed.get());
+    sheet.create();
+    sheet.setActivePage(1);
+    log.clear();
+    doomed.reset();
+    EXPECT_EQ(log, std::vector<std::string>{});
+    EXPECT_EQ(sheet.pageCount(), 1);
+    EXPECT_EQ(sheet.activePage(), nullptr);
+    EXPECT_EQ(sheet.tabBar()->count(), 1);
+    ASSERT_TRUE(sheet.setActivePage(0)) << "the sheet goes on with the pages it has";
+    EXPECT_EQ(sheet.activePage(), &search);
 }
 
 } // namespace
