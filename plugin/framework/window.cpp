@@ -1,5 +1,7 @@
 #include "window.h"
 
+#include "paint_overlay.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -38,6 +40,18 @@ bool WindowWidget::stopNumberedTimer(int number) {
     return true;
 }
 
+void WindowWidget::setPaintOverChildren(bool over) {
+    if (over && !m_overlay) {
+        m_overlay = new PaintOverlay(this, [this](QPainter& painter) {
+            if (m_owner)
+                m_owner->OnPaint(painter);
+        });
+    } else if (!over) {
+        delete m_overlay;
+    }
+    update();
+}
+
 bool WindowWidget::event(QEvent* event) {
     if (m_owner && m_owner->OnEvent(event))
         return true;
@@ -46,7 +60,7 @@ bool WindowWidget::event(QEvent* event) {
 
 void WindowWidget::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    if (m_owner) {
+    if (m_owner && !m_overlay) {
         QPainter painter(this);
         m_owner->OnPaint(painter);
     }
@@ -92,6 +106,8 @@ Window::~Window() {
 WindowWidget* Window::makeWidget(QWidget* parent, Qt::WindowFlags flags) {
     destroyWindow();
     m_widget = new WindowWidget(this, parent, flags);
+    if (m_paintOverChildren)
+        m_widget->setPaintOverChildren(true);
     return m_widget;
 }
 
@@ -132,6 +148,12 @@ QString Window::title() const {
 void Window::setIcon(const QIcon& icon) {
     if (m_widget)
         m_widget->setWindowIcon(icon);
+}
+
+void Window::setPaintOverChildren(bool over) {
+    m_paintOverChildren = over;
+    if (m_widget)
+        m_widget->setPaintOverChildren(over);
 }
 
 void Window::centerWindow() {

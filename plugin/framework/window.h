@@ -11,6 +11,7 @@ class QPainter;
 
 namespace falbrix {
 
+class PaintOverlay;
 class Window;
 
 // The widget behind a Window; passes its events on to the window object.
@@ -23,6 +24,8 @@ public:
     void detach();
     void startNumberedTimer(int number, int milliseconds);
     bool stopNumberedTimer(int number);
+    // The window object's painting goes over the children instead of beneath them.
+    void setPaintOverChildren(bool over);
 
 protected:
     bool event(QEvent* event) override;
@@ -35,6 +38,7 @@ protected:
 private:
     Window* m_owner;
     std::map<int, int> m_timerIds; // window timer number -> Qt timer id
+    QPointer<PaintOverlay> m_overlay;
 };
 
 class Window {
@@ -59,6 +63,9 @@ public:
     void setTitle(const QString& title);
     QString title() const;
     void setIcon(const QIcon& icon);
+    // OnPaint paints over the window's controls instead of beneath them, as a window does whose
+    // children do not clip its painting. Holds for the window now and for every one made later.
+    void setPaintOverChildren(bool over);
     // Centres the window on its screen.
     void centerWindow();
     void showWindow(bool show = true);
@@ -68,7 +75,8 @@ protected:
 
     virtual void OnTimer(int number);
     virtual void OnSize(int width, int height);
-    // Paints over what the widget painted itself.
+    // Paints over what the widget painted itself, beneath the controls unless the window paints
+    // over its children.
     virtual void OnPaint(QPainter& painter);
     // A close request; the default destroys the window.
     virtual void OnClose();
@@ -80,6 +88,7 @@ protected:
 private:
     friend class WindowWidget;
     QPointer<WindowWidget> m_widget;
+    bool m_paintOverChildren = false;
 };
 
 } // namespace falbrix
