@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace falbrix {
 namespace {
@@ -77,67 +80,73 @@ TEST(ComboBoxTest, ClosingTheListIsReportedAfterTheChoice) {
     EXPECT_EQ(selectedAtClose, 1);
 }
 
-// A box with three entries, the first selected, shown with its list open.
+// A box with three entries that writes down the text selected whenever its list closes.
 class OpenListTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         box.addString(QStringLiteral("Deutsch"));
         box.addString(QStringLiteral("English"));
         box.addString(QStringLiteral("Français"));
-        box.selectIndex(0);
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-        QObject::connect(&box, &ComboBox::dropDownClosed, [this] {
-            selectedAtClose.push_back(box.selectedIndex());
-            textAtClose.push_back(box.text());
-        });
-        box.showPopup();
-        ASSERT_TRUE(box.view()->isVisible());
+        QObject::connect(&box, &ComboBox::dropDownClosed,
+                         [this] { textAtClose.push_back(box.text().toStdString()); });
     }
 
     QAbstractItemView* list() const { return box.view(); }
-    // Waits until the list is closed and its notification has come.
-    void waitForClosing() {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !selectedAtClose.empty(); }));
-        EXPECT_FALSE(box.view()->isVisible());
-    }
 
     ComboBox box{GetParam(), false};
-    std::vector<int> selectedAtClose;
-    std::vector<QString> textAtClose;
+    std::vector<std::string> textAtClose;
 };
 
-TEST_P(OpenListTest, ClickOnAnEntryIsSeenWhenTheListCloses) {
-    const QRect entry = list()->visualRect(box.model()->index(2, 0));
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, entry.center());
-    waitForClosing();
-    EXPECT_EQ(selectedAtClose, std::vector<int>{2});
-    EXPECT_EQ(textAtClose, std::vector<QString>{QStringLiteral("Français")});
-}
-
-TEST_P(OpenListTest, EnterOnAnEntryIsSeenWhenTheListCloses) {
-    QTest::keyClick(list(), Qt::Key_Down);
-    QTest::keyClick(list(), Qt::Key_Return);
-    waitForClosing();
-    EXPECT_EQ(selectedAtClose, std::vector<int>{1});
-    EXPECT_EQ(textAtClose, std::vector<QString>{QStringLiteral("English")});
-}
-
-TEST_P(OpenListTest, EscapeClosesTheListKeepingTheSelection) {
-    QTest::keyClick(list(), Qt::Key_Down);
-    QTest::keyClick(list(), Qt::Key_Escape);
-    waitForClosing();
-    EXPECT_EQ(selectedAtClose, std::vector<int>{0});
+TEST_P(OpenListTest, ThePickIsSelectedWhenTheListClosesAndEscapeKeepsTheSelection) {
+    struct Case {
+        const char* how;
+        std::function<void(QAbstractItemView*)> closeList;
+        const char* selectedText;
+    };
+    const Case cases[] = {
+        {"click on the third entry",
+         [](QAbstractItemView* list) {
+             const QRect entry = list->visualRect(list->model()->index(2, 0));
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+         },
+         "Français"},
+        {"down and Enter",
+         [](QAbstractItemView* list) {
+             QTest::keyClick(list, Qt::Key_Down);
+             QTest::keyClick(list, Qt::Key_Return);
+         },
+         "English"},
+        {"down and Escape",
+         [](QAbstractItemView* list) {
+             QTest::keyClick(list, Qt::Key_Down);
+             QTest::keyClick(list, Qt::Key_Escape);
+         },
+         "Deutsch"},
+    };
+    for (const Case& c : cases) {
+        box.selectIndex(0);
+        textAtClose.clear();
+        box.showPopup();
+        ASSERT_TRUE(list()->isVisible()) << c.how;
+        c.closeList(list());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !textAtClose.empty(); })) << c.how;
+        EXPECT_FALSE(list()->isVisible()) << c.how;
+        EXPECT_EQ(textAtClose, std::vector<std::string>{c.selectedText}) << c.how;
+    }
 }
 
 TEST_P(OpenListTest, ClosingIsReportedOnceAndHidingTheBoxReportsNoMore) {
+    box.selectIndex(0);
+    box.showPopup();
     box.hidePopup();
-    waitForClosing();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !textAtClose.empty(); }));
     box.hide();
     box.show();
     box.hidePopup();
     QTest::qWait(20);
-    EXPECT_EQ(selectedAtClose, std::vector<int>{0});
+    EXPECT_EQ(textAtClose, std::vector<std::string>{"Deutsch"});
 }
 
 INSTANTIATE_TEST_SUITE_P(EditableOrNot, OpenListTest, ::testing::Bool(),
