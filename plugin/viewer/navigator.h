@@ -15,12 +15,14 @@ public:
     // Its top-level window, as the viewer's modeless window list takes it.
     virtual FalbrixWindow window() const = 0;
     virtual void bringToTop() = 0;
-    // The window's share of the close sequence (timer, pages, destroying the window); the
-    // marking and the open flag are ended around it by endNavigator.
+    // A new hit stepping bar, hidden; the last step of a start.
+    virtual void makeStepBar() = 0;
+    // The window's share of the close sequence (timer, pages, destroying the window, hiding
+    // the stepping bar); the marking and the open flag are ended around it by endNavigator.
     virtual void closeWindow() = 0;
 };
 
-// Makes a new navigator with its window shown.
+// Makes a new navigator with its window shown at its start place.
 using NavigatorFactory = std::function<std::unique_ptr<Navigator>()>;
 
 } // namespace falbrix

@@ -11,7 +11,16 @@ std::unique_ptr<Plugin>& liveInstance() {
     return instance;
 }
 
+NavigatorFactory& installedNavigatorFactory() {
+    static NavigatorFactory factory;
+    return factory;
+}
+
 } // namespace
+
+Plugin::Plugin() {
+    state.makeNavigator = installedNavigatorFactory();
+}
 
 Plugin& Plugin::live() {
     return *liveInstance();
@@ -19,6 +28,11 @@ Plugin& Plugin::live() {
 
 void Plugin::reload() {
     liveInstance() = std::make_unique<Plugin>();
+}
+
+void Plugin::installNavigatorFactory(NavigatorFactory factory) {
+    installedNavigatorFactory() = factory;
+    live().state.makeNavigator = std::move(factory);
 }
 
 void OpenAtHit(int32_t documentNumber, std::string_view path, int32_t page) {

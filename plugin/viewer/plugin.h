@@ -18,7 +18,8 @@ namespace falbrix {
 
 class Plugin {
 public:
-    Plugin() = default;
+    // Its state makes navigators with the installed factory.
+    Plugin();
     Plugin(const Plugin&) = delete;
     Plugin& operator=(const Plugin&) = delete;
 
@@ -26,6 +27,10 @@ public:
     static Plugin& live();
     // Replaces the live instance by a fresh one, as a new load of the module would give.
     static void reload();
+    // The navigator every instance makes from now on, the live one and those of later reloads
+    // included. The module installs its windows' at its entry; without one a start only
+    // begins the marking.
+    static void installNavigatorFactory(NavigatorFactory factory);
 
     ViewerHost host;
     PluginState state;

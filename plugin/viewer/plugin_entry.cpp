@@ -134,6 +134,8 @@ FalbrixBool UnloadPlugin() {
     if (state.navigatorOpen) {
         endNavigator();
     }
+    // Its windows go while the viewer's windowing still runs, not with the module's statics.
+    state.navigator.reset();
     return true;
 }
 
@@ -156,6 +158,8 @@ void StartNavigator(void* /*clientData*/) {
         }
         return;
     }
+    // The previous navigator goes first, with its stepping bar: no orphan bar stays behind.
+    state.navigator.reset();
     state.navigator = state.makeNavigator ? state.makeNavigator() : nullptr;
     if (state.navigator) {
         // So that the viewer's message loop serves the window's keyboard navigation.
@@ -164,6 +168,9 @@ void StartNavigator(void* /*clientData*/) {
     plugin.host.guarded([&] { plugin.host.RegisterPageDrawnProc(asProc(&OnPageDrawn), nullptr); });
     state.navigatorOpen = true;
     ++state.startCount;
+    if (state.navigator) {
+        state.navigator->makeStepBar();
+    }
 }
 
 int32_t OnPageDrawn(FalbrixPageView /*pageView*/, void* /*clientData*/) {

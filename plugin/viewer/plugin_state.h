@@ -18,7 +18,9 @@ struct PluginState {
     int32_t startCount = 0; // navigators started since initialisation; only grows
     // Set by the navigator's code; without it a start only begins the marking.
     NavigatorFactory makeNavigator;
-    std::unique_ptr<Navigator> navigator; // the most recently started one
+    // The most recently started one, with its stepping bar; kept after it closed until the
+    // next start replaces it.
+    std::unique_ptr<Navigator> navigator;
     // The settings folder is the working directory: start the navigator with the viewer.
     bool startFromCollection = false;
 };

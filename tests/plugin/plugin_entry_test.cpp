@@ -25,9 +25,13 @@ private:
 class FakeNavigator : public Navigator {
 public:
     FakeNavigator(FakeViewer& viewer, int number)
-        : m_viewer(viewer), m_window(reinterpret_cast<FalbrixWindow>(uintptr_t{0x9000} + number)) {}
+        : m_viewer(viewer), m_window(reinterpret_cast<FalbrixWindow>(uintptr_t{0x9000} + number)) {
+        m_viewer.calls.push_back("navigator: made");
+    }
+    ~FakeNavigator() override { m_viewer.calls.push_back("navigator: destroyed"); }
     FalbrixWindow window() const override { return m_window; }
     void bringToTop() override { m_viewer.calls.push_back("navigator: bring to top"); }
+    void makeStepBar() override { m_viewer.calls.push_back("navigator: make stepping bar"); }
     void closeWindow() override { m_viewer.calls.push_back("navigator: close window"); }
 
 private:
@@ -331,6 +335,29 @@ TEST_F(EntryTest, StartRegistersTheNavigatorAndTheMarking) {
     EXPECT_EQ(viewer.modelessWindows,
               std::vector<FalbrixWindow>{plugin().state.navigator->window()});
     EXPECT_EQ(viewer.pageDrawnProcs, std::vector<FalbrixPageDrawnProc>{&OnPageDrawn});
+    EXPECT_EQ(callsFrom("navigator: made"),
+              (std::vector<std::string>{"navigator: made", "RegisterModelessWindow",
+                                        "RegisterPageDrawnProc", "navigator: make stepping bar"}));
+}
+
+TEST_F(EntryTest, TheInstalledNavigatorFactoryServesTheLiveAndEveryReloadedPlugin) {
+    struct Uninstall {
+        ~Uninstall() { Plugin::installNavigatorFactory(nullptr); }
+    } uninstall;
+    int made = 0;
+    Plugin::installNavigatorFactory([&] {
+        ++made;
+        return std::make_unique<FakeNavigator>(viewer, made);
+    });
+    Plugin::reload();
+    loadPlugin();
+    viewer.choose(kStartItemName);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(plugin().state.navigator);
+    Plugin::installNavigatorFactory(nullptr);
+    EXPECT_FALSE(plugin().state.makeNavigator);
+    Plugin::reload();
+    EXPECT_FALSE(plugin().state.makeNavigator);
 }
 
 TEST_F(EntryTest, StartWhileOpenRaisesTheNavigatorInstead) {
@@ -355,9 +382,15 @@ TEST_F(EntryTest, StartCloseStartMakesASecondNavigator) {
     EXPECT_FALSE(plugin().state.navigatorOpen);
     EXPECT_FALSE(plugin().marking.markWords().has_value());
     EXPECT_TRUE(viewer.pageDrawnProcs.empty());
+    viewer.calls.clear();
     viewer.choose(kStartItemName);
     EXPECT_EQ(plugin().state.startCount, 2);
     EXPECT_EQ(navigatorsMade, 2);
+    // The old navigator, with its stepping bar, is gone before the new one is made.
+    EXPECT_EQ(callsFrom("navigator: destroyed"),
+              (std::vector<std::string>{"navigator: destroyed", "navigator: made",
+                                        "RegisterModelessWindow", "RegisterPageDrawnProc",
+                                        "navigator: make stepping bar"}));
     EXPECT_EQ(plugin().state.navigator->window(), reinterpret_cast<FalbrixWindow>(0x9002));
     EXPECT_EQ(viewer.pageDrawnProcs.size(), 1u);
 }
@@ -380,7 +413,8 @@ TEST_F(EntryTest, UnloadWhileOpenWithdrawsEverythingThenRunsTheCloseSequence) {
     viewer.unload();
     EXPECT_EQ(callsFrom("UnregisterNotification 8"),
               (std::vector<std::string>{"UnregisterNotification 8", "UnregisterModelessWindow",
-                                        "UnregisterPageDrawnProc", "navigator: close window"}));
+                                        "UnregisterPageDrawnProc", "navigator: close window",
+                                        "navigator: destroyed"}));
     EXPECT_FALSE(hasNotification(FALBRIX_NOTIFY_DOCUMENT_CLOSING));
     EXPECT_TRUE(viewer.modelessWindows.empty());
     EXPECT_TRUE(viewer.pageDrawnProcs.empty());
@@ -395,7 +429,8 @@ TEST_F(EntryTest, UnloadAfterTheNavigatorClosedDoesNotCloseItAgain) {
     endNavigator();
     viewer.unload();
     EXPECT_EQ(callsFrom("UnregisterNotification 8"),
-              (std::vector<std::string>{"UnregisterNotification 8", "UnregisterModelessWindow"}));
+              (std::vector<std::string>{"UnregisterNotification 8", "UnregisterModelessWindow",
+                                        "navigator: destroyed"}));
     EXPECT_EQ(viewer.callCount("navigator: close window"), 1);
 }
 

@@ -1,10 +1,18 @@
-// The falbrix module's one exported symbol; everything behind it is falbrix_plugin_core.
+// The falbrix module's one exported symbol; everything behind it is falbrix_plugin_core and,
+// with the GUI, the navigator's windows.
 #include "falbrix_viewer_sdk.h"
 #include "plugin_entry.h"
+
+#ifdef FALBRIX_NAVIGATOR_WINDOWS
+#include "navigator_window.h"
+#endif
 
 extern "C" FALBRIX_PLUGIN_EXPORT FalbrixBool PlugInMain(FalbrixVersion viewerVersion,
                                                         FalbrixVersion* handshakeVersion,
                                                         FalbrixSetupProc* setupProc,
                                                         void* platformData) {
+#ifdef FALBRIX_NAVIGATOR_WINDOWS
+    falbrix::installNavigatorWindow();
+#endif
     return falbrix::PlugInMain(viewerVersion, handshakeVersion, setupProc, platformData);
 }

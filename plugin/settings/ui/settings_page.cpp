@@ -1,0 +1,199 @@
+#include "settings_page.h"
+
+#include "combo_box.h"
+#include "data_set.h"
+#include "language_text.h"
+#include "message_box.h"
+#include "navigator_page_layout.h"
+#include "plugin.h"
+#include "property_sheet.h"
+#include "qt_codepage.h"
+#include "title_picture.h"
+#include "wait_cursor.h"
+
+#include <QAbstractButton>
+#include <QPainter>
+
+namespace falbrix {
+
+CConfCtrlPage::CConfCtrlPage(Plugin& plugin, CollectionPages& navigator)
+    : PropertyPage(kTemplate, languageText(plugin.language, 0)), m_plugin(plugin),
+      m_navigator(navigator), m_languageFiles(plugin.settingsFolder, m_environment),
+      m_settingsFile(plugin.settingsFolder.file(m_environment, kSettingsFileName)) {}
+
+void CConfCtrlPage::BindNotifications() {
+    if (auto* collections = control<ComboBox>(kCollectionBox)) {
+        QObject::connect(collections, &ComboBox::editChanged, widget(), [this] { undoTyping(); });
+        QObject::connect(collections, &ComboBox::dropDownClosed, widget(),
+                         [this] { pickCollection(); });
+    }
+    if (auto* button = control<QAbstractButton>(kApply))
+        QObject::connect(button, &QAbstractButton::clicked, widget(), [this] { apply(); });
+    if (auto* languages = control<ComboBox>(kLanguageBox))
+        QObject::connect(languages, &ComboBox::dropDownClosed, widget(),
+                         [this] { pickLanguage(); });
+}
+
+bool CConfCtrlPage::OnInitDialog() {
+    // The navigator counts the ticks: its automatic apply and hover tips run on them.
+    if (PropertySheet* navigator = sheet())
+        navigator->setTimer(kNavigatorTimer, kNavigatorTimerMilliseconds);
+    m_plugin.records.lastActivatedPage = this;
+    fillLanguageBox();
+    fillCollectionBox();
+    setItemText(kCollectionLabel, languageText(m_plugin.language, 3));
+    setItemText(kApply, languageText(m_plugin.language, 7));
+    setItemText(kLanguageLabel, languageText(m_plugin.language, 75));
+    return true;
+}
+
+bool CConfCtrlPage::OnSetActive() {
+    m_plugin.records.lastActivatedPage = this;
+    layOutControls();
+    return PropertyPage::OnSetActive();
+}
+
+bool CConfCtrlPage::OnKillActive() {
+    // A pick that was not applied is forgotten.
+    fillCollectionBox();
+    return PropertyPage::OnKillActive();
+}
+
+void CConfCtrlPage::OnPaint(QPainter& painter) {
+    const QWidget* area = item(kPictureArea);
+    if (m_picture.isNull() || !area)
+        return;
+    painter.drawImage(area->geometry(), m_picture);
+}
+
+void CConfCtrlPage::fillLanguageBox() {
+    auto* box = control<ComboBox>(kLanguageBox);
+    m_languageFiles.listLanguages();
+    const auto& languages = m_languageFiles.languages();
+    if (!box || !languages)
+        return;
+    box->removeAll();
+    for (const LanguageInfo& language : *languages)
+        box->addString(cp1252ToQString(languageDisplay(language)));
+    box->selectIndex(-1);
+    box->setText(
+        cp1252ToQString(currentLanguageDisplay(*languages, m_languageFiles.currentLanguageCode())));
+}
+
+void CConfCtrlPage::fillCollectionBox() {
+    readCollectionList(m_settingsFile, m_collectionList, m_plugin.collection.groupSelection);
+    m_currentName = m_collectionList.markedName;
+    m_chosenEntry = m_collectionList.selectedIndex();
+    auto* box = control<ComboBox>(kCollectionBox);
+    if (!box)
+        return;
+    box->removeAll();
+    for (const CollectionEntry& entry : m_collectionList.entries)
+        box->addString(cp1252ToQString(entry.name));
+    box->selectIndex(m_chosenEntry.value_or(-1));
+}
+
+void CConfCtrlPage::undoTyping() {
+    auto* box = control<ComboBox>(kCollectionBox);
+    if (!box)
+        return;
+    const int chosen = m_chosenEntry.value_or(-1);
+    box->selectIndex(chosen);
+    // Selecting the entry that is selected already leaves the typed text in place.
+    if (chosen >= 0)
+        box->setText(box->itemText(chosen));
+    box->setEditSelection(0, 0);
+}
+
+void CConfCtrlPage::pickCollection() {
+    const auto* box = control<ComboBox>(kCollectionBox);
+    const int picked = box ? box->selectedIndex() : -1;
+    if (picked < 0 || picked >= m_collectionList.count)
+        return;
+    m_chosenEntry = picked;
+    m_currentName = m_collectionList.entries[static_cast<size_t>(picked)].name;
+    m_picture = loadTitlePicture(m_plugin.settingsFolder.path, m_currentName);
+    widget()->update();
+}
+
+void CConfCtrlPage::pickLanguage() {
+    const auto* box = control<ComboBox>(kLanguageBox);
+    const int picked = box ? box->selectedIndex() : -1;
+    if (picked < 0)
+        return;
+    const std::optional<std::string> code = codeFromDisplay(qStringToCp1252(box->itemText(picked)));
+    if (!code)
+        return;
+    m_languageFiles.loadLanguage(*code, m_plugin.language);
+    layOutControls();
+}
+
+void CConfCtrlPage::apply() {
+    m_plugin.documents.forgetLastDocumentNumber();
+    auto* box = control<ComboBox>(kCollectionBox);
+    const int selected = box ? box->selectedIndex() : -1;
+    if (selected < 0 || selected >= m_collectionList.count) {
+        if (box)
+            box->setText(QString());
+        showMessage(10);
+        fillCollectionBox();
+        return;
+    }
+    // A copy: showing the pages again reads the collection list anew.
+    const CollectionEntry entry = m_collectionList.entries[static_cast<size_t>(selected)];
+    // The open collection keeps its folders until another one really opens.
+    DataSetLocation location;
+    if (!checkDataSetFiles(entry.path, location)) {
+        showMessage(11);
+        return;
+    }
+    const WaitCursor wait;
+    if (!dataSetMaps(location.dataFolder)) {
+        showMessage(kUnreadableDataSetText);
+        return;
+    }
+    m_collectionOpen = true;
+    if (m_collectionPagesShown)
+        m_navigator.RemoveCollectionPages();
+    OpenCollection& collection = m_plugin.collection;
+    collection.close();
+    collection.location = location;
+    collection.dataSet.setDataFolder(location.dataFolder);
+    if (collection.dataSet.open() != 1) {
+        // The files changed since they were tried: no collection is open now.
+        collection.close();
+        m_collectionOpen = false;
+        showMessage(kUnreadableDataSetText);
+        return;
+    }
+    collection.dataSet.countWords();
+    if (PropertySheet* navigator = sheet())
+        navigator->setTitle(navigatorTitle(m_plugin.language) + QLatin1Char(' ') +
+                            cp1252ToQString(entry.name));
+    m_navigator.ShowCollectionPages();
+}
+
+void CConfCtrlPage::layOutControls() {
+    QWidget* area = item(kPictureArea);
+    if (!area)
+        return;
+    const QWidget* button = item(kApply);
+    const Rect place =
+        SettingsPageLayout(Size{widget()->width(), widget()->height()},
+                           button ? std::optional<int>(button->height()) : std::nullopt);
+    area->setGeometry(place.x, place.y, place.width, place.height);
+    widget()->update();
+}
+
+void CConfCtrlPage::showMessage(int textNumber) {
+    messageBox(widget(), languageText(m_plugin.language, textNumber),
+               languageText(m_plugin.language, 8));
+}
+
+bool CConfCtrlPage::dataSetMaps(const std::string& dataFolder) {
+    DataSet trial;
+    trial.setDataFolder(dataFolder);
+    return trial.open() == 1;
+}
+
+} // namespace falbrix

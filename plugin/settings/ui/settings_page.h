@@ -1,0 +1,91 @@
+// The navigator's settings page (dialog 136): the user interface language, the collection to
+// work with and its title picture. Applying a collection opens its data set and has the
+// navigator add the collection pages.
+#pragma once
+
+#include "collection_list.h"
+#include "language_files.h"
+#include "property_page.h"
+#include "system_environment.h"
+
+#include <QImage>
+#include <optional>
+#include <string>
+
+namespace falbrix {
+
+class Plugin;
+
+// What the settings page asks of the navigator that holds it.
+class CollectionPages {
+public:
+    // Shows the collection pages in front of the settings page once a collection is open,
+    // otherwise the settings page alone.
+    virtual void ShowCollectionPages() = 0;
+    virtual void RemoveCollectionPages() = 0;
+
+protected:
+    ~CollectionPages() = default;
+};
+
+class CConfCtrlPage : public PropertyPage {
+public:
+    static constexpr int kTemplate = 136;
+    static constexpr int kLanguageBox = 1076;
+    static constexpr int kLanguageLabel = 1081;
+    static constexpr int kCollectionBox = 1038;
+    static constexpr int kApply = 1027;
+    static constexpr int kCollectionLabel = 1045;
+    static constexpr int kPictureArea = 1077;
+    // The navigator's periodic timer, started on the navigator window.
+    static constexpr int kNavigatorTimer = 1;
+    static constexpr int kNavigatorTimerMilliseconds = 50;
+    // Our own text: a data set file that exists but cannot be mapped.
+    static constexpr int kUnreadableDataSetText = 76;
+
+    CConfCtrlPage(Plugin& plugin, CollectionPages& navigator);
+
+    // Opens the collection chosen in the collection box (the button, or the navigator itself).
+    void apply();
+    int collectionCount() const { return m_collectionList.count; }
+    bool collectionOpen() const { return m_collectionOpen; }
+    bool collectionPagesShown() const { return m_collectionPagesShown; }
+    void setCollectionPagesShown(bool shown) { m_collectionPagesShown = shown; }
+    // The name whose picture is shown, and the picture; null without one.
+    const std::string& currentName() const { return m_currentName; }
+    const QImage& picture() const { return m_picture; }
+    // Places the picture area for the page's current size.
+    void layOutControls();
+
+protected:
+    void BindNotifications() override;
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    void OnPaint(QPainter& painter) override;
+
+private:
+    void fillLanguageBox();
+    // Reads the collection list again and selects the entry its rule names.
+    void fillCollectionBox();
+    void undoTyping();
+    void pickCollection();
+    void pickLanguage();
+    void showMessage(int textNumber);
+    // The data set of the folder maps, tried on its own so a failure changes nothing.
+    static bool dataSetMaps(const std::string& dataFolder);
+
+    Plugin& m_plugin;
+    CollectionPages& m_navigator;
+    SystemEnvironment m_environment;
+    LanguageFiles m_languageFiles;
+    std::string m_settingsFile;
+    CollectionList m_collectionList;
+    std::string m_currentName;
+    std::optional<int> m_chosenEntry; // the entry of the collection box that counts as chosen
+    bool m_collectionOpen = false;
+    bool m_collectionPagesShown = false;
+    QImage m_picture;
+};
+
+} // namespace falbrix

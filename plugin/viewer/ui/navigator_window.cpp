@@ -1,0 +1,46 @@
+#include "navigator_window.h"
+
+#include "plugin.h"
+
+namespace falbrix {
+
+NavigatorWindow::NavigatorWindow(Plugin& plugin, TipEnvironment environment)
+    : m_plugin(plugin), m_sheet(plugin, std::move(environment)) {
+    m_sheet.create(nullptr);
+    QWidget* window = m_sheet.widget();
+    if (!window)
+        return;
+    m_window = reinterpret_cast<FalbrixWindow>(window);
+    window->move(kPlace);
+    window->resize(kSize);
+    window->show();
+    window->raise();
+}
+
+void NavigatorWindow::bringToTop() {
+    if (QWidget* window = m_sheet.widget()) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void NavigatorWindow::makeStepBar() {
+    m_stepBar = std::make_unique<CHitStepBar>(m_plugin, &m_sheet.searchPage());
+    m_stepBar->createModeless(nullptr);
+    m_stepBar->showWindow(false);
+    CHitStepBar* bar = m_stepBar.get();
+    m_sheet.searchPage().setStepBarVisibility([bar](bool visible) { bar->showWindow(visible); });
+}
+
+void NavigatorWindow::closeWindow() {
+    m_sheet.closeWindow();
+    if (m_stepBar)
+        m_stepBar->showWindow(false);
+}
+
+void installNavigatorWindow(TipEnvironment environment) {
+    Plugin::installNavigatorFactory(
+        [environment] { return std::make_unique<NavigatorWindow>(Plugin::live(), environment); });
+}
+
+} // namespace falbrix
