@@ -100,18 +100,18 @@ IniFile IniFile::load(const std::string& path) {
 }
 
 IniFile::Section& IniFile::sectionNamed(std::string_view name) {
-    const auto [it, added] = sectionIndex_.emplace(toLowerCp1252(name), sections_.size());
+    const auto [it, added] = m_sectionIndex.emplace(toLowerCp1252(name), m_sections.size());
     if (added) {
-        sections_.push_back(Section{std::string(name), {}});
+        m_sections.push_back(Section{std::string(name), {}});
     }
-    return sections_[it->second];
+    return m_sections[it->second];
 }
 
 std::vector<std::string> IniFile::sectionNames(std::size_t bufferSize) const {
     std::vector<std::string> names;
     // One byte of the buffer closes the list.
     std::size_t room = bufferSize == 0 ? 0 : bufferSize - 1;
-    for (const Section& section : sections_) {
+    for (const Section& section : m_sections) {
         if (section.name.size() + 1 <= room) {
             names.push_back(section.name);
             room -= section.name.size() + 1;
@@ -127,11 +127,11 @@ std::vector<std::string> IniFile::sectionNames(std::size_t bufferSize) const {
 
 std::string IniFile::value(std::string_view section, std::string_view key,
                            std::size_t bufferSize) const {
-    const auto sectionIt = sectionIndex_.find(toLowerCp1252(section));
-    if (sectionIt == sectionIndex_.end()) {
+    const auto sectionIt = m_sectionIndex.find(toLowerCp1252(section));
+    if (sectionIt == m_sectionIndex.end()) {
         return {};
     }
-    const auto& values = sections_[sectionIt->second].values;
+    const auto& values = m_sections[sectionIt->second].values;
     const auto valueIt = values.find(toLowerCp1252(key));
     if (valueIt == values.end()) {
         return {};

@@ -62,8 +62,8 @@ private:
 
     Section& sectionNamed(std::string_view name);
 
-    std::vector<Section> sections_;
-    std::unordered_map<std::string, std::size_t> sectionIndex_; // by lower-cased name
+    std::vector<Section> m_sections;
+    std::unordered_map<std::string, std::size_t> m_sectionIndex; // by lower-cased name
 };
 
 // A value read as a decimal integer the way atoi does: leading blanks skipped, an optional sign,

@@ -24,11 +24,11 @@ int stringCount(const IniFile& file, std::string_view code) {
 } // namespace
 
 LanguageFiles::LanguageFiles(SettingsFolder folder, const SettingsEnvironment& environment)
-    : folder_(std::move(folder)), environment_(environment),
-      startupLanguageFile_(folder_.file(environment_, kStartupLanguageFileName)) {}
+    : m_folder(std::move(folder)), m_environment(environment),
+      m_startupLanguageFile(m_folder.file(m_environment, kStartupLanguageFileName)) {}
 
 std::optional<std::vector<FolderEntry>> LanguageFiles::listing() const {
-    std::optional<std::vector<FolderEntry>> entries = environment_.listFolder(folder_.path);
+    std::optional<std::vector<FolderEntry>> entries = m_environment.listFolder(m_folder.path);
     if (entries) {
         entries->erase(std::remove_if(entries->begin(), entries->end(),
                                       [](const FolderEntry& e) {
@@ -53,14 +53,14 @@ int LanguageFiles::listLanguages() {
             continue;
         }
         const std::string code = lowerName.substr(0, lowerName.find('.'));
-        const IniFile file = IniFile::load(folder_.path + entry.name);
+        const IniFile file = IniFile::load(m_folder.path + entry.name);
         if (stringCount(file, code) != 0) {
             found.push_back(
                 LanguageInfo{code, file.value(code, "LanguageName", kLanguageNameBufferSize)});
         }
     }
     if (!found.empty()) {
-        languages_ = std::move(found);
+        m_languages = std::move(found);
     }
     return 0;
 }
@@ -75,7 +75,7 @@ int LanguageFiles::loadLanguage(std::string_view code, LanguageTable& table) con
         if (toLowerCp1252(entry.name).find(wanted) == std::string::npos) {
             continue;
         }
-        const IniFile file = IniFile::load(folder_.path + entry.name);
+        const IniFile file = IniFile::load(m_folder.path + entry.name);
         const int count = std::min(stringCount(file, code), LanguageTable::kSlotCount);
         for (int slot = 0; slot < count; ++slot) {
             table.setText(slot, withLineBreaks(file.value(kTextSection, std::to_string(slot),
@@ -87,7 +87,7 @@ int LanguageFiles::loadLanguage(std::string_view code, LanguageTable& table) con
 
 std::string LanguageFiles::currentLanguageCode() const {
     const std::string country =
-        IniFile::load(startupLanguageFile_).value("Language", "Country", kCountryBufferSize);
+        IniFile::load(m_startupLanguageFile).value("Language", "Country", kCountryBufferSize);
     return country.empty() ? std::string(kDefaultLanguageCode) : country;
 }
 

@@ -36,7 +36,7 @@ public:
     int listLanguages();
 
     // None until a listing found a language.
-    const std::optional<std::vector<LanguageInfo>>& languages() const { return languages_; }
+    const std::optional<std::vector<LanguageInfo>>& languages() const { return m_languages; }
 
     // Loads every file whose lower-cased name contains code + ".ini", in name order, each
     // overwriting the slots it gives (at most 0 to 99). Returns 0, also when no file matched,
@@ -47,7 +47,7 @@ public:
     // the default language when the file or the value is missing.
     void loadStartupLanguage(LanguageTable& table) const;
 
-    const std::string& startupLanguageFile() const { return startupLanguageFile_; }
+    const std::string& startupLanguageFile() const { return m_startupLanguageFile; }
 
     // The code that the start-up language file names now (or the default code): the file's
     // value, not a language picked while the plug-in runs.
@@ -57,10 +57,10 @@ private:
     // The folder's entries in name order, without those whose name begins with ".".
     std::optional<std::vector<FolderEntry>> listing() const;
 
-    SettingsFolder folder_;
-    const SettingsEnvironment& environment_;
-    std::string startupLanguageFile_;
-    std::optional<std::vector<LanguageInfo>> languages_;
+    SettingsFolder m_folder;
+    const SettingsEnvironment& m_environment;
+    std::string m_startupLanguageFile;
+    std::optional<std::vector<LanguageInfo>> m_languages;
 };
 
 // A language as the choice box shows it: "[code] name".

@@ -11,12 +11,12 @@ bool isSlot(int n) {
 
 const std::string& LanguageTable::text(int n) const {
     static const std::string kNoText;
-    return isSlot(n) ? slots_[static_cast<std::size_t>(n)] : kNoText;
+    return isSlot(n) ? m_slots[static_cast<std::size_t>(n)] : kNoText;
 }
 
 void LanguageTable::setText(int n, std::string text) {
     if (isSlot(n)) {
-        slots_[static_cast<std::size_t>(n)] = std::move(text);
+        m_slots[static_cast<std::size_t>(n)] = std::move(text);
     }
 }
 

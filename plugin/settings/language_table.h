@@ -17,7 +17,7 @@ public:
     void setText(int n, std::string text);
 
 private:
-    std::array<std::string, kSlotCount> slots_;
+    std::array<std::string, kSlotCount> m_slots;
 };
 
 } // namespace falbrix

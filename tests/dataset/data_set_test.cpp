@@ -23,25 +23,25 @@ protected:
         builder.addFlatChain("Root");
         builder.write(dataFolder());
     }
-    std::string dataFolder() const { return folder.file("data"); }
+    std::string dataFolder() const { return m_folder.file("data"); }
 
-    TempFolder folder;
-    std::ostringstream diagnostics;
-    DataSet dataSet{diagnostics};
+    TempFolder m_folder;
+    std::ostringstream m_diagnostics;
+    DataSet m_dataSet{m_diagnostics};
 };
 
 TEST_F(DataSetTest, OpensMixedSeparatorPathAndCountsWords) {
-    dataSet.setDataFolder(folder.path() + "\\data");
-    ASSERT_EQ(dataSet.open(), 1);
-    EXPECT_TRUE(dataSet.isOpen());
-    EXPECT_EQ(dataSet.countWords(), 2u);
-    EXPECT_EQ(dataSet.wordCount(), 2u);
-    EXPECT_TRUE(dataSet.wordIndex().findWord("hof").has_value());
-    EXPECT_EQ(dataSet.structure().documentTitle(2), "A");
-    EXPECT_EQ(diagnostics.str(), "");
-    EXPECT_EQ(dataSet.close(), 1);
-    EXPECT_FALSE(dataSet.isOpen());
-    EXPECT_FALSE(dataSet.re0().isMapped());
+    m_dataSet.setDataFolder(m_folder.path() + "\\data");
+    ASSERT_EQ(m_dataSet.open(), 1);
+    EXPECT_TRUE(m_dataSet.isOpen());
+    EXPECT_EQ(m_dataSet.countWords(), 2u);
+    EXPECT_EQ(m_dataSet.wordCount(), 2u);
+    EXPECT_TRUE(m_dataSet.wordIndex().findWord("hof").has_value());
+    EXPECT_EQ(m_dataSet.structure().documentTitle(2), "A");
+    EXPECT_EQ(m_diagnostics.str(), "");
+    EXPECT_EQ(m_dataSet.close(), 1);
+    EXPECT_FALSE(m_dataSet.isOpen());
+    EXPECT_FALSE(m_dataSet.re0().isMapped());
 }
 
 TEST_F(DataSetTest, EachMissingFileFailsWithoutMappingAnything) {
@@ -49,45 +49,45 @@ TEST_F(DataSetTest, EachMissingFileFailsWithoutMappingAnything) {
         SCOPED_TRACE(extension);
         const std::string path = dataFolder() + "/data." + extension;
         std::filesystem::rename(path, path + ".away");
-        dataSet.setDataFolder(dataFolder());
-        EXPECT_EQ(dataSet.open(), -1);
-        EXPECT_FALSE(dataSet.isOpen());
-        EXPECT_FALSE(dataSet.idx().isMapped());
-        EXPECT_FALSE(dataSet.re0().isMapped());
+        m_dataSet.setDataFolder(dataFolder());
+        EXPECT_EQ(m_dataSet.open(), -1);
+        EXPECT_FALSE(m_dataSet.isOpen());
+        EXPECT_FALSE(m_dataSet.idx().isMapped());
+        EXPECT_FALSE(m_dataSet.re0().isMapped());
         std::filesystem::rename(path + ".away", path);
     }
-    EXPECT_EQ(diagnostics.str(), ""); // a missing file is not a mapping failure
+    EXPECT_EQ(m_diagnostics.str(), ""); // a missing file is not a mapping failure
 }
 
 TEST_F(DataSetTest, EmptyFileIsAFileMapErrorAndReleasesTheOthers) {
     testing::writeFile(dataFolder() + "/data.txt", "");
-    dataSet.setDataFolder(dataFolder());
-    EXPECT_EQ(dataSet.open(), -1);
-    EXPECT_EQ(diagnostics.str(), "filemap error " + dataFolder() + "/data.txt\n");
-    EXPECT_FALSE(dataSet.idx().isMapped());
-    EXPECT_FALSE(dataSet.isOpen());
+    m_dataSet.setDataFolder(dataFolder());
+    EXPECT_EQ(m_dataSet.open(), -1);
+    EXPECT_EQ(m_diagnostics.str(), "filemap error " + dataFolder() + "/data.txt\n");
+    EXPECT_FALSE(m_dataSet.idx().isMapped());
+    EXPECT_FALSE(m_dataSet.isOpen());
 }
 
 TEST_F(DataSetTest, FolderInPlaceOfAFileDoesNotCountAsExisting) {
     std::filesystem::remove(dataFolder() + "/data.toc");
     std::filesystem::create_directory(dataFolder() + "/data.toc");
-    dataSet.setDataFolder(dataFolder());
-    EXPECT_EQ(dataSet.open(), -1);
+    m_dataSet.setDataFolder(dataFolder());
+    EXPECT_EQ(m_dataSet.open(), -1);
     EXPECT_FALSE(fileExists(dataFolder() + "/data.toc"));
 }
 
 TEST_F(DataSetTest, WritesToTheViewNeverReachTheFile) {
-    dataSet.setDataFolder(dataFolder());
-    ASSERT_EQ(dataSet.open(), 1);
+    m_dataSet.setDataFolder(dataFolder());
+    ASSERT_EQ(m_dataSet.open(), 1);
     const std::string before = testing::readFile(dataFolder() + "/data.re0");
-    StructureFile structure = dataSet.structure();
+    StructureFile structure = m_dataSet.structure();
     structure.setTextMode(2, 1);
     EXPECT_EQ(structure.structureRecord(2)->textMode, 1);
-    dataSet.close();
+    m_dataSet.close();
     EXPECT_EQ(testing::readFile(dataFolder() + "/data.re0"), before);
     // A fresh opening starts from the file's value again.
-    ASSERT_EQ(dataSet.open(), 1);
-    EXPECT_EQ(dataSet.structure().structureRecord(2)->textMode, 0);
+    ASSERT_EQ(m_dataSet.open(), 1);
+    EXPECT_EQ(m_dataSet.structure().structureRecord(2)->textMode, 0);
 }
 
 TEST_F(DataSetTest, OpeningASecondCollectionClosesTheFirst) {
@@ -98,21 +98,21 @@ TEST_F(DataSetTest, OpeningASecondCollectionClosesTheFirst) {
     builder.addFlatChain("Other");
     builder.write(other.file("data"));
 
-    dataSet.setDataFolder(dataFolder());
-    ASSERT_EQ(dataSet.open(), 1);
-    dataSet.setDataFolder(other.file("data"));
-    ASSERT_EQ(dataSet.open(), 1);
-    dataSet.countWords();
-    EXPECT_EQ(dataSet.wordCount(), 1u);
-    EXPECT_TRUE(dataSet.wordIndex().findWord("garten").has_value());
-    EXPECT_FALSE(dataSet.wordIndex().findWord("haus").has_value());
+    m_dataSet.setDataFolder(dataFolder());
+    ASSERT_EQ(m_dataSet.open(), 1);
+    m_dataSet.setDataFolder(other.file("data"));
+    ASSERT_EQ(m_dataSet.open(), 1);
+    m_dataSet.countWords();
+    EXPECT_EQ(m_dataSet.wordCount(), 1u);
+    EXPECT_TRUE(m_dataSet.wordIndex().findWord("garten").has_value());
+    EXPECT_FALSE(m_dataSet.wordIndex().findWord("haus").has_value());
 }
 
 TEST_F(DataSetTest, ClosingWhenNothingIsOpenDoesNothing) {
-    EXPECT_EQ(dataSet.close(), 1);
-    EXPECT_EQ(diagnostics.str(), "");
-    EXPECT_EQ(dataSet.wordIndex().record(0), std::nullopt);
-    EXPECT_EQ(dataSet.structure().collectionStart(), 0u);
+    EXPECT_EQ(m_dataSet.close(), 1);
+    EXPECT_EQ(m_diagnostics.str(), "");
+    EXPECT_EQ(m_dataSet.wordIndex().record(0), std::nullopt);
+    EXPECT_EQ(m_dataSet.structure().collectionStart(), 0u);
 }
 
 TEST(DataSet, OpensAFolderWhoseNameLeavesAscii) {

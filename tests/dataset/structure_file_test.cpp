@@ -11,11 +11,11 @@ namespace {
 class StructureFileTest : public ::testing::Test {
 protected:
     explicit StructureFileTest(DataSetBuilder builder = testing::exampleCollection())
-        : files(builder.build()),
-          structure(files.re0.data(), files.re0.size(), {files.toc.data(), files.toc.size()}) {}
+        : m_files(builder.build()), m_structure(m_files.re0.data(), m_files.re0.size(),
+                                                {m_files.toc.data(), m_files.toc.size()}) {}
 
-    DataSetFiles files;
-    StructureFile structure;
+    DataSetFiles m_files;
+    StructureFile m_structure;
 };
 
 TEST_F(StructureFileTest, WriterLaysOutTheExampleRecordByRecord) {
@@ -34,10 +34,10 @@ TEST_F(StructureFileTest, WriterLaysOutTheExampleRecordByRecord) {
         {1, 2, 9, 0, 3, 0, "Abschnitt 1.1"}, {2, 2, 10, 0, 20, 0, "A"},
         {2, 3, 0, 0, 4, 1, "Apfel"},         {0, 0, 0, 0, 0, 0, "Titel B"},
     };
-    ASSERT_EQ(structure.recordCount(), std::size(expected));
+    ASSERT_EQ(m_structure.recordCount(), std::size(expected));
     for (uint32_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
-        const StructureRecord r = *structure.structureRecord(i);
+        const StructureRecord r = *m_structure.structureRecord(i);
         EXPECT_EQ(r.selfIndex, i);
         EXPECT_EQ(r.kind, expected[i].kind);
         EXPECT_EQ(r.level, expected[i].level);
@@ -46,7 +46,7 @@ TEST_F(StructureFileTest, WriterLaysOutTheExampleRecordByRecord) {
         EXPECT_EQ(r.textMode, expected[i].textMode);
         if (i != 0) {
             EXPECT_EQ(r.first, expected[i].first);
-            EXPECT_EQ(structure.recordText(r), expected[i].text);
+            EXPECT_EQ(m_structure.recordText(r), expected[i].text);
         } else {
             EXPECT_EQ(r.first, expected[i].first);
         }
@@ -54,18 +54,18 @@ TEST_F(StructureFileTest, WriterLaysOutTheExampleRecordByRecord) {
 }
 
 TEST_F(StructureFileTest, ReadsTitlesFileNamesAndPaths) {
-    EXPECT_EQ(structure.collectionStart(), 1u);
-    EXPECT_EQ(structure.documentTitle(3), "Titel A");
-    EXPECT_EQ(structure.documentTitle(5), "Titel B");
-    EXPECT_EQ(structure.documentFileName(5), "b.pdf");
-    EXPECT_EQ(structure.documentPath("/media/cd", 3), "/media/cd/a.pdf");
+    EXPECT_EQ(m_structure.collectionStart(), 1u);
+    EXPECT_EQ(m_structure.documentTitle(3), "Titel A");
+    EXPECT_EQ(m_structure.documentTitle(5), "Titel B");
+    EXPECT_EQ(m_structure.documentFileName(5), "b.pdf");
+    EXPECT_EQ(m_structure.documentPath("/media/cd", 3), "/media/cd/a.pdf");
 }
 
 TEST_F(StructureFileTest, FindsTheEntryCoveringAPage) {
-    EXPECT_EQ(structure.entryForPage(3, 2), 8);
-    EXPECT_EQ(structure.entryForPage(3, 10), 8);
-    EXPECT_EQ(structure.entryForPage(3, 0), 7);
-    EXPECT_EQ(structure.entryForPage(5, 0), std::nullopt); // a title without entries
+    EXPECT_EQ(m_structure.entryForPage(3, 2), 8);
+    EXPECT_EQ(m_structure.entryForPage(3, 10), 8);
+    EXPECT_EQ(m_structure.entryForPage(3, 0), 7);
+    EXPECT_EQ(m_structure.entryForPage(5, 0), std::nullopt); // a title without entries
 }
 
 std::vector<uint32_t> subtreeOf(const StructureFile& structure, uint32_t start,
@@ -85,29 +85,29 @@ std::vector<uint32_t> subtreeOf(const StructureFile& structure, uint32_t start,
 
 TEST_F(StructureFileTest, SubtreeWalkEndsAtTheFirstRecordNotDeeperThanTheStart) {
     using Records = std::vector<uint32_t>;
-    EXPECT_EQ(subtreeOf(structure, 1), (Records{1, 2, 3, 4, 5})) << "the root heading";
-    EXPECT_EQ(subtreeOf(structure, 2), (Records{2, 3})) << "a group ends at the next group";
-    EXPECT_EQ(subtreeOf(structure, 3), (Records{3})) << "a document record has no subtree";
-    EXPECT_EQ(subtreeOf(structure, 5), (Records{5})) << "the last record of the chain";
-    EXPECT_EQ(subtreeOf(structure, 6, 0), (Records{6, 7, 8, 9, 10})) << "a document chain";
-    EXPECT_EQ(subtreeOf(structure, 7), (Records{7, 8, 9, 10})) << "chapter 1 holds the rest";
-    EXPECT_EQ(subtreeOf(structure, 8), (Records{8})) << "level 2 is followed by level 2";
-    EXPECT_EQ(subtreeOf(structure, 0), Records{}) << "a start of 0 is an empty walk";
-    EXPECT_EQ(subtreeOf(structure, 400), Records{}) << "beyond the last record";
+    EXPECT_EQ(subtreeOf(m_structure, 1), (Records{1, 2, 3, 4, 5})) << "the root heading";
+    EXPECT_EQ(subtreeOf(m_structure, 2), (Records{2, 3})) << "a group ends at the next group";
+    EXPECT_EQ(subtreeOf(m_structure, 3), (Records{3})) << "a document record has no subtree";
+    EXPECT_EQ(subtreeOf(m_structure, 5), (Records{5})) << "the last record of the chain";
+    EXPECT_EQ(subtreeOf(m_structure, 6, 0), (Records{6, 7, 8, 9, 10})) << "a document chain";
+    EXPECT_EQ(subtreeOf(m_structure, 7), (Records{7, 8, 9, 10})) << "chapter 1 holds the rest";
+    EXPECT_EQ(subtreeOf(m_structure, 8), (Records{8})) << "level 2 is followed by level 2";
+    EXPECT_EQ(subtreeOf(m_structure, 0), Records{}) << "a start of 0 is an empty walk";
+    EXPECT_EQ(subtreeOf(m_structure, 400), Records{}) << "beyond the last record";
 }
 
 TEST_F(StructureFileTest, SubtreeWalkStopsEarlyAndEndsOnALoop) {
     std::vector<uint32_t> visited;
-    structure.walkSubtree(1, [&](uint32_t index, const StructureRecord&) {
+    m_structure.walkSubtree(1, [&](uint32_t index, const StructureRecord&) {
         visited.push_back(index);
         return index != 3;
     });
     EXPECT_EQ(visited, (std::vector<uint32_t>{1, 2, 3}));
     // Apfel (record 10) points back at section 1.1, deeper than the start: the chain loops
     // inside the subtree and the walk still ends.
-    files.re0[10 * StructureRecord::kSize + 4] = 8;
-    const std::vector<uint32_t> looped = subtreeOf(structure, 7);
-    EXPECT_LE(looped.size(), structure.recordCount());
+    m_files.re0[10 * StructureRecord::kSize + 4] = 8;
+    const std::vector<uint32_t> looped = subtreeOf(m_structure, 7);
+    EXPECT_LE(looped.size(), m_structure.recordCount());
     EXPECT_EQ(std::vector<uint32_t>(looped.begin(), looped.begin() + 4),
               (std::vector<uint32_t>{7, 8, 9, 10}));
 }

@@ -84,19 +84,19 @@ TEST(ComboBoxTest, ClosingTheListIsReportedAfterTheChoice) {
 class OpenListTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        box.addString(QStringLiteral("Deutsch"));
-        box.addString(QStringLiteral("English"));
-        box.addString(QStringLiteral("Français"));
-        box.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-        QObject::connect(&box, &ComboBox::dropDownClosed,
-                         [this] { textAtClose.push_back(box.text().toStdString()); });
+        m_box.addString(QStringLiteral("Deutsch"));
+        m_box.addString(QStringLiteral("English"));
+        m_box.addString(QStringLiteral("Français"));
+        m_box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_box));
+        QObject::connect(&m_box, &ComboBox::dropDownClosed,
+                         [this] { m_textAtClose.push_back(m_box.text().toStdString()); });
     }
 
-    QAbstractItemView* list() const { return box.view(); }
+    QAbstractItemView* list() const { return m_box.view(); }
 
-    ComboBox box{GetParam(), false};
-    std::vector<std::string> textAtClose;
+    ComboBox m_box{GetParam(), false};
+    std::vector<std::string> m_textAtClose;
 };
 
 TEST_P(OpenListTest, ThePickIsSelectedWhenTheListClosesAndEscapeKeepsTheSelection) {
@@ -126,27 +126,27 @@ TEST_P(OpenListTest, ThePickIsSelectedWhenTheListClosesAndEscapeKeepsTheSelectio
          "Deutsch"},
     };
     for (const Case& c : cases) {
-        box.selectIndex(0);
-        textAtClose.clear();
-        box.showPopup();
+        m_box.selectIndex(0);
+        m_textAtClose.clear();
+        m_box.showPopup();
         ASSERT_TRUE(list()->isVisible()) << c.how;
         c.closeList(list());
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !textAtClose.empty(); })) << c.how;
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_textAtClose.empty(); })) << c.how;
         EXPECT_FALSE(list()->isVisible()) << c.how;
-        EXPECT_EQ(textAtClose, std::vector<std::string>{c.selectedText}) << c.how;
+        EXPECT_EQ(m_textAtClose, std::vector<std::string>{c.selectedText}) << c.how;
     }
 }
 
 TEST_P(OpenListTest, ClosingIsReportedOnceAndHidingTheBoxReportsNoMore) {
-    box.selectIndex(0);
-    box.showPopup();
-    box.hidePopup();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !textAtClose.empty(); }));
-    box.hide();
-    box.show();
-    box.hidePopup();
+    m_box.selectIndex(0);
+    m_box.showPopup();
+    m_box.hidePopup();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_textAtClose.empty(); }));
+    m_box.hide();
+    m_box.show();
+    m_box.hidePopup();
     QTest::qWait(20);
-    EXPECT_EQ(textAtClose, std::vector<std::string>{"Deutsch"});
+    EXPECT_EQ(m_textAtClose, std::vector<std::string>{"Deutsch"});
 }
 
 INSTANTIATE_TEST_SUITE_P(EditableOrNot, OpenListTest, ::testing::Bool(),

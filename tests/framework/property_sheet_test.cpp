@@ -53,133 +53,133 @@ protected:
 
 class PropertySheetTest : public ::testing::Test {
 protected:
-    std::vector<std::string> log;
-    RecordingPage search{140, "search", log};
-    RecordingPage contents{141, "contents", log};
-    RecordingPage settings{136, "settings", log};
-    TimedSheet sheet{QStringLiteral("Suchmaske")};
+    std::vector<std::string> m_log;
+    RecordingPage m_search{140, "search", m_log};
+    RecordingPage m_contents{141, "contents", m_log};
+    RecordingPage m_settings{136, "settings", m_log};
+    TimedSheet m_sheet{QStringLiteral("Suchmaske")};
 };
 
 TEST_F(PropertySheetTest, PageWindowIsMadeOnFirstShowingOnly) {
-    sheet.addPage(&search);
-    sheet.addPage(&contents);
-    EXPECT_TRUE(log.empty()) << "adding a page makes no window";
-    ASSERT_TRUE(sheet.create());
-    EXPECT_EQ(log, (std::vector<std::string>{"search.init", "search.set"}));
-    EXPECT_FALSE(contents.hasWindow());
+    m_sheet.addPage(&m_search);
+    m_sheet.addPage(&m_contents);
+    EXPECT_TRUE(m_log.empty()) << "adding a page makes no window";
+    ASSERT_TRUE(m_sheet.create());
+    EXPECT_EQ(m_log, (std::vector<std::string>{"search.init", "search.set"}));
+    EXPECT_FALSE(m_contents.hasWindow());
 
-    log.clear();
-    ASSERT_TRUE(sheet.setActivePage(1));
-    EXPECT_EQ(log, (std::vector<std::string>{"search.kill", "contents.init", "contents.set"}));
-    log.clear();
-    ASSERT_TRUE(sheet.setActivePage(0));
-    EXPECT_EQ(log, (std::vector<std::string>{"contents.kill", "search.set"}))
+    m_log.clear();
+    ASSERT_TRUE(m_sheet.setActivePage(1));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"search.kill", "contents.init", "contents.set"}));
+    m_log.clear();
+    ASSERT_TRUE(m_sheet.setActivePage(0));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"contents.kill", "search.set"}))
         << "a page shown before keeps its window";
-    EXPECT_EQ(search.initCount, 1);
+    EXPECT_EQ(m_search.initCount, 1);
 }
 
 TEST_F(PropertySheetTest, RemovingDestroysTheWindowAndAddingAgainRunsInitAgain) {
-    sheet.addPage(&settings);
-    sheet.create();
-    ASSERT_EQ(settings.initCount, 1);
-    QWidget* firstWindow = settings.widget();
+    m_sheet.addPage(&m_settings);
+    m_sheet.create();
+    ASSERT_EQ(m_settings.initCount, 1);
+    QWidget* firstWindow = m_settings.widget();
 
-    sheet.removePage(&settings);
-    EXPECT_FALSE(settings.hasWindow());
-    EXPECT_EQ(settings.item(1038), nullptr);
-    EXPECT_EQ(sheet.pageCount(), 0);
-    EXPECT_EQ(sheet.activePage(), nullptr);
+    m_sheet.removePage(&m_settings);
+    EXPECT_FALSE(m_settings.hasWindow());
+    EXPECT_EQ(m_settings.item(1038), nullptr);
+    EXPECT_EQ(m_sheet.pageCount(), 0);
+    EXPECT_EQ(m_sheet.activePage(), nullptr);
 
     // The navigator's order when a collection opens: four pages, page 3 and then page 1 active.
-    sheet.addPage(&search);
-    sheet.addPage(&contents);
-    sheet.addPage(&settings);
-    log.clear();
-    sheet.setActivePage(2);
-    sheet.setActivePage(1);
-    EXPECT_EQ(settings.initCount, 2);
-    EXPECT_NE(settings.widget(), firstWindow);
-    EXPECT_NE(settings.item(1038), nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{"settings.init", "settings.set", "settings.kill",
-                                             "contents.init", "contents.set"}));
-    EXPECT_EQ(sheet.activePage(), &contents);
-    EXPECT_EQ(sheet.tabBar()->count(), 3);
-    EXPECT_EQ(sheet.tabBar()->currentIndex(), 1);
-    EXPECT_EQ(sheet.tabBar()->tabText(2), QStringLiteral("settings"));
+    m_sheet.addPage(&m_search);
+    m_sheet.addPage(&m_contents);
+    m_sheet.addPage(&m_settings);
+    m_log.clear();
+    m_sheet.setActivePage(2);
+    m_sheet.setActivePage(1);
+    EXPECT_EQ(m_settings.initCount, 2);
+    EXPECT_NE(m_settings.widget(), firstWindow);
+    EXPECT_NE(m_settings.item(1038), nullptr);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"settings.init", "settings.set", "settings.kill",
+                                               "contents.init", "contents.set"}));
+    EXPECT_EQ(m_sheet.activePage(), &m_contents);
+    EXPECT_EQ(m_sheet.tabBar()->count(), 3);
+    EXPECT_EQ(m_sheet.tabBar()->currentIndex(), 1);
+    EXPECT_EQ(m_sheet.tabBar()->tabText(2), QStringLiteral("settings"));
 }
 
 TEST_F(PropertySheetTest, RemovingTheActivePageActivatesTheOneAtItsPosition) {
-    sheet.addPage(&search);
-    sheet.addPage(&contents);
-    sheet.addPage(&settings);
-    sheet.setActivePage(1);
-    sheet.create();
-    EXPECT_EQ(sheet.activePage(), &contents) << "the start page named before creation";
-    sheet.removePage(1);
-    EXPECT_EQ(sheet.activePage(), &settings);
-    sheet.removePage(&settings);
-    EXPECT_EQ(sheet.activePage(), &search);
+    m_sheet.addPage(&m_search);
+    m_sheet.addPage(&m_contents);
+    m_sheet.addPage(&m_settings);
+    m_sheet.setActivePage(1);
+    m_sheet.create();
+    EXPECT_EQ(m_sheet.activePage(), &m_contents) << "the start page named before creation";
+    m_sheet.removePage(1);
+    EXPECT_EQ(m_sheet.activePage(), &m_settings);
+    m_sheet.removePage(&m_settings);
+    EXPECT_EQ(m_sheet.activePage(), &m_search);
 }
 
 TEST_F(PropertySheetTest, APageRefusingToLeaveStaysActive) {
-    sheet.addPage(&search);
-    sheet.addPage(&contents);
-    sheet.create();
-    search.refuseKill = true;
-    EXPECT_FALSE(sheet.setActivePage(1));
-    EXPECT_EQ(sheet.activePage(), &search);
-    EXPECT_EQ(sheet.tabBar()->currentIndex(), 0);
-    EXPECT_FALSE(contents.hasWindow());
+    m_sheet.addPage(&m_search);
+    m_sheet.addPage(&m_contents);
+    m_sheet.create();
+    m_search.refuseKill = true;
+    EXPECT_FALSE(m_sheet.setActivePage(1));
+    EXPECT_EQ(m_sheet.activePage(), &m_search);
+    EXPECT_EQ(m_sheet.tabBar()->currentIndex(), 0);
+    EXPECT_FALSE(m_contents.hasWindow());
 }
 
 TEST_F(PropertySheetTest, ClickingATabActivatesItsPage) {
-    sheet.addPage(&search);
-    sheet.addPage(&contents);
-    sheet.create();
-    sheet.tabBar()->setCurrentIndex(1);
-    EXPECT_EQ(sheet.activePage(), &contents);
-    EXPECT_TRUE(contents.widget()->isVisibleTo(sheet.widget()));
-    EXPECT_FALSE(search.widget()->isVisibleTo(sheet.widget()));
+    m_sheet.addPage(&m_search);
+    m_sheet.addPage(&m_contents);
+    m_sheet.create();
+    m_sheet.tabBar()->setCurrentIndex(1);
+    EXPECT_EQ(m_sheet.activePage(), &m_contents);
+    EXPECT_TRUE(m_contents.widget()->isVisibleTo(m_sheet.widget()));
+    EXPECT_FALSE(m_search.widget()->isVisibleTo(m_sheet.widget()));
 }
 
 TEST_F(PropertySheetTest, ActivePageFillsThePageAreaAfterResizing) {
-    sheet.addPage(&search);
-    sheet.create();
-    sheet.widget()->show();
-    sheet.widget()->resize(600, 500);
-    const QRect page = search.widget()->geometry();
+    m_sheet.addPage(&m_search);
+    m_sheet.create();
+    m_sheet.widget()->show();
+    m_sheet.widget()->resize(600, 500);
+    const QRect page = m_search.widget()->geometry();
     EXPECT_EQ(page.right() + 1, 600 - 14);
     EXPECT_EQ(page.bottom() + 1, 500 - 14);
-    EXPECT_EQ(sheet.tabControl()->geometry(), QRect(7, 7, 600 - 14, 500 - 14));
+    EXPECT_EQ(m_sheet.tabControl()->geometry(), QRect(7, 7, 600 - 14, 500 - 14));
 }
 
 TEST_F(PropertySheetTest, TimersTickByNumberUntilKilled) {
-    sheet.addPage(&search);
-    sheet.create();
-    ASSERT_TRUE(sheet.setTimer(1, 10));
-    ASSERT_TRUE(sheet.setTimer(7, 10));
+    m_sheet.addPage(&m_search);
+    m_sheet.create();
+    ASSERT_TRUE(m_sheet.setTimer(1, 10));
+    ASSERT_TRUE(m_sheet.setTimer(7, 10));
     QTest::qWait(60);
-    EXPECT_NE(std::count(sheet.ticks.begin(), sheet.ticks.end(), 1), 0);
-    EXPECT_NE(std::count(sheet.ticks.begin(), sheet.ticks.end(), 7), 0);
-    EXPECT_TRUE(sheet.killTimer(1));
-    EXPECT_FALSE(sheet.killTimer(1));
-    sheet.ticks.clear();
+    EXPECT_NE(std::count(m_sheet.ticks.begin(), m_sheet.ticks.end(), 1), 0);
+    EXPECT_NE(std::count(m_sheet.ticks.begin(), m_sheet.ticks.end(), 7), 0);
+    EXPECT_TRUE(m_sheet.killTimer(1));
+    EXPECT_FALSE(m_sheet.killTimer(1));
+    m_sheet.ticks.clear();
     QTest::qWait(60);
-    EXPECT_EQ(std::count(sheet.ticks.begin(), sheet.ticks.end(), 1), 0);
-    EXPECT_NE(std::count(sheet.ticks.begin(), sheet.ticks.end(), 7), 0);
+    EXPECT_EQ(std::count(m_sheet.ticks.begin(), m_sheet.ticks.end(), 1), 0);
+    EXPECT_NE(std::count(m_sheet.ticks.begin(), m_sheet.ticks.end(), 7), 0);
 }
 
 TEST_F(PropertySheetTest, AWindowThatDestroysItselfInItsOwnHandlerIsSafe) {
-    sheet.addPage(&search);
-    sheet.addPage(&settings);
-    sheet.create();
+    m_sheet.addPage(&m_search);
+    m_sheet.addPage(&m_settings);
+    m_sheet.create();
     // The settings page's apply removes pages from inside a click on one of its buttons.
-    QObject::connect(search.control<QAbstractButton>(1031), &QAbstractButton::clicked,
-                     [&] { sheet.removePage(&search); });
-    search.control<QAbstractButton>(1031)->click();
+    QObject::connect(m_search.control<QAbstractButton>(1031), &QAbstractButton::clicked,
+                     [&] { m_sheet.removePage(&m_search); });
+    m_search.control<QAbstractButton>(1031)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(search.hasWindow());
-    EXPECT_EQ(sheet.activePage(), &settings);
+    EXPECT_FALSE(m_search.hasWindow());
+    EXPECT_EQ(m_sheet.activePage(), &m_settings);
 }
 
 // A sheet that owns its pages as members, as the navigator does: they are destroyed one by one
@@ -213,19 +213,19 @@ TEST(PropertySheetDestructionTest, DestroyingASheetWithItsWindowOpenRunsNoPageHa
 }
 
 TEST_F(PropertySheetTest, APageDestroyedWhileAddedLeavesTheSheetWithoutItAndActivatesNoOther) {
-    auto doomed = std::make_unique<RecordingPage>(143, "register", log);
-    sheet.addPage(&search);
-    sheet.addPage(doomed.get());
-    sheet.create();
-    sheet.setActivePage(1);
-    log.clear();
+    auto doomed = std::make_unique<RecordingPage>(143, "register", m_log);
+    m_sheet.addPage(&m_search);
+    m_sheet.addPage(doomed.get());
+    m_sheet.create();
+    m_sheet.setActivePage(1);
+    m_log.clear();
     doomed.reset();
-    EXPECT_EQ(log, std::vector<std::string>{});
-    EXPECT_EQ(sheet.pageCount(), 1);
-    EXPECT_EQ(sheet.activePage(), nullptr);
-    EXPECT_EQ(sheet.tabBar()->count(), 1);
-    ASSERT_TRUE(sheet.setActivePage(0)) << "the sheet goes on with the pages it has";
-    EXPECT_EQ(sheet.activePage(), &search);
+    EXPECT_EQ(m_log, std::vector<std::string>{});
+    EXPECT_EQ(m_sheet.pageCount(), 1);
+    EXPECT_EQ(m_sheet.activePage(), nullptr);
+    EXPECT_EQ(m_sheet.tabBar()->count(), 1);
+    ASSERT_TRUE(m_sheet.setActivePage(0)) << "the sheet goes on with the pages it has";
+    EXPECT_EQ(m_sheet.activePage(), &m_search);
 }
 
 } // namespace

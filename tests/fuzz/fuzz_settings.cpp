@@ -19,16 +19,16 @@ public:
             std::perror("mkdtemp");
             std::abort();
         }
-        path_ = pattern + "/";
+        m_path = pattern + "/";
     }
     ~ScratchFolder() {
         std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(m_path, ignored);
     }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return m_path; }
 
 private:
-    std::string path_;
+    std::string m_path;
 };
 
 } // namespace

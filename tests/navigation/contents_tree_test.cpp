@@ -21,20 +21,20 @@ class ContentsTreeTest : public ::testing::Test {
 protected:
     // Fills the tree from the builder's collection and counts the progress steps.
     void fill(const DataSetBuilder& builder) {
-        built = std::make_unique<BuiltStructure>(builder);
-        total = contents.collectionLinkCount(built->structure());
-        contents.fill(built->structure(), [this] { ++steps; });
+        m_built = std::make_unique<BuiltStructure>(builder);
+        m_total = m_contents.collectionLinkCount(m_built->structure());
+        m_contents.fill(m_built->structure(), [this] { ++m_steps; });
     }
 
-    RecordingOutline view;
-    ContentsSelection selection;
-    Opened opened;
-    ContentsTree contents{view, selection, [this](int32_t document, int32_t page) {
-                              opened.emplace_back(document, page);
-                          }};
-    std::unique_ptr<BuiltStructure> built;
-    uint32_t total = 0;
-    uint32_t steps = 0;
+    RecordingOutline m_view;
+    ContentsSelection m_selection;
+    Opened m_opened;
+    ContentsTree m_contents{m_view, m_selection, [this](int32_t document, int32_t page) {
+                                m_opened.emplace_back(document, page);
+                            }};
+    std::unique_ptr<BuiltStructure> m_built;
+    uint32_t m_total = 0;
+    uint32_t m_steps = 0;
 };
 
 TEST_F(ContentsTreeTest, LevelsOfTheCollectionChainNestTheHeadings) {
@@ -72,54 +72,54 @@ TEST_F(ContentsTreeTest, LevelsOfTheCollectionChainNestTheHeadings) {
 
 TEST_F(ContentsTreeTest, DocumentsShowTheirTitlesAndAnExpandButtonOnlyWithEntries) {
     fill(testing::exampleCollection());
-    EXPECT_EQ(view.lines(), (Lines{"Sammlung #0 *", "  Gruppe A #4", "    Titel A #16 +",
-                                   "  Gruppe B #4", "    Titel B #16"}));
-    EXPECT_EQ(total, 4u) << "five records, four links";
-    EXPECT_EQ(steps, total);
+    EXPECT_EQ(m_view.lines(), (Lines{"Sammlung #0 *", "  Gruppe A #4", "    Titel A #16 +",
+                                     "  Gruppe B #4", "    Titel B #16"}));
+    EXPECT_EQ(m_total, 4u) << "five records, four links";
+    EXPECT_EQ(m_steps, m_total);
 
-    const ContentsItemData* heading = contents.itemData(view.find("Gruppe B"));
+    const ContentsItemData* heading = m_contents.itemData(m_view.find("Gruppe B"));
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->documentIndex, 0);
     EXPECT_EQ(heading->value, 4) << "a heading carries its record";
-    const ContentsItemData* document = contents.itemData(view.find("Titel A"));
+    const ContentsItemData* document = m_contents.itemData(m_view.find("Titel A"));
     ASSERT_TRUE(document);
     EXPECT_EQ(document->documentIndex, 3);
     EXPECT_EQ(document->value, 3);
     EXPECT_EQ(document->state, ContentsTree::kNotLoaded);
-    EXPECT_EQ(contents.itemDataCount(), 5u);
-    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(m_contents.itemDataCount(), 5u);
+    EXPECT_TRUE(m_opened.empty());
 }
 
 TEST_F(ContentsTreeTest, ChoosingADocumentLoadsItsEntriesOnceAndOpensPageOne) {
     fill(testing::exampleCollection());
-    const OutlineItem document = view.find("Titel A");
-    contents.choose(document);
-    EXPECT_EQ(view.selected, document);
-    EXPECT_EQ(opened, (Opened{{3, 1}}));
-    EXPECT_EQ(selection, (ContentsSelection{1, 3}));
+    const OutlineItem document = m_view.find("Titel A");
+    m_contents.choose(document);
+    EXPECT_EQ(m_view.selected, document);
+    EXPECT_EQ(m_opened, (Opened{{3, 1}}));
+    EXPECT_EQ(m_selection, (ContentsSelection{1, 3}));
     // Keyword entries stay out; a level-2 entry turns its parent into the blank page.
-    EXPECT_EQ(view.lines(),
+    EXPECT_EQ(m_view.lines(),
               (Lines{"Sammlung #0 *", "  Gruppe A #4", "    Titel A #16", "      Kapitel 1 #8",
                      "        Abschnitt 1.1 #12", "  Gruppe B #4", "    Titel B #16"}));
-    EXPECT_FALSE(view.isExpanded(document)) << "loading does not expand";
-    EXPECT_EQ(contents.itemData(document)->state, ContentsTree::kLoaded);
-    EXPECT_EQ(view.repaints, 1);
-    EXPECT_TRUE(view.waitCursorShown);
-    EXPECT_EQ(view.waitCursorDepth, 0);
-    const ContentsItemData* entry = contents.itemData(view.find("Abschnitt 1.1"));
+    EXPECT_FALSE(m_view.isExpanded(document)) << "loading does not expand";
+    EXPECT_EQ(m_contents.itemData(document)->state, ContentsTree::kLoaded);
+    EXPECT_EQ(m_view.repaints, 1);
+    EXPECT_TRUE(m_view.waitCursorShown);
+    EXPECT_EQ(m_view.waitCursorDepth, 0);
+    const ContentsItemData* entry = m_contents.itemData(m_view.find("Abschnitt 1.1"));
     EXPECT_EQ(entry->documentIndex, 3);
     EXPECT_EQ(entry->value, 3) << "an entry carries its page";
     EXPECT_EQ(entry->state, 0);
 
-    const int inserts = view.inserts;
-    contents.choose(document);
-    EXPECT_EQ(view.inserts, inserts) << "a loaded document inserts nothing";
-    EXPECT_EQ(opened.back(), std::make_pair(3, 1));
+    const int inserts = m_view.inserts;
+    m_contents.choose(document);
+    EXPECT_EQ(m_view.inserts, inserts) << "a loaded document inserts nothing";
+    EXPECT_EQ(m_opened.back(), std::make_pair(3, 1));
 }
 
 TEST_F(ContentsTreeTest, AChoiceOpensWhatItStandsForAndRecordsTheSelection) {
     fill(testing::exampleCollection());
-    contents.choose(view.find("Titel A"));
+    m_contents.choose(m_view.find("Titel A"));
     struct Case {
         const char* item;
         Opened opened; // what this choice opens
@@ -134,16 +134,16 @@ TEST_F(ContentsTreeTest, AChoiceOpensWhatItStandsForAndRecordsTheSelection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        opened.clear();
-        const OutlineItem item = view.find(c.item);
+        m_opened.clear();
+        const OutlineItem item = m_view.find(c.item);
         ASSERT_TRUE(item);
-        contents.choose(item);
-        EXPECT_EQ(contents.selectedItem(), item);
-        EXPECT_EQ(opened, c.opened);
-        EXPECT_EQ(selection, c.selection);
+        m_contents.choose(item);
+        EXPECT_EQ(m_contents.selectedItem(), item);
+        EXPECT_EQ(m_opened, c.opened);
+        EXPECT_EQ(m_selection, c.selection);
     }
-    EXPECT_FALSE(view.find("Titel B") == nullptr);
-    EXPECT_EQ(view.firstChild(view.find("Titel B")), nullptr) << "nothing to load";
+    EXPECT_FALSE(m_view.find("Titel B") == nullptr);
+    EXPECT_EQ(m_view.firstChild(m_view.find("Titel B")), nullptr) << "nothing to load";
 }
 
 TEST_F(ContentsTreeTest, TitlesWithBuchindexShowTheRegisterTitle) {
@@ -154,12 +154,12 @@ TEST_F(ContentsTreeTest, TitlesWithBuchindexShowTheRegisterTitle) {
     builder.addContentsEntry(book, "Teil Buchindexe", 1, 6);
     builder.addChainEntry("Buchindex der Reihe", 1);
     builder.addChainEntry("", 2, book);
-    contents.setRegisterTitle("Stichworte");
+    m_contents.setRegisterTitle("Stichworte");
     fill(builder);
-    contents.choose(view.find("Stichworte")); // the root heading
-    contents.choose(view.at({0, 0}));         // the document
-    EXPECT_EQ(view.lines(), (Lines{"Stichworte #0 *", "  Stichworte #16", "    Stichworte #12",
-                                   "    buchindex #12", "    Stichworte #12"}));
+    m_contents.choose(m_view.find("Stichworte")); // the root heading
+    m_contents.choose(m_view.at({0, 0}));         // the document
+    EXPECT_EQ(m_view.lines(), (Lines{"Stichworte #0 *", "  Stichworte #16", "    Stichworte #12",
+                                     "    buchindex #12", "    Stichworte #12"}));
 }
 
 TEST_F(ContentsTreeTest, UnfoldLoadsAndExpandsTheBranchThenCollapsesIt) {
@@ -178,84 +178,84 @@ TEST_F(ContentsTreeTest, UnfoldLoadsAndExpandsTheBranchThenCollapsesIt) {
     builder.addChainEntry("Andere", 2);
     builder.addChainEntry("", 3, c);
     fill(builder);
-    const OutlineItem group = view.find("Gruppe");
-    contents.pointAt(group);
-    EXPECT_EQ(view.selected, group);
+    const OutlineItem group = m_view.find("Gruppe");
+    m_contents.pointAt(group);
+    EXPECT_EQ(m_view.selected, group);
 
     // Every item of the branch is expanded, the leaves too.
-    contents.unfold();
-    EXPECT_EQ(view.lines(), (Lines{"Sammlung #0 *", "  Gruppe #4 *", "    Alpha #16 *",
-                                   "      A1 #8 *", "        A1.1 #12 *", "    Beta #16 *",
-                                   "      B1 #12 *", "  Andere #4", "    Gamma #16 +"}));
-    EXPECT_TRUE(opened.empty()) << "unfolding opens no file";
-    EXPECT_EQ(selection, (ContentsSelection{1, 4})) << "Beta, the last document treated";
-    EXPECT_EQ(contents.selectedItem(), group);
-    EXPECT_EQ(view.madeVisible, group);
-    EXPECT_EQ(contents.itemData(group)->unfolded, 1);
+    m_contents.unfold();
+    EXPECT_EQ(m_view.lines(), (Lines{"Sammlung #0 *", "  Gruppe #4 *", "    Alpha #16 *",
+                                     "      A1 #8 *", "        A1.1 #12 *", "    Beta #16 *",
+                                     "      B1 #12 *", "  Andere #4", "    Gamma #16 +"}));
+    EXPECT_TRUE(m_opened.empty()) << "unfolding opens no file";
+    EXPECT_EQ(m_selection, (ContentsSelection{1, 4})) << "Beta, the last document treated";
+    EXPECT_EQ(m_contents.selectedItem(), group);
+    EXPECT_EQ(m_view.madeVisible, group);
+    EXPECT_EQ(m_contents.itemData(group)->unfolded, 1);
 
-    contents.unfold();
-    EXPECT_EQ(view.lines(), (Lines{"Sammlung #0 *", "  Gruppe #4", "    Alpha #16", "      A1 #8",
-                                   "        A1.1 #12", "    Beta #16", "      B1 #12",
-                                   "  Andere #4", "    Gamma #16 +"}));
-    EXPECT_EQ(contents.itemData(group)->unfolded, 0);
-    const int inserts = view.inserts;
-    contents.unfold();
-    EXPECT_EQ(view.inserts, inserts) << "loaded documents are not loaded again";
+    m_contents.unfold();
+    EXPECT_EQ(m_view.lines(), (Lines{"Sammlung #0 *", "  Gruppe #4", "    Alpha #16", "      A1 #8",
+                                     "        A1.1 #12", "    Beta #16", "      B1 #12",
+                                     "  Andere #4", "    Gamma #16 +"}));
+    EXPECT_EQ(m_contents.itemData(group)->unfolded, 0);
+    const int inserts = m_view.inserts;
+    m_contents.unfold();
+    EXPECT_EQ(m_view.inserts, inserts) << "loaded documents are not loaded again";
 }
 
 TEST_F(ContentsTreeTest, UnfoldOverEmptySpaceDoesNothing) {
     fill(testing::exampleCollection());
-    contents.pointAt(view.find("Gruppe A"));
-    contents.pointAt(nullptr);
-    EXPECT_EQ(view.selected, nullptr);
-    EXPECT_EQ(contents.selectedItem(), nullptr);
-    const Lines before = view.lines();
-    contents.unfold();
-    EXPECT_EQ(view.lines(), before);
+    m_contents.pointAt(m_view.find("Gruppe A"));
+    m_contents.pointAt(nullptr);
+    EXPECT_EQ(m_view.selected, nullptr);
+    EXPECT_EQ(m_contents.selectedItem(), nullptr);
+    const Lines before = m_view.lines();
+    m_contents.unfold();
+    EXPECT_EQ(m_view.lines(), before);
 }
 
 TEST_F(ContentsTreeTest, ClearEmptiesTheTreeAndForgetsTheSelection) {
     fill(testing::exampleCollection());
-    contents.choose(view.find("Titel A"));
-    ASSERT_GT(contents.itemDataCount(), 0u);
-    contents.clear();
-    EXPECT_TRUE(view.lines().empty());
-    EXPECT_EQ(contents.itemDataCount(), 0u);
-    EXPECT_EQ(contents.selectedItem(), nullptr);
-    EXPECT_EQ(selection, ContentsSelection{});
+    m_contents.choose(m_view.find("Titel A"));
+    ASSERT_GT(m_contents.itemDataCount(), 0u);
+    m_contents.clear();
+    EXPECT_TRUE(m_view.lines().empty());
+    EXPECT_EQ(m_contents.itemDataCount(), 0u);
+    EXPECT_EQ(m_contents.selectedItem(), nullptr);
+    EXPECT_EQ(m_selection, ContentsSelection{});
 }
 
 TEST_F(ContentsTreeTest, AHeadWithoutContentsGivesAnEmptyTree) {
     DataSetBuilder builder;
     builder.addDocument("a.pdf", "A");
     fill(builder);
-    EXPECT_TRUE(view.lines().empty());
-    EXPECT_EQ(total, 0u);
-    EXPECT_EQ(steps, 0u);
-    EXPECT_EQ(contents.selectedItem(), nullptr);
+    EXPECT_TRUE(m_view.lines().empty());
+    EXPECT_EQ(m_total, 0u);
+    EXPECT_EQ(m_steps, 0u);
+    EXPECT_EQ(m_contents.selectedItem(), nullptr);
 }
 
 TEST_F(ContentsTreeTest, TheTitleLevelDecidesADocumentsIcon) {
     DataSetBuilder builder = testing::exampleCollection();
     auto structure = std::make_unique<BuiltStructure>(builder);
     structure->setLevel(6, 1); // Titel A is not at level 0
-    built = std::move(structure);
-    contents.fill(built->structure(), {});
-    EXPECT_EQ(view.lines(), (Lines{"Sammlung #0 *", "  Gruppe A #4", "    Titel A #12",
-                                   "  Gruppe B #4", "    Titel B #16"}))
+    m_built = std::move(structure);
+    m_contents.fill(m_built->structure(), {});
+    EXPECT_EQ(m_view.lines(), (Lines{"Sammlung #0 *", "  Gruppe A #4", "    Titel A #12",
+                                     "  Gruppe B #4", "    Titel B #16"}))
         << "a text page, and no expand button although entries follow";
 }
 
 TEST_F(ContentsTreeTest, KeywordEntriesOfTheChainCountAsStepsButAreNotShown) {
     auto structure = std::make_unique<BuiltStructure>(testing::exampleCollection());
     structure->setKind(2, 2); // Gruppe A
-    built = std::move(structure);
-    total = contents.collectionLinkCount(built->structure());
-    contents.fill(built->structure(), [this] { ++steps; });
-    EXPECT_EQ(total, 4u);
-    EXPECT_EQ(steps, 4u);
+    m_built = std::move(structure);
+    m_total = m_contents.collectionLinkCount(m_built->structure());
+    m_contents.fill(m_built->structure(), [this] { ++m_steps; });
+    EXPECT_EQ(m_total, 4u);
+    EXPECT_EQ(m_steps, 4u);
     // The level-3 document rises from level 1: it goes under Sammlung.
-    EXPECT_EQ(view.lines(),
+    EXPECT_EQ(m_view.lines(),
               (Lines{"Sammlung #0 *", "  Titel A #16 +", "  Gruppe B #4", "    Titel B #16"}));
 }
 
@@ -272,26 +272,26 @@ TEST_F(ContentsTreeTest, DamagedChainsEndCleanly) {
     structure->setNext(6, 1);
     structure->setNext(11, 9);
     structure->setFirst(5, 60000);
-    built = std::move(structure);
-    total = contents.collectionLinkCount(built->structure());
-    contents.fill(built->structure(), [this] { ++steps; });
-    EXPECT_EQ(steps, total);
-    EXPECT_LE(total, built->structure().recordCount());
-    EXPECT_EQ(view.textOf(view.at({0, 1, 0})), "") << "a title that cannot be read";
+    m_built = std::move(structure);
+    m_total = m_contents.collectionLinkCount(m_built->structure());
+    m_contents.fill(m_built->structure(), [this] { ++m_steps; });
+    EXPECT_EQ(m_steps, m_total);
+    EXPECT_LE(m_total, m_built->structure().recordCount());
+    EXPECT_EQ(m_view.textOf(m_view.at({0, 1, 0})), "") << "a title that cannot be read";
 
-    contents.choose(view.find("Titel A"));
-    EXPECT_LE(view.inserts, static_cast<int>(2 * built->structure().recordCount()));
-    contents.choose(view.find("Tief"));
+    m_contents.choose(m_view.find("Titel A"));
+    EXPECT_LE(m_view.inserts, static_cast<int>(2 * m_built->structure().recordCount()));
+    m_contents.choose(m_view.find("Tief"));
     // Levels 1 to 9 nest; deeper ones stay beside level 9.
-    OutlineItem level = view.find("Tief");
+    OutlineItem level = m_view.find("Tief");
     for (int depth = 1; depth <= 9; ++depth) {
-        level = view.firstChild(level);
-        EXPECT_EQ(view.textOf(level), "L" + std::to_string(depth));
+        level = m_view.firstChild(level);
+        EXPECT_EQ(m_view.textOf(level), "L" + std::to_string(depth));
     }
-    EXPECT_EQ(view.firstChild(level), nullptr);
+    EXPECT_EQ(m_view.firstChild(level), nullptr);
     for (int depth = 10; depth <= 14; ++depth) {
-        level = view.nextSibling(level);
-        EXPECT_EQ(view.textOf(level), "L" + std::to_string(depth));
+        level = m_view.nextSibling(level);
+        EXPECT_EQ(m_view.textOf(level), "L" + std::to_string(depth));
     }
 }
 

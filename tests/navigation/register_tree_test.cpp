@@ -122,58 +122,58 @@ constexpr int32_t kSammlung = 1, kGruppe = 2, kLeer = 6;
 class RegisterTreeTest : public ::testing::Test {
 protected:
     void activate(ContentsSelection selection) {
-        selected = selection;
-        reg.activate(built.structure(), selected);
+        m_selected = selection;
+        m_reg.activate(m_built.structure(), m_selected);
     }
     OutlineItem top(const std::string& text) const {
-        for (OutlineItem item = view.rootItem(); item; item = view.nextSibling(item)) {
-            if (view.textOf(item) == text) {
+        for (OutlineItem item = m_view.rootItem(); item; item = m_view.nextSibling(item)) {
+            if (m_view.textOf(item) == text) {
                 return item;
             }
         }
         return nullptr;
     }
 
-    BuiltStructure built{registerCollection()};
-    RecordingOutline view;
-    Opened opened;
-    ContentsSelection selected;
-    RegisterTree reg{
-        view, [this](int32_t document, int32_t page) { opened.emplace_back(document, page); }};
+    BuiltStructure m_built{registerCollection()};
+    RecordingOutline m_view;
+    Opened m_opened;
+    ContentsSelection m_selected;
+    RegisterTree m_reg{
+        m_view, [this](int32_t document, int32_t page) { m_opened.emplace_back(document, page); }};
 };
 
 TEST_F(RegisterTreeTest, StaysEmptyUntilSomethingIsChosen) {
     activate({});
-    EXPECT_TRUE(view.lines().empty());
-    EXPECT_EQ(view.deletions, 0) << "an unchanged selection builds nothing";
+    EXPECT_TRUE(m_view.lines().empty());
+    EXPECT_EQ(m_view.deletions, 0) << "an unchanged selection builds nothing";
     activate({0, kLeer});
-    EXPECT_TRUE(view.lines().empty()) << "a heading with nothing below it";
-    EXPECT_EQ(reg.builtSelection(), (ContentsSelection{0, kLeer}));
+    EXPECT_TRUE(m_view.lines().empty()) << "a heading with nothing below it";
+    EXPECT_EQ(m_reg.builtSelection(), (ContentsSelection{0, kLeer}));
 }
 
 TEST_F(RegisterTreeTest, ADocumentsHeadingsComeFirstAndItsLinesOnTheFirstClick) {
     activate({1, kAlpha});
-    EXPECT_EQ(view.lines(), (Lines{"A #8", "B #8"}));
-    EXPECT_TRUE(view.waitCursorShown);
-    EXPECT_EQ(view.waitCursorDepth, 0);
-    EXPECT_GE(view.finishedFills, 1);
+    EXPECT_EQ(m_view.lines(), (Lines{"A #8", "B #8"}));
+    EXPECT_TRUE(m_view.waitCursorShown);
+    EXPECT_EQ(m_view.waitCursorDepth, 0);
+    EXPECT_GE(m_view.finishedFills, 1);
 
-    reg.click(top("A"));
-    EXPECT_EQ(view.selected, top("A"));
-    EXPECT_EQ(reg.clickedItem(), top("A"));
-    EXPECT_EQ(view.lines(), (Lines{"A #8 *", "   [7] #12", "   Apfel [12] #12",
-                                   "     Apfel [30] #12", "     Apfel Ernte [31] #12", "B #8"}));
-    EXPECT_EQ(opened, (Opened{{kAlpha, 20}})) << "a heading opens its own page";
+    m_reg.click(top("A"));
+    EXPECT_EQ(m_view.selected, top("A"));
+    EXPECT_EQ(m_reg.clickedItem(), top("A"));
+    EXPECT_EQ(m_view.lines(), (Lines{"A #8 *", "   [7] #12", "   Apfel [12] #12",
+                                     "     Apfel [30] #12", "     Apfel Ernte [31] #12", "B #8"}));
+    EXPECT_EQ(m_opened, (Opened{{kAlpha, 20}})) << "a heading opens its own page";
 
     // A second click neither rebuilds nor adds lines, but opens the page again.
-    const int inserts = view.inserts;
-    reg.click(top("A"));
-    EXPECT_EQ(view.inserts, inserts);
-    EXPECT_EQ(opened, (Opened{{kAlpha, 20}, {kAlpha, 20}}));
+    const int inserts = m_view.inserts;
+    m_reg.click(top("A"));
+    EXPECT_EQ(m_view.inserts, inserts);
+    EXPECT_EQ(m_opened, (Opened{{kAlpha, 20}, {kAlpha, 20}}));
 
-    reg.click(view.find(" Apfel Ernte [31]"));
-    EXPECT_EQ(opened.back(), std::make_pair(kAlpha, 31));
-    const KeywordNode* node = reg.nodeOf(view.find(" [7]"));
+    m_reg.click(m_view.find(" Apfel Ernte [31]"));
+    EXPECT_EQ(m_opened.back(), std::make_pair(kAlpha, 31));
+    const KeywordNode* node = m_reg.nodeOf(m_view.find(" [7]"));
     ASSERT_TRUE(node);
     EXPECT_EQ(node->documentIndex, kAlpha);
     EXPECT_EQ(node->page, 7u);
@@ -182,63 +182,65 @@ TEST_F(RegisterTreeTest, ADocumentsHeadingsComeFirstAndItsLinesOnTheFirstClick) 
 TEST_F(RegisterTreeTest, AHeadingMergesTheRegistersOfTheDocumentsBelowIt) {
     activate({0, kGruppe});
     // Upper and lower case and accented letters keep headings of their own.
-    EXPECT_EQ(view.lines(), (Lines{"A #8", "a #8", "B #8", "Symbole #8", "ZAHLEN #8", "\xC4 #8"}));
-    reg.click(top("A"));
+    EXPECT_EQ(m_view.lines(),
+              (Lines{"A #8", "a #8", "B #8", "Symbole #8", "ZAHLEN #8", "\xC4 #8"}));
+    m_reg.click(top("A"));
     // Alpha's lines once, although Alpha is reached twice, and Beta's below the same heading.
-    EXPECT_EQ(view.lines(), (Lines{"A #8 *", "   [7] #12", "   Ahorn [5] #12", "   Apfel [12] #12",
-                                   "     Apfel [30] #12", "     Apfel Ernte [31] #12", "a #8",
-                                   "B #8", "Symbole #8", "ZAHLEN #8", "\xC4 #8"}));
-    EXPECT_EQ(opened, (Opened{{kAlpha, 20}})) << "the document that first brought the heading";
-    reg.click(view.find(" Ahorn [5]"));
-    EXPECT_EQ(opened.back(), std::make_pair(kBeta, 5));
-    reg.click(top("a"));
-    EXPECT_EQ(view.textOf(view.firstChild(top("a"))), " ast [4]");
+    EXPECT_EQ(m_view.lines(),
+              (Lines{"A #8 *", "   [7] #12", "   Ahorn [5] #12", "   Apfel [12] #12",
+                     "     Apfel [30] #12", "     Apfel Ernte [31] #12", "a #8", "B #8",
+                     "Symbole #8", "ZAHLEN #8", "\xC4 #8"}));
+    EXPECT_EQ(m_opened, (Opened{{kAlpha, 20}})) << "the document that first brought the heading";
+    m_reg.click(m_view.find(" Ahorn [5]"));
+    EXPECT_EQ(m_opened.back(), std::make_pair(kBeta, 5));
+    m_reg.click(top("a"));
+    EXPECT_EQ(m_view.textOf(m_view.firstChild(top("a"))), " ast [4]");
 }
 
 TEST_F(RegisterTreeTest, GroupWordsOfDifferentDocumentsShareTheirHeading) {
     activate({0, kSammlung});
-    EXPECT_EQ(view.lines(), (Lines{"A #8", "a #8", "B #8", "Symbole #8", "ZAHLEN #8", "\xC4 #8"}))
+    EXPECT_EQ(m_view.lines(), (Lines{"A #8", "a #8", "B #8", "Symbole #8", "ZAHLEN #8", "\xC4 #8"}))
         << "numbers joins ZAHLEN, zeichen joins Symbole";
-    reg.click(top("ZAHLEN"));
-    reg.click(top("Symbole"));
+    m_reg.click(top("ZAHLEN"));
+    m_reg.click(top("Symbole"));
     const auto childrenOf = [&](OutlineItem heading) {
         Lines texts;
-        for (OutlineItem line = view.firstChild(heading); line; line = view.nextSibling(line)) {
-            texts.push_back(view.textOf(line));
+        for (OutlineItem line = m_view.firstChild(heading); line; line = m_view.nextSibling(line)) {
+            texts.push_back(m_view.textOf(line));
         }
         return texts;
     };
     EXPECT_EQ(childrenOf(top("ZAHLEN")), (Lines{" 1900 [8]", " 42 [6]"}));
     EXPECT_EQ(childrenOf(top("Symbole")), (Lines{" & [9]", " \xA7 [7]"}));
-    reg.click(view.find(" 42 [6]"));
-    EXPECT_EQ(opened.back(), std::make_pair(kGamma, 6));
+    m_reg.click(m_view.find(" 42 [6]"));
+    EXPECT_EQ(m_opened.back(), std::make_pair(kGamma, 6));
 }
 
 TEST_F(RegisterTreeTest, AnUnchangedSelectionKeepsTheRegisterAndANewOneRebuildsIt) {
     activate({1, kAlpha});
-    reg.click(top("A"));
-    const Lines expanded = view.lines();
-    const int deletions = view.deletions;
+    m_reg.click(top("A"));
+    const Lines expanded = m_view.lines();
+    const int deletions = m_view.deletions;
     activate({1, kAlpha});
-    EXPECT_EQ(view.lines(), expanded);
-    EXPECT_EQ(view.deletions, deletions);
+    EXPECT_EQ(m_view.lines(), expanded);
+    EXPECT_EQ(m_view.deletions, deletions);
 
     activate({1, kBeta});
-    EXPECT_EQ(view.deletions, deletions + 1);
-    EXPECT_EQ(view.lines(), (Lines{"A #8", "a #8", "Symbole #8", "ZAHLEN #8", "\xC4 #8"}));
-    EXPECT_EQ(reg.nodeCount(), 5u) << "the items of the previous build are freed";
+    EXPECT_EQ(m_view.deletions, deletions + 1);
+    EXPECT_EQ(m_view.lines(), (Lines{"A #8", "a #8", "Symbole #8", "ZAHLEN #8", "\xC4 #8"}));
+    EXPECT_EQ(m_reg.nodeCount(), 5u) << "the items of the previous build are freed";
 }
 
 TEST_F(RegisterTreeTest, ResetEmptiesTheRegisterAndForgetsWhatItWasBuiltFor) {
     activate({1, kAlpha});
-    reg.click(top("B"));
-    reg.reset();
-    EXPECT_TRUE(view.lines().empty());
-    EXPECT_EQ(reg.nodeCount(), 0u);
-    EXPECT_EQ(reg.builtSelection(), ContentsSelection{});
-    EXPECT_EQ(reg.clickedItem(), nullptr);
+    m_reg.click(top("B"));
+    m_reg.reset();
+    EXPECT_TRUE(m_view.lines().empty());
+    EXPECT_EQ(m_reg.nodeCount(), 0u);
+    EXPECT_EQ(m_reg.builtSelection(), ContentsSelection{});
+    EXPECT_EQ(m_reg.clickedItem(), nullptr);
     activate({1, kAlpha});
-    EXPECT_EQ(view.lines(), (Lines{"A #8", "B #8"})) << "the same selection builds again";
+    EXPECT_EQ(m_view.lines(), (Lines{"A #8", "B #8"})) << "the same selection builds again";
 }
 
 TEST(RegisterTreeDamage, DeepLevelsAndLoopingChainsEndCleanly) {

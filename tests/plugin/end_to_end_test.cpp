@@ -100,11 +100,11 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         writeCollection();
-        window = std::make_unique<app::MainWindow>();
-        window->loadPlugins({QString::fromStdString(kModule).section('/', 0, -2)});
-        window->showAndNotify();
+        m_window = std::make_unique<app::MainWindow>();
+        m_window->loadPlugins({QString::fromStdString(kModule).section('/', 0, -2)});
+        m_window->showAndNotify();
     }
-    void TearDown() override { window.reset(); }
+    void TearDown() override { m_window.reset(); }
 
     // Two documents; the index holds each page's words as the viewer's word finder reads them.
     void writeCollection() {
@@ -116,7 +116,7 @@ protected:
             {"beta.pdf", {{"Haus am See"}}}};
         DataSetBuilder builder;
         for (const auto& [name, pages] : files) {
-            const std::string path = collection.file(name);
+            const std::string path = m_collection.file(name);
             ASSERT_TRUE(writePdf(path, pages));
             const auto pdf = pdf::PdfDocument::open(QString::fromStdString(path));
             ASSERT_TRUE(pdf);
@@ -128,13 +128,13 @@ protected:
             }
         }
         builder.addFlatChain("Sammlung");
-        builder.write(collection.file("data"));
+        builder.write(m_collection.file("data"));
     }
 
     // Searches like the search page and answers the first hit row and the term list.
     std::pair<ResultRow, std::string> firstHit(const std::string& query) {
         DataSet dataSet;
-        dataSet.setDataFolder(collection.file("data"));
+        dataSet.setDataFolder(m_collection.file("data"));
         EXPECT_EQ(dataSet.open(), 1);
         std::string text = normalizeText(query);
         QueryParser parser;
@@ -149,8 +149,8 @@ protected:
                        {});
         for (const ResultRow& row : kept.rows) {
             if (row.kind == RowKind::Hit) {
-                hitPath =
-                    structure.documentPath(collection.path(), splitCode(row.itemData).document);
+                m_hitPath =
+                    structure.documentPath(m_collection.path(), splitCode(row.itemData).document);
                 return {row, parser.termList().text()};
             }
         }
@@ -159,7 +159,7 @@ protected:
     }
 
     QAction* startItem() const {
-        for (QAction* action : window->menuBar()->actions()) {
+        for (QAction* action : m_window->menuBar()->actions()) {
             if (action->menu() && action->menu()->objectName() == "Quorix:Falbrix") {
                 for (QAction* item : action->menu()->actions()) {
                     if (item->objectName() == "Quorix:DocPDFContentGetContent") {
@@ -171,20 +171,20 @@ protected:
         return nullptr;
     }
 
-    TempFolder collection;
-    std::unique_ptr<app::MainWindow> window;
-    std::string hitPath;
+    TempFolder m_collection;
+    std::unique_ptr<app::MainWindow> m_window;
+    std::string m_hitPath;
 };
 
 TEST_F(EndToEnd, TheModuleAddsTheFalbrixMenuWithItsStartItem) {
-    const auto& extensions = window->pluginHost().extensions();
+    const auto& extensions = m_window->pluginHost().extensions();
     ASSERT_EQ(extensions.size(), 1u);
     EXPECT_TRUE(extensions[0].loaded) << extensions[0].refusal.toStdString();
     EXPECT_EQ(extensions[0].name, "Quorix_Falbrix");
     QAction* item = startItem();
     ASSERT_TRUE(item);
     EXPECT_EQ(item->text(), "&Start");
-    const QList<QAction*> menus = window->menuBar()->actions();
+    const QList<QAction*> menus = m_window->menuBar()->actions();
     EXPECT_EQ(menus.back()->menu()->objectName(), "Quorix:Falbrix");
     EXPECT_EQ(menus.back()->text(), "Falbrix");
 }
@@ -199,14 +199,14 @@ TEST_F(EndToEnd, TheFirstHitShowsItsPageWithTheQueryWordsMarkedInRed) {
 
     const auto [hit, terms] = firstHit("haus boot");
     const SplitCode at = splitCode(hit.itemData);
-    EXPECT_EQ(hitPath, collection.file("alpha.pdf"));
+    EXPECT_EQ(m_hitPath, m_collection.file("alpha.pdf"));
     EXPECT_EQ(at.page, 1u);
     setMarkWords(terms);
-    openAtHit(static_cast<int32_t>(at.document), hitPath, static_cast<int32_t>(at.page) + 1);
+    openAtHit(static_cast<int32_t>(at.document), m_hitPath, static_cast<int32_t>(at.page) + 1);
 
-    app::DocumentWindow* shown = window->currentDocument();
+    app::DocumentWindow* shown = m_window->currentDocument();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->path().toStdString(), hitPath);
+    EXPECT_EQ(shown->path().toStdString(), m_hitPath);
     view::PageView* pageView = shown->pageView();
     const int page = static_cast<int>(at.page);
     EXPECT_EQ(pageView->currentPage(), page);
@@ -226,7 +226,7 @@ TEST_F(EndToEnd, TheFirstHitShowsItsPageWithTheQueryWordsMarkedInRed) {
         },
         10000))
         << "the page was never marked";
-    ASSERT_TRUE(window->grab().save(QStringLiteral(FALBRIX_TEST_OUTPUT_DIR "/marked_hit.png")));
+    ASSERT_TRUE(m_window->grab().save(QStringLiteral(FALBRIX_TEST_OUTPUT_DIR "/marked_hit.png")));
     for (size_t i = 0; i < words.size(); ++i) {
         const BoxPixels pixels = pixelsIn(image, boxOf(i));
         if (marked(i)) {
@@ -245,21 +245,21 @@ TEST_F(EndToEnd, TheFirstHitShowsItsPageWithTheQueryWordsMarkedInRed) {
 TEST_F(EndToEnd, ADocumentClosedInTheViewerIsOpenedAgainByTheNextHit) {
     const auto openAtHit = moduleFunction<OpenAtHitFunction>("falbrix::OpenAtHit");
     ASSERT_TRUE(openAtHit);
-    const std::string alpha = collection.file("alpha.pdf");
+    const std::string alpha = m_collection.file("alpha.pdf");
     openAtHit(1, alpha, 2);
-    ASSERT_EQ(window->documentCount(), 1);
-    window->pluginHost().closeWindow(window->currentDocument());
-    ASSERT_EQ(window->documentCount(), 0);
+    ASSERT_EQ(m_window->documentCount(), 1);
+    m_window->pluginHost().closeWindow(m_window->currentDocument());
+    ASSERT_EQ(m_window->documentCount(), 0);
 
     openAtHit(1, alpha, 3);
-    ASSERT_EQ(window->documentCount(), 1);
-    EXPECT_EQ(window->currentDocument()->path().toStdString(), alpha);
-    EXPECT_EQ(window->currentDocument()->pageView()->currentPage(), 2);
+    ASSERT_EQ(m_window->documentCount(), 1);
+    EXPECT_EQ(m_window->currentDocument()->path().toStdString(), alpha);
+    EXPECT_EQ(m_window->currentDocument()->pageView()->currentPage(), 2);
     // Another document replaces it; a page beyond the last one shows the last page.
-    openAtHit(2, collection.file("beta.pdf"), 7);
-    ASSERT_EQ(window->documentCount(), 1);
-    EXPECT_EQ(window->currentDocument()->path().toStdString(), collection.file("beta.pdf"));
-    EXPECT_EQ(window->currentDocument()->pageView()->currentPage(), 0);
+    openAtHit(2, m_collection.file("beta.pdf"), 7);
+    ASSERT_EQ(m_window->documentCount(), 1);
+    EXPECT_EQ(m_window->currentDocument()->path().toStdString(), m_collection.file("beta.pdf"));
+    EXPECT_EQ(m_window->currentDocument()->pageView()->currentPage(), 0);
 }
 
 } // namespace

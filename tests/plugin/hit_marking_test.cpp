@@ -21,26 +21,26 @@ class HitMarkingTest : public PluginTest {
 protected:
     void SetUp() override {
         loadPlugin();
-        ASSERT_TRUE(viewer.choose(kStartItemName)); // registers the page-drawn procedure
+        ASSERT_TRUE(m_viewer.choose(kStartItemName)); // registers the page-drawn procedure
     }
     // Opens a one-page document with those words, as a chosen hit does, and draws it.
     void showAndDraw(std::vector<FakeWord> words, const std::string& markWords) {
         const std::string path = addPdf("page.pdf", {1, {std::move(words)}, true});
         plugin().documents.OpenAtHit(1, path, 1);
         plugin().marking.setMarkWords(markWords);
-        viewer.calls.clear();
-        viewer.drawPage();
+        m_viewer.calls.clear();
+        m_viewer.drawPage();
     }
     void expectPassLeftNothingBehind() {
-        EXPECT_EQ(viewer.acquiredPages(), 0);
-        EXPECT_EQ(viewer.pushedFrames(), 0u);
+        EXPECT_EQ(m_viewer.acquiredPages(), 0);
+        EXPECT_EQ(m_viewer.pushedFrames(), 0u);
     }
 };
 
 TEST_F(HitMarkingTest, MarksTheQueryWordsInRed) {
     showAndDraw(wordsOf("Das Rathaus steht am Markt und der Bootssteg"), "+haus -boot ");
-    ASSERT_EQ(viewer.highlights.size(), 1u);
-    const FakeHighlight& marked = viewer.highlights[0];
+    ASSERT_EQ(m_viewer.highlights.size(), 1u);
+    const FakeHighlight& marked = m_viewer.highlights[0];
     EXPECT_EQ(rangesOf(marked), (Ranges{{1, 1}, {7, 1}}));
     EXPECT_EQ(marked.page, 0);
     EXPECT_EQ(marked.color.space, kFalbrixColorSpaceRgb);
@@ -57,48 +57,48 @@ TEST_F(HitMarkingTest, AnUmlautBeforeTheTermKeepsTheRangesRight) {
                  {"das", FALBRIX_WORD_FOLLOWED_BY_SPACE},
                  {"Haus.", 0}},
                 "haus ber erd ");
-    ASSERT_EQ(viewer.highlights.size(), 1u);
-    EXPECT_EQ(rangesOf(viewer.highlights[0]), (Ranges{{2, 1}, {0, 1}}));
+    ASSERT_EQ(m_viewer.highlights.size(), 1u);
+    EXPECT_EQ(rangesOf(m_viewer.highlights[0]), (Ranges{{2, 1}, {0, 1}}));
 }
 
 TEST_F(HitMarkingTest, QuotedPhrasesAndWildcardsAreLookedForAsPlainTerms) {
     showAndDraw(wordsOf("ein rotes Haus"), "\"rotes haus\" h?au*s ");
-    ASSERT_EQ(viewer.highlights.size(), 1u);
-    EXPECT_EQ(rangesOf(viewer.highlights[0]), (Ranges{{1, 1}, {2, 1}, {2, 1}}));
+    ASSERT_EQ(m_viewer.highlights.size(), 1u);
+    EXPECT_EQ(rangesOf(m_viewer.highlights[0]), (Ranges{{1, 1}, {2, 1}, {2, 1}}));
 }
 
 TEST_F(HitMarkingTest, WithoutTermsNoViewerCallIsMade) {
     showAndDraw(wordsOf("Haus"), "");
     // Only the page-drawn procedure's own look at the document in front.
-    EXPECT_EQ(viewer.calls, std::vector<std::string>{"GetActiveDocument"});
+    EXPECT_EQ(m_viewer.calls, std::vector<std::string>{"GetActiveDocument"});
 
     plugin().marking.clearMarkWords();
-    viewer.calls.clear();
+    m_viewer.calls.clear();
     plugin().marking.MarkHits();
-    EXPECT_TRUE(viewer.calls.empty());
-    EXPECT_TRUE(viewer.highlights.empty());
+    EXPECT_TRUE(m_viewer.calls.empty());
+    EXPECT_TRUE(m_viewer.highlights.empty());
 }
 
 TEST_F(HitMarkingTest, TermsWithNothingLeftMarkNothing) {
     showAndDraw(wordsOf("Haus"), "\"\" * ?! - ");
-    EXPECT_TRUE(viewer.highlights.empty());
-    EXPECT_EQ(viewer.callCount("GetNthWord"), 0);
+    EXPECT_TRUE(m_viewer.highlights.empty());
+    EXPECT_EQ(m_viewer.callCount("GetNthWord"), 0);
     expectPassLeftNothingBehind();
 }
 
 TEST_F(HitMarkingTest, APageWithoutWordsOrWithoutWordFinderMarksNothing) {
     showAndDraw({}, "haus ");
-    EXPECT_TRUE(viewer.highlights.empty());
-    EXPECT_EQ(viewer.callCount("CreateWordSelection"), 0);
+    EXPECT_TRUE(m_viewer.highlights.empty());
+    EXPECT_EQ(m_viewer.callCount("CreateWordSelection"), 0);
     expectPassLeftNothingBehind();
 
     const std::string scanned = addPdf("scanned.pdf", {1, {wordsOf("Haus")}, false});
     plugin().documents.OpenAtHit(2, scanned, 1);
-    viewer.calls.clear();
-    viewer.drawPage();
-    EXPECT_TRUE(viewer.highlights.empty());
-    EXPECT_EQ(viewer.callCount("AcquireWordList"), 0);
-    EXPECT_EQ(viewer.callCount("SetPageViewColor"), 1);
+    m_viewer.calls.clear();
+    m_viewer.drawPage();
+    EXPECT_TRUE(m_viewer.highlights.empty());
+    EXPECT_EQ(m_viewer.callCount("AcquireWordList"), 0);
+    EXPECT_EQ(m_viewer.callCount("SetPageViewColor"), 1);
     expectPassLeftNothingBehind();
 }
 
@@ -106,33 +106,33 @@ TEST_F(HitMarkingTest, MarksThePageShownInTheDocumentInFront) {
     const std::string book = addPdf("book.pdf", {3, {wordsOf("eins"), wordsOf("zwei Haus")}, true});
     plugin().documents.OpenAtHit(1, book, 2);
     plugin().marking.setMarkWords("haus ");
-    viewer.drawPage();
-    ASSERT_EQ(viewer.highlights.size(), 1u);
-    EXPECT_EQ(viewer.highlights[0].page, 1);
-    EXPECT_EQ(rangesOf(viewer.highlights[0]), (Ranges{{1, 1}}));
+    m_viewer.drawPage();
+    ASSERT_EQ(m_viewer.highlights.size(), 1u);
+    EXPECT_EQ(m_viewer.highlights[0].page, 1);
+    EXPECT_EQ(rangesOf(m_viewer.highlights[0]), (Ranges{{1, 1}}));
 
     const std::string other = addPdf("other.pdf", {1, {wordsOf("Haus am See")}, true});
-    const FalbrixDocument front = viewer.openByUser(other);
-    viewer.drawPage();
-    ASSERT_EQ(viewer.highlights.size(), 2u);
-    EXPECT_EQ(viewer.highlights[1].path, other);
+    const FalbrixDocument front = m_viewer.openByUser(other);
+    m_viewer.drawPage();
+    ASSERT_EQ(m_viewer.highlights.size(), 2u);
+    EXPECT_EQ(m_viewer.highlights[1].path, other);
     EXPECT_EQ(plugin().documents.state().currentDocument, front);
 }
 
 TEST_F(HitMarkingTest, MoreThanAThousandPlacesAreAllMarked) {
     showAndDraw(std::vector<FakeWord>(1500, {"Banane", FALBRIX_WORD_FOLLOWED_BY_SPACE}), "ban ");
-    ASSERT_EQ(viewer.highlights.size(), 1u);
-    EXPECT_EQ(viewer.highlights[0].ranges.size(), 1500u);
-    EXPECT_EQ(viewer.callsNamed("CreateWordSelection"),
+    ASSERT_EQ(m_viewer.highlights.size(), 1u);
+    EXPECT_EQ(m_viewer.highlights[0].ranges.size(), 1500u);
+    EXPECT_EQ(m_viewer.callsNamed("CreateWordSelection"),
               std::vector<std::string>{"CreateWordSelection 1500"});
 }
 
 TEST_F(HitMarkingTest, AWordLongerThanTheTextBufferIsCutNotOverrun) {
     const std::string longWord = std::string(150, 'x') + "haus" + std::string(100, 'y') + "boot";
     showAndDraw({{longWord, 0}}, "haus boot ");
-    EXPECT_EQ(viewer.callsNamed("GetWordText").front(), "GetWordText 200");
-    ASSERT_EQ(viewer.highlights.size(), 1u);
-    EXPECT_EQ(rangesOf(viewer.highlights[0]), (Ranges{{0, 1}}));
+    EXPECT_EQ(m_viewer.callsNamed("GetWordText").front(), "GetWordText 200");
+    ASSERT_EQ(m_viewer.highlights.size(), 1u);
+    EXPECT_EQ(rangesOf(m_viewer.highlights[0]), (Ranges{{0, 1}}));
 }
 
 struct FailureCase {
@@ -146,16 +146,16 @@ TEST_P(MarkingFailures, EndThePassWithoutMarksAndGiveEverythingBack) {
     const std::string path = addPdf("page.pdf", {1, {wordsOf("Haus und Boot")}, true});
     plugin().documents.OpenAtHit(1, path, 1);
     plugin().marking.setMarkWords("haus boot ");
-    viewer.failOperation(GetParam().operation, GetParam().afterCalls);
-    viewer.drawPage();
-    EXPECT_TRUE(viewer.highlights.empty());
+    m_viewer.failOperation(GetParam().operation, GetParam().afterCalls);
+    m_viewer.drawPage();
+    EXPECT_TRUE(m_viewer.highlights.empty());
     expectPassLeftNothingBehind();
 
     // The next drawing marks again.
-    viewer.stopFailing(GetParam().operation);
-    viewer.drawPage();
-    ASSERT_EQ(viewer.highlights.size(), 1u);
-    EXPECT_EQ(rangesOf(viewer.highlights[0]), (Ranges{{0, 1}, {2, 1}}));
+    m_viewer.stopFailing(GetParam().operation);
+    m_viewer.drawPage();
+    ASSERT_EQ(m_viewer.highlights.size(), 1u);
+    EXPECT_EQ(rangesOf(m_viewer.highlights[0]), (Ranges{{0, 1}, {2, 1}}));
     expectPassLeftNothingBehind();
 }
 
@@ -170,17 +170,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.operation); });
 
 TEST_F(HitMarkingTest, AFailedPageReleaseEndsQuietly) {
-    viewer.failOperation("ReleasePage");
+    m_viewer.failOperation("ReleasePage");
     showAndDraw(wordsOf("Haus"), "haus ");
-    EXPECT_EQ(viewer.highlights.size(), 1u);
-    EXPECT_EQ(viewer.pushedFrames(), 0u);
+    EXPECT_EQ(m_viewer.highlights.size(), 1u);
+    EXPECT_EQ(m_viewer.pushedFrames(), 0u);
 }
 
 TEST_F(HitMarkingTest, AClosedNavigatorMarksNoMore) {
     endNavigator();
     showAndDraw(wordsOf("Haus"), "haus ");
-    EXPECT_TRUE(viewer.highlights.empty());
-    EXPECT_TRUE(viewer.calls.empty());
+    EXPECT_TRUE(m_viewer.highlights.empty());
+    EXPECT_TRUE(m_viewer.calls.empty());
 }
 
 } // namespace

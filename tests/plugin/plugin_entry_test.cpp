@@ -44,14 +44,14 @@ protected:
     // Navigators made from here on are fakes that log into the viewer's calls.
     void useFakeNavigators() {
         plugin().state.makeNavigator = [this] {
-            ++navigatorsMade;
-            return std::make_unique<FakeNavigator>(viewer, navigatorsMade);
+            ++m_navigatorsMade;
+            return std::make_unique<FakeNavigator>(m_viewer, m_navigatorsMade);
         };
     }
-    const FakeViewer::Menu* falbrixMenu() const { return viewer.menuNamed(kMenuName); }
+    const FakeViewer::Menu* falbrixMenu() const { return m_viewer.menuNamed(kMenuName); }
     bool hasNotification(int32_t number) const {
-        for (const FakeViewer::Notification& n : viewer.notifications) {
-            if (n.number == number && n.extension == viewer.extension() &&
+        for (const FakeViewer::Notification& n : m_viewer.notifications) {
+            if (n.number == number && n.extension == m_viewer.extension() &&
                 n.clientData == nullptr) {
                 return true;
             }
@@ -60,11 +60,11 @@ protected:
     }
     // The calls from the first one named `from` on.
     std::vector<std::string> callsFrom(const std::string& from) const {
-        const auto first = std::find(viewer.calls.begin(), viewer.calls.end(), from);
-        return {first, viewer.calls.end()};
+        const auto first = std::find(m_viewer.calls.begin(), m_viewer.calls.end(), from);
+        return {first, m_viewer.calls.end()};
     }
 
-    int navigatorsMade = 0;
+    int m_navigatorsMade = 0;
 };
 
 // ---- Entry and setup
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, EntryVersion,
                                            VersionCase{0x30000, 0x20000}));
 
 TEST_F(EntryTest, AnOlderViewerIsRefusedAtSetup) {
-    FalbrixSetupRecord record{0x10000, viewer.extension(), viewer.coreTable(), nullptr};
+    FalbrixSetupRecord record{0x10000, m_viewer.extension(), m_viewer.coreTable(), nullptr};
     EXPECT_FALSE(SetupHost(0x10000, &record));
     record.handshakeVersion = FALBRIX_HANDSHAKE_VERSION;
     EXPECT_FALSE(SetupHost(0x10000, &record));
@@ -100,17 +100,17 @@ TEST_F(EntryTest, AnOlderViewerIsRefusedAtSetup) {
     EXPECT_FALSE(SetupHost(FALBRIX_HANDSHAKE_VERSION, &record));
     EXPECT_FALSE(SetupHost(FALBRIX_HANDSHAKE_VERSION, nullptr));
     EXPECT_EQ(record.handshake, nullptr);
-    EXPECT_EQ(viewer.callCount("GetTable"), 0);
+    EXPECT_EQ(m_viewer.callCount("GetTable"), 0);
 }
 
 TEST_F(EntryTest, ImportsTheTablesInOrderAndHandsOverTheHandshake) {
     loadPlugin();
-    EXPECT_EQ(viewer.callsNamed("GetTable"),
+    EXPECT_EQ(m_viewer.callsNamed("GetTable"),
               (std::vector<std::string>{"GetTable AcroSupport 0x20002", "GetTable Cos 0x20002",
                                         "GetTable PDModel 0x20002", "GetTable AcroView 0x20002",
                                         "GetTable Win 0x20002"}));
-    EXPECT_EQ(plugin().state.extension, viewer.extension());
-    EXPECT_EQ(plugin().host.coreTable(), viewer.coreTable());
+    EXPECT_EQ(plugin().state.extension, m_viewer.extension());
+    EXPECT_EQ(plugin().host.coreTable(), m_viewer.coreTable());
     EXPECT_EQ(plugin().host.win().version, 0x20002u);
 }
 
@@ -140,15 +140,15 @@ protected:
 };
 
 TEST_P(TableVersions, DecideWhetherThePluginLoads) {
-    viewer.offer(GetParam().table, GetParam().offered);
-    const std::string refusal = viewer.load();
+    m_viewer.offer(GetParam().table, GetParam().offered);
+    const std::string refusal = m_viewer.load();
     if (GetParam().loads) {
         EXPECT_EQ(refusal, "");
         EXPECT_EQ(imported(GetParam().table).version, GetParam().granted);
         EXPECT_NE(imported(GetParam().table).table, nullptr);
     } else {
         EXPECT_EQ(refusal, "setup answered false");
-        EXPECT_EQ(viewer.callCount("CreateCallback"), 0);
+        EXPECT_EQ(m_viewer.callCount("CreateCallback"), 0);
     }
 }
 
@@ -166,15 +166,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(EntryTest, StopsAskingAtTheFirstMissingTable) {
-    viewer.offer(FALBRIX_PD_MODEL_NAME, {});
-    EXPECT_EQ(viewer.load(), "setup answered false");
-    EXPECT_EQ(viewer.callsNamed("GetTable"),
+    m_viewer.offer(FALBRIX_PD_MODEL_NAME, {});
+    EXPECT_EQ(m_viewer.load(), "setup answered false");
+    EXPECT_EQ(m_viewer.callsNamed("GetTable"),
               (std::vector<std::string>{"GetTable AcroSupport 0x20002", "GetTable Cos 0x20002",
                                         "GetTable PDModel 0x20002"}));
 }
 
 TEST_F(EntryTest, HandshakeWritesOnlyItsOwnFields) {
-    FalbrixSetupRecord setup{FALBRIX_HANDSHAKE_VERSION, viewer.extension(), viewer.coreTable(),
+    FalbrixSetupRecord setup{FALBRIX_HANDSHAKE_VERSION, m_viewer.extension(), m_viewer.coreTable(),
                              nullptr};
     ASSERT_TRUE(SetupHost(FALBRIX_HANDSHAKE_VERSION, &setup));
     ASSERT_EQ(setup.handshake, reinterpret_cast<FalbrixCallback>(&Handshake));
@@ -187,7 +187,7 @@ TEST_F(EntryTest, HandshakeWritesOnlyItsOwnFields) {
     EXPECT_FALSE(Handshake(0x20001, &record));
     EXPECT_EQ(record.registerProc, nullptr);
     ASSERT_TRUE(Handshake(FALBRIX_HANDSHAKE_VERSION, &record));
-    EXPECT_EQ(viewer.atomText(record.extensionName), "Quorix_Falbrix");
+    EXPECT_EQ(m_viewer.atomText(record.extensionName), "Quorix_Falbrix");
     EXPECT_EQ(record.registerProc, reinterpret_cast<FalbrixCallback>(&RegisterWithViewer));
     EXPECT_EQ(record.initProc, reinterpret_cast<FalbrixCallback>(&InitPlugin));
     EXPECT_EQ(record.unloadProc, reinterpret_cast<FalbrixCallback>(&UnloadPlugin));
@@ -207,21 +207,21 @@ TEST_F(EntryTest, RegistersBothNotificationsAndAddsTheMenu) {
     EXPECT_EQ(falbrixMenu()->title, "Falbrix");
     EXPECT_TRUE(falbrixMenu()->inMenubar);
     EXPECT_EQ(falbrixMenu()->items, (std::vector<std::string>{"Quorix:DocPDFContentGetContent"}));
-    ASSERT_EQ(viewer.menuItems.size(), 1u);
-    EXPECT_EQ(viewer.menuItems[0].title, "&Start");
-    EXPECT_EQ(viewer.menuItems[0].execute, &StartNavigator);
+    ASSERT_EQ(m_viewer.menuItems.size(), 1u);
+    EXPECT_EQ(m_viewer.menuItems[0].title, "&Start");
+    EXPECT_EQ(m_viewer.menuItems[0].execute, &StartNavigator);
     EXPECT_NE(plugin().state.startItem, nullptr);
-    EXPECT_EQ(viewer.callsNamed("AddMenu"), std::vector<std::string>{"AddMenu 9999"});
-    EXPECT_EQ(viewer.callsNamed("AddMenuItem"), std::vector<std::string>{"AddMenuItem 9999"});
+    EXPECT_EQ(m_viewer.callsNamed("AddMenu"), std::vector<std::string>{"AddMenu 9999"});
+    EXPECT_EQ(m_viewer.callsNamed("AddMenuItem"), std::vector<std::string>{"AddMenuItem 9999"});
     EXPECT_FALSE(plugin().state.navigatorOpen);
     EXPECT_EQ(plugin().state.startCount, 0);
 }
 
 TEST_F(EntryTest, AnExistingMenuOfThatNameTakesTheItem) {
-    viewer.menus.push_back({"Earlier", kMenuName, true, {"Other:Item"}});
+    m_viewer.menus.push_back({"Earlier", kMenuName, true, {"Other:Item"}});
     loadPlugin();
-    EXPECT_EQ(viewer.callCount("NewMenu"), 0);
-    EXPECT_EQ(viewer.callCount("AddMenu"), 0);
+    EXPECT_EQ(m_viewer.callCount("NewMenu"), 0);
+    EXPECT_EQ(m_viewer.callCount("AddMenu"), 0);
     ASSERT_NE(falbrixMenu(), nullptr);
     EXPECT_EQ(falbrixMenu()->title, "Earlier");
     EXPECT_EQ(falbrixMenu()->items,
@@ -237,14 +237,14 @@ struct MenuFailureCase {
 class MenuFailures : public EntryTest, public ::testing::WithParamInterface<MenuFailureCase> {};
 
 TEST_P(MenuFailures, EndTheMenuStepButTheViewerStillLoadsThePlugin) {
-    GetParam().script(viewer);
+    GetParam().script(m_viewer);
     loadPlugin();
     EXPECT_EQ(falbrixMenu() != nullptr && falbrixMenu()->inMenubar, GetParam().menuMade);
     EXPECT_TRUE(falbrixMenu() == nullptr || falbrixMenu()->items.empty());
     EXPECT_EQ(plugin().state.startItem, nullptr);
-    EXPECT_FALSE(viewer.choose(kStartItemName));
+    EXPECT_FALSE(m_viewer.choose(kStartItemName));
     EXPECT_TRUE(hasNotification(FALBRIX_NOTIFY_DOCUMENT_CLOSING));
-    EXPECT_EQ(viewer.pushedFrames(), 0u);
+    EXPECT_EQ(m_viewer.pushedFrames(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,17 +261,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(EntryTest, AViewerWithoutAboutExtensionsIsNotAskedForMore) {
-    viewer.hasAboutExtensionsMenu = false;
+    m_viewer.hasAboutExtensionsMenu = false;
     loadPlugin();
-    EXPECT_EQ(viewer.callsNamed("FindMenu"), std::vector<std::string>{"FindMenu AboutExtensions"});
-    EXPECT_EQ(viewer.callCount("NewMenu"), 0);
-    EXPECT_EQ(viewer.callCount("NewMenuItem"), 0);
+    EXPECT_EQ(m_viewer.callsNamed("FindMenu"),
+              std::vector<std::string>{"FindMenu AboutExtensions"});
+    EXPECT_EQ(m_viewer.callCount("NewMenu"), 0);
+    EXPECT_EQ(m_viewer.callCount("NewMenuItem"), 0);
 }
 
 TEST_F(EntryTest, TheWorkingDirectoryIsPutBackAfterTheMenuIsMade) {
     const InFolder inFolder(folder());
     const auto before = std::filesystem::current_path();
-    viewer.changeDirectoryOnNewMenu = "/";
+    m_viewer.changeDirectoryOnNewMenu = "/";
     loadPlugin();
     EXPECT_EQ(std::filesystem::current_path(), before);
     ASSERT_NE(falbrixMenu(), nullptr);
@@ -280,8 +281,8 @@ TEST_F(EntryTest, TheWorkingDirectoryIsPutBackAfterTheMenuIsMade) {
 TEST_F(EntryTest, TheWorkingDirectoryIsPutBackWhenTheMenuStepStops) {
     const InFolder inFolder(folder());
     const auto before = std::filesystem::current_path();
-    viewer.changeDirectoryOnNewMenu = "/";
-    viewer.refuseNewMenu = true;
+    m_viewer.changeDirectoryOnNewMenu = "/";
+    m_viewer.refuseNewMenu = true;
     loadPlugin();
     EXPECT_EQ(std::filesystem::current_path(), before);
 }
@@ -306,10 +307,10 @@ TEST_F(SettingsFolderTest, ACollectionListInTheWorkingDirectoryStartsTheNavigato
     EXPECT_TRUE(plugin().state.startFromCollection);
     EXPECT_EQ(plugin().language.text(0), "Settings");
     EXPECT_FALSE(plugin().state.navigatorOpen);
-    viewer.sendViewerStarted();
+    m_viewer.sendViewerStarted();
     EXPECT_TRUE(plugin().state.navigatorOpen);
     EXPECT_EQ(plugin().state.startCount, 1);
-    EXPECT_EQ(viewer.pageDrawnProcs.size(), 1u);
+    EXPECT_EQ(m_viewer.pageDrawnProcs.size(), 1u);
 }
 
 TEST_F(SettingsFolderTest, OtherwiseTheViewerStartingStartsNothing) {
@@ -317,9 +318,9 @@ TEST_F(SettingsFolderTest, OtherwiseTheViewerStartingStartsNothing) {
     const InFolder inFolder(folder());
     loadPlugin();
     EXPECT_FALSE(plugin().state.startFromCollection);
-    viewer.sendViewerStarted();
+    m_viewer.sendViewerStarted();
     EXPECT_FALSE(plugin().state.navigatorOpen);
-    EXPECT_EQ(viewer.callCount("RegisterPageDrawnProc"), 0);
+    EXPECT_EQ(m_viewer.callCount("RegisterPageDrawnProc"), 0);
 }
 
 // ---- Start and unload
@@ -327,14 +328,14 @@ TEST_F(SettingsFolderTest, OtherwiseTheViewerStartingStartsNothing) {
 TEST_F(EntryTest, StartRegistersTheNavigatorAndTheMarking) {
     useFakeNavigators();
     loadPlugin();
-    ASSERT_TRUE(viewer.choose(kStartItemName));
+    ASSERT_TRUE(m_viewer.choose(kStartItemName));
     EXPECT_TRUE(plugin().state.navigatorOpen);
     EXPECT_EQ(plugin().state.startCount, 1);
-    EXPECT_EQ(navigatorsMade, 1);
+    EXPECT_EQ(m_navigatorsMade, 1);
     ASSERT_NE(plugin().state.navigator, nullptr);
-    EXPECT_EQ(viewer.modelessWindows,
+    EXPECT_EQ(m_viewer.modelessWindows,
               std::vector<FalbrixWindow>{plugin().state.navigator->window()});
-    EXPECT_EQ(viewer.pageDrawnProcs, std::vector<FalbrixPageDrawnProc>{&OnPageDrawn});
+    EXPECT_EQ(m_viewer.pageDrawnProcs, std::vector<FalbrixPageDrawnProc>{&OnPageDrawn});
     EXPECT_EQ(callsFrom("navigator: made"),
               (std::vector<std::string>{"navigator: made", "RegisterModelessWindow",
                                         "RegisterPageDrawnProc", "navigator: make stepping bar"}));
@@ -347,11 +348,11 @@ TEST_F(EntryTest, TheInstalledNavigatorFactoryServesTheLiveAndEveryReloadedPlugi
     int made = 0;
     Plugin::installNavigatorFactory([&] {
         ++made;
-        return std::make_unique<FakeNavigator>(viewer, made);
+        return std::make_unique<FakeNavigator>(m_viewer, made);
     });
     Plugin::reload();
     loadPlugin();
-    viewer.choose(kStartItemName);
+    m_viewer.choose(kStartItemName);
     EXPECT_EQ(made, 1);
     EXPECT_TRUE(plugin().state.navigator);
     Plugin::installNavigatorFactory(nullptr);
@@ -363,61 +364,61 @@ TEST_F(EntryTest, TheInstalledNavigatorFactoryServesTheLiveAndEveryReloadedPlugi
 TEST_F(EntryTest, StartWhileOpenRaisesTheNavigatorInstead) {
     useFakeNavigators();
     loadPlugin();
-    viewer.choose(kStartItemName);
+    m_viewer.choose(kStartItemName);
     const Navigator* first = plugin().state.navigator.get();
-    viewer.choose(kStartItemName);
-    EXPECT_EQ(navigatorsMade, 1);
+    m_viewer.choose(kStartItemName);
+    EXPECT_EQ(m_navigatorsMade, 1);
     EXPECT_EQ(plugin().state.navigator.get(), first);
     EXPECT_EQ(plugin().state.startCount, 1);
-    EXPECT_EQ(viewer.callCount("navigator: bring to top"), 1);
-    EXPECT_EQ(viewer.callCount("RegisterPageDrawnProc"), 1);
+    EXPECT_EQ(m_viewer.callCount("navigator: bring to top"), 1);
+    EXPECT_EQ(m_viewer.callCount("RegisterPageDrawnProc"), 1);
 }
 
 TEST_F(EntryTest, StartCloseStartMakesASecondNavigator) {
     useFakeNavigators();
     loadPlugin();
-    viewer.choose(kStartItemName);
+    m_viewer.choose(kStartItemName);
     plugin().marking.setMarkWords("haus ");
     endNavigator();
     EXPECT_FALSE(plugin().state.navigatorOpen);
     EXPECT_FALSE(plugin().marking.markWords().has_value());
-    EXPECT_TRUE(viewer.pageDrawnProcs.empty());
-    viewer.calls.clear();
-    viewer.choose(kStartItemName);
+    EXPECT_TRUE(m_viewer.pageDrawnProcs.empty());
+    m_viewer.calls.clear();
+    m_viewer.choose(kStartItemName);
     EXPECT_EQ(plugin().state.startCount, 2);
-    EXPECT_EQ(navigatorsMade, 2);
+    EXPECT_EQ(m_navigatorsMade, 2);
     // The old navigator, with its stepping bar, is gone before the new one is made.
     EXPECT_EQ(callsFrom("navigator: destroyed"),
               (std::vector<std::string>{"navigator: destroyed", "navigator: made",
                                         "RegisterModelessWindow", "RegisterPageDrawnProc",
                                         "navigator: make stepping bar"}));
     EXPECT_EQ(plugin().state.navigator->window(), reinterpret_cast<FalbrixWindow>(0x9002));
-    EXPECT_EQ(viewer.pageDrawnProcs.size(), 1u);
+    EXPECT_EQ(m_viewer.pageDrawnProcs.size(), 1u);
 }
 
 TEST_F(EntryTest, WithoutNavigatorWindowAStartStillBeginsTheMarking) {
     loadPlugin();
-    viewer.choose(kStartItemName);
-    viewer.choose(kStartItemName);
+    m_viewer.choose(kStartItemName);
+    m_viewer.choose(kStartItemName);
     EXPECT_TRUE(plugin().state.navigatorOpen);
     EXPECT_EQ(plugin().state.startCount, 1);
-    EXPECT_EQ(viewer.callCount("RegisterModelessWindow"), 0);
-    EXPECT_EQ(viewer.pageDrawnProcs.size(), 1u);
+    EXPECT_EQ(m_viewer.callCount("RegisterModelessWindow"), 0);
+    EXPECT_EQ(m_viewer.pageDrawnProcs.size(), 1u);
 }
 
 TEST_F(EntryTest, UnloadWhileOpenWithdrawsEverythingThenRunsTheCloseSequence) {
     useFakeNavigators();
     loadPlugin();
-    viewer.choose(kStartItemName);
+    m_viewer.choose(kStartItemName);
     plugin().marking.setMarkWords("haus ");
-    viewer.unload();
+    m_viewer.unload();
     EXPECT_EQ(callsFrom("UnregisterNotification 8"),
               (std::vector<std::string>{"UnregisterNotification 8", "UnregisterModelessWindow",
                                         "UnregisterPageDrawnProc", "navigator: close window",
                                         "navigator: destroyed"}));
     EXPECT_FALSE(hasNotification(FALBRIX_NOTIFY_DOCUMENT_CLOSING));
-    EXPECT_TRUE(viewer.modelessWindows.empty());
-    EXPECT_TRUE(viewer.pageDrawnProcs.empty());
+    EXPECT_TRUE(m_viewer.modelessWindows.empty());
+    EXPECT_TRUE(m_viewer.pageDrawnProcs.empty());
     EXPECT_FALSE(plugin().marking.markWords().has_value());
     EXPECT_FALSE(plugin().state.navigatorOpen);
 }
@@ -425,33 +426,33 @@ TEST_F(EntryTest, UnloadWhileOpenWithdrawsEverythingThenRunsTheCloseSequence) {
 TEST_F(EntryTest, UnloadAfterTheNavigatorClosedDoesNotCloseItAgain) {
     useFakeNavigators();
     loadPlugin();
-    viewer.choose(kStartItemName);
+    m_viewer.choose(kStartItemName);
     endNavigator();
-    viewer.unload();
+    m_viewer.unload();
     EXPECT_EQ(callsFrom("UnregisterNotification 8"),
               (std::vector<std::string>{"UnregisterNotification 8", "UnregisterModelessWindow",
                                         "navigator: destroyed"}));
-    EXPECT_EQ(viewer.callCount("navigator: close window"), 1);
+    EXPECT_EQ(m_viewer.callCount("navigator: close window"), 1);
 }
 
 TEST_F(EntryTest, UnloadWhenNeverStartedWithdrawsTheDocumentClosingNotification) {
     useFakeNavigators();
     loadPlugin();
-    viewer.unload();
+    m_viewer.unload();
     EXPECT_FALSE(hasNotification(FALBRIX_NOTIFY_DOCUMENT_CLOSING));
-    EXPECT_EQ(viewer.callCount("UnregisterModelessWindow"), 0);
-    EXPECT_EQ(viewer.callCount("UnregisterPageDrawnProc"), 0);
-    EXPECT_EQ(navigatorsMade, 0);
+    EXPECT_EQ(m_viewer.callCount("UnregisterModelessWindow"), 0);
+    EXPECT_EQ(m_viewer.callCount("UnregisterPageDrawnProc"), 0);
+    EXPECT_EQ(m_navigatorsMade, 0);
 }
 
 TEST_F(EntryTest, UnloadSurvivesAViewerFailure) {
     useFakeNavigators();
     loadPlugin();
-    viewer.choose(kStartItemName);
-    viewer.failOperation("UnregisterNotification");
-    viewer.unload();
-    EXPECT_EQ(viewer.callCount("UnregisterModelessWindow"), 1);
-    EXPECT_EQ(viewer.callCount("navigator: close window"), 1);
+    m_viewer.choose(kStartItemName);
+    m_viewer.failOperation("UnregisterNotification");
+    m_viewer.unload();
+    EXPECT_EQ(m_viewer.callCount("UnregisterModelessWindow"), 1);
+    EXPECT_EQ(m_viewer.callCount("navigator: close window"), 1);
     EXPECT_FALSE(plugin().state.navigatorOpen);
 }
 

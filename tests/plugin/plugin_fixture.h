@@ -21,15 +21,15 @@ protected:
     std::string addPdf(const std::string& name, FakeFile file = {}) {
         const std::string path = m_folder.file(name);
         writeFile(path, "%PDF-1.4\n");
-        viewer.addFile(path, std::move(file));
+        m_viewer.addFile(path, std::move(file));
         return path;
     }
     // Loads the plug-in; the test fails at once when the viewer would refuse it.
-    void loadPlugin() { ASSERT_EQ(viewer.load(), ""); }
+    void loadPlugin() { ASSERT_EQ(m_viewer.load(), ""); }
     Plugin& plugin() { return Plugin::live(); }
     const std::string& folder() const { return m_folder.path(); }
 
-    FakeViewer viewer;
+    FakeViewer m_viewer;
 
 private:
     TempFolder m_folder;

@@ -9,10 +9,10 @@ namespace {
 class ViewerHostTest : public PluginTest {
 protected:
     ViewerHostTest() {
-        host.setCoreTable(viewer.coreTable());
-        EXPECT_TRUE(host.importTables());
+        m_host.setCoreTable(m_viewer.coreTable());
+        EXPECT_TRUE(m_host.importTables());
     }
-    ViewerHost host;
+    ViewerHost m_host;
 };
 
 // Counts how many of its kind are alive, to show that an abandoned sequence frees them.
@@ -23,59 +23,59 @@ struct Tracked {
 };
 
 TEST_F(ViewerHostTest, AFailureAbandonsTheRestOfTheSequenceAndFreesWhatItMade) {
-    viewer.failOperation("GetMenubar");
+    m_viewer.failOperation("GetMenubar");
     bool reachedTheEnd = false;
-    const bool completed = host.guarded([&] {
+    const bool completed = m_host.guarded([&] {
         const Tracked tracked;
         const std::vector<int> memory(1000, 1);
-        host.GetMenubar();
+        m_host.GetMenubar();
         reachedTheEnd = true;
     });
     EXPECT_FALSE(completed);
     EXPECT_FALSE(reachedTheEnd);
     EXPECT_EQ(Tracked::alive, 0);
-    EXPECT_EQ(viewer.pushedFrames(), 0u);
-    EXPECT_EQ(viewer.callCount("GetActiveDocument"), 0);
+    EXPECT_EQ(m_viewer.pushedFrames(), 0u);
+    EXPECT_EQ(m_viewer.callCount("GetActiveDocument"), 0);
 }
 
 TEST_F(ViewerHostTest, AnInnerFrameKeepsTheOuterSequenceGoing) {
-    viewer.failOperation("GetMenubar");
+    m_viewer.failOperation("GetMenubar");
     bool innerCompleted = true;
-    const bool outerCompleted = host.guarded([&] {
-        innerCompleted = host.guarded([&] { host.GetMenubar(); });
-        host.GetActiveDocument();
+    const bool outerCompleted = m_host.guarded([&] {
+        innerCompleted = m_host.guarded([&] { m_host.GetMenubar(); });
+        m_host.GetActiveDocument();
     });
     EXPECT_FALSE(innerCompleted);
     EXPECT_TRUE(outerCompleted);
-    EXPECT_EQ(viewer.maximumFrameDepth(), 2);
-    EXPECT_EQ(viewer.pushedFrames(), 0u);
-    EXPECT_EQ(viewer.callCount("GetActiveDocument"), 1);
+    EXPECT_EQ(m_viewer.maximumFrameDepth(), 2);
+    EXPECT_EQ(m_viewer.pushedFrames(), 0u);
+    EXPECT_EQ(m_viewer.callCount("GetActiveDocument"), 1);
 }
 
 TEST_F(ViewerHostTest, OutsideAFrameAFailedOperationAnswersItsZeroValue) {
-    viewer.failOperation("GetMenubar");
-    EXPECT_EQ(host.GetMenubar(), nullptr);
-    EXPECT_EQ(host.GetActiveDocument(), nullptr);
+    m_viewer.failOperation("GetMenubar");
+    EXPECT_EQ(m_host.GetMenubar(), nullptr);
+    EXPECT_EQ(m_host.GetActiveDocument(), nullptr);
 }
 
 TEST_F(ViewerHostTest, AnEmptySlotCountsAsAFailedOperation) {
-    viewer.clearSlot(FALBRIX_ACRO_VIEW_NAME, kGetMenubarSlot);
-    EXPECT_EQ(host.GetMenubar(), nullptr);
+    m_viewer.clearSlot(FALBRIX_ACRO_VIEW_NAME, kGetMenubarSlot);
+    EXPECT_EQ(m_host.GetMenubar(), nullptr);
     bool reachedTheEnd = false;
-    EXPECT_FALSE(host.guarded([&] {
-        host.GetMenubar();
+    EXPECT_FALSE(m_host.guarded([&] {
+        m_host.GetMenubar();
         reachedTheEnd = true;
     }));
     EXPECT_FALSE(reachedTheEnd);
-    EXPECT_EQ(viewer.pushedFrames(), 0u);
+    EXPECT_EQ(m_viewer.pushedFrames(), 0u);
 }
 
 TEST_F(ViewerHostTest, WithoutFramesInTheCoreTableSequencesRunUnbracketed) {
-    viewer.clearSlot("core", kPushExceptionFrameSlot);
-    viewer.failOperation("GetMenubar");
+    m_viewer.clearSlot("core", kPushExceptionFrameSlot);
+    m_viewer.failOperation("GetMenubar");
     bool reachedTheEnd = false;
-    EXPECT_TRUE(host.guarded([&] {
-        EXPECT_EQ(host.GetMenubar(), nullptr);
+    EXPECT_TRUE(m_host.guarded([&] {
+        EXPECT_EQ(m_host.GetMenubar(), nullptr);
         reachedTheEnd = true;
     }));
     EXPECT_TRUE(reachedTheEnd);

@@ -58,8 +58,8 @@ TEST(ClassifyTerm, KindFollowsTheStars) {
 class WordKinds : public ::testing::Test {
 protected:
     WordKinds()
-        : fixture(collectionOf({{"haus hausbau bauhaus hausbauhaus hof", "haus", "laus hus"}})) {}
-    SearchFixture fixture;
+        : m_fixture(collectionOf({{"haus hausbau bauhaus hausbauhaus hof", "haus", "laus hus"}})) {}
+    SearchFixture m_fixture;
 };
 
 TEST_F(WordKinds, EachKindListsItsWordsInOrderThenThePages) {
@@ -87,16 +87,16 @@ TEST_F(WordKinds, EachKindListsItsWordsInOrderThenThePages) {
         {"nichts", {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fixture.search(c.query, true), c.rows) << c.query;
+        EXPECT_EQ(m_fixture.search(c.query, true), c.rows) << c.query;
     }
-    EXPECT_EQ(fixture.search("haus"), Rows({"D Doc 0", "H 2:1 Start 0", "H 2:2 Start 0"}));
+    EXPECT_EQ(m_fixture.search("haus"), Rows({"D Doc 0", "H 2:1 Start 0", "H 2:2 Start 0"}));
 }
 
 TEST_F(WordKinds, StatusCountsDocumentAndHitRows) {
-    fixture.search("haus");
-    EXPECT_EQ(fixture.last.status, "Documents: 1 Hits: 2 found ");
-    fixture.search("nichts");
-    EXPECT_EQ(fixture.last.status, "Documents: 0 Hits: 0 found ");
+    m_fixture.search("haus");
+    EXPECT_EQ(m_fixture.last.status, "Documents: 1 Hits: 2 found ");
+    m_fixture.search("nichts");
+    EXPECT_EQ(m_fixture.last.status, "Documents: 0 Hits: 0 found ");
 }
 
 TEST(Search, WordFormWithSigns) {

@@ -11,22 +11,22 @@ using testing::TempFolder;
 
 class CollectionListTest : public ::testing::Test {
 protected:
-    // Reads a collection list file holding text into list_.
+    // Reads a collection list file holding text into m_list.
     void read(std::string_view text) {
-        readCollectionList(folder_.write("Falbrix2.ini", text), list_, groupSelection_);
+        readCollectionList(m_folder.write("Falbrix2.ini", text), m_list, m_groupSelection);
     }
 
     std::vector<std::string> names() const {
         std::vector<std::string> result;
-        for (const CollectionEntry& entry : list_.entries) {
+        for (const CollectionEntry& entry : m_list.entries) {
             result.push_back(entry.name);
         }
         return result;
     }
 
-    TempFolder folder_;
-    CollectionList list_;
-    std::string groupSelection_ = "previous";
+    TempFolder m_folder;
+    CollectionList m_list;
+    std::string m_groupSelection = "previous";
 };
 
 TEST_F(CollectionListTest, ReadsTheSectionsInFileOrder) {
@@ -34,17 +34,17 @@ TEST_F(CollectionListTest, ReadsTheSectionsInFileOrder) {
          "cher 2024]\nPath=/srv/coll/hb/\nChecks=101\n"
          "[Normen]\npath = D:\\Coll\\\nLastActive=1\nChecks=0011\nOther=x\n"
          "[Ohne Pfad]\nLastActive=0\n");
-    EXPECT_EQ(list_.count, 3);
+    EXPECT_EQ(m_list.count, 3);
     EXPECT_EQ(names(), (std::vector<std::string>{"Handb\xFC"
                                                  "cher 2024",
                                                  "Normen", "Ohne Pfad"}));
-    EXPECT_EQ(list_.entries[0].path, "/srv/coll/hb/") << "the path as read";
-    EXPECT_EQ(list_.entries[1].path, "D:\\Coll\\");
-    EXPECT_EQ(list_.entries[2].path, "");
-    EXPECT_EQ(list_.markedIndex, 1);
-    EXPECT_EQ(list_.markedName, "Normen");
-    EXPECT_EQ(list_.selectedIndex(), 1);
-    EXPECT_EQ(groupSelection_, "0011");
+    EXPECT_EQ(m_list.entries[0].path, "/srv/coll/hb/") << "the path as read";
+    EXPECT_EQ(m_list.entries[1].path, "D:\\Coll\\");
+    EXPECT_EQ(m_list.entries[2].path, "");
+    EXPECT_EQ(m_list.markedIndex, 1);
+    EXPECT_EQ(m_list.markedName, "Normen");
+    EXPECT_EQ(m_list.selectedIndex(), 1);
+    EXPECT_EQ(m_groupSelection, "0011");
 }
 
 TEST_F(CollectionListTest, LastActiveMarksOnlyWhenItReadsOne) {
@@ -57,84 +57,84 @@ TEST_F(CollectionListTest, LastActiveMarksOnlyWhenItReadsOne) {
                           {"one", false}, {"-1", false}, {"11", false},  {"\"1\"", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        list_ = CollectionList();
-        groupSelection_ = "previous";
+        m_list = CollectionList();
+        m_groupSelection = "previous";
         read(std::string("[A]\nPath=/a\n[B]\nLastActive=") + c.value + "\nChecks=01\n");
-        EXPECT_EQ(list_.markedIndex, c.marks ? 1 : -1);
-        EXPECT_EQ(groupSelection_, c.marks ? "01" : "previous");
+        EXPECT_EQ(m_list.markedIndex, c.marks ? 1 : -1);
+        EXPECT_EQ(m_groupSelection, c.marks ? "01" : "previous");
     }
 }
 
 TEST_F(CollectionListTest, SelectionRule) {
     read("");
-    EXPECT_EQ(list_.count, 0);
-    EXPECT_EQ(list_.selectedIndex(), std::nullopt) << "nothing to select";
+    EXPECT_EQ(m_list.count, 0);
+    EXPECT_EQ(m_list.selectedIndex(), std::nullopt) << "nothing to select";
 
     read("[Only]\nPath=/a\n");
-    EXPECT_EQ(list_.count, 1);
-    EXPECT_EQ(list_.markedIndex, -1);
-    EXPECT_EQ(list_.selectedIndex(), 0) << "the only entry, marked or not";
-    EXPECT_EQ(groupSelection_, "previous");
+    EXPECT_EQ(m_list.count, 1);
+    EXPECT_EQ(m_list.markedIndex, -1);
+    EXPECT_EQ(m_list.selectedIndex(), 0) << "the only entry, marked or not";
+    EXPECT_EQ(m_groupSelection, "previous");
 
     read("[A]\n[B]\n");
-    EXPECT_EQ(list_.selectedIndex(), std::nullopt) << "two entries, none marked";
+    EXPECT_EQ(m_list.selectedIndex(), std::nullopt) << "two entries, none marked";
 
     read("[A]\nLastActive=1\nChecks=1\n[B]\nLastActive=1\nChecks=01\n[C]\n");
-    EXPECT_EQ(list_.markedIndex, 1) << "the later mark wins";
-    EXPECT_EQ(list_.markedName, "B");
-    EXPECT_EQ(groupSelection_, "01");
-    EXPECT_EQ(list_.selectedIndex(), 1);
+    EXPECT_EQ(m_list.markedIndex, 1) << "the later mark wins";
+    EXPECT_EQ(m_list.markedName, "B");
+    EXPECT_EQ(m_groupSelection, "01");
+    EXPECT_EQ(m_list.selectedIndex(), 1);
 }
 
 TEST_F(CollectionListTest, AReadingWithoutAMarkKeepsThePreviousOne) {
     read("[A]\n[B]\n[C]\nLastActive=1\nChecks=110\n");
-    ASSERT_EQ(list_.markedIndex, 2);
+    ASSERT_EQ(m_list.markedIndex, 2);
 
     read("[X]\n[Y]\n[Z]\n[W]\n");
-    EXPECT_EQ(list_.count, 4);
-    EXPECT_EQ(list_.markedIndex, 2);
-    EXPECT_EQ(list_.markedName, "C");
-    EXPECT_EQ(list_.selectedIndex(), 2);
-    EXPECT_EQ(groupSelection_, "110");
+    EXPECT_EQ(m_list.count, 4);
+    EXPECT_EQ(m_list.markedIndex, 2);
+    EXPECT_EQ(m_list.markedName, "C");
+    EXPECT_EQ(m_list.selectedIndex(), 2);
+    EXPECT_EQ(m_groupSelection, "110");
 
     read("[X]\n[Y]\n");
-    EXPECT_EQ(list_.markedIndex, 2);
-    EXPECT_EQ(list_.selectedIndex(), std::nullopt) << "the kept mark lies beyond the list";
+    EXPECT_EQ(m_list.markedIndex, 2);
+    EXPECT_EQ(m_list.selectedIndex(), std::nullopt) << "the kept mark lies beyond the list";
 }
 
 TEST_F(CollectionListTest, MarkedSectionWithoutChecksClearsTheGroupSelection) {
     read("[A]\nLastActive=1\n");
-    EXPECT_EQ(groupSelection_, "");
+    EXPECT_EQ(m_groupSelection, "");
 }
 
 TEST_F(CollectionListTest, BadFilesGiveAnEmptyList) {
-    list_.entries.push_back(CollectionEntry{"stale", "/x"});
-    readCollectionList(folder_.file("missing.ini"), list_, groupSelection_);
-    EXPECT_EQ(list_.count, 0);
-    EXPECT_TRUE(list_.entries.empty()) << "the entries are emptied first";
+    m_list.entries.push_back(CollectionEntry{"stale", "/x"});
+    readCollectionList(m_folder.file("missing.ini"), m_list, m_groupSelection);
+    EXPECT_EQ(m_list.count, 0);
+    EXPECT_TRUE(m_list.entries.empty()) << "the entries are emptied first";
 
-    readCollectionList(folder_.makeFolder("folder.ini"), list_, groupSelection_);
-    EXPECT_EQ(list_.count, 0);
+    readCollectionList(m_folder.makeFolder("folder.ini"), m_list, m_groupSelection);
+    EXPECT_EQ(m_list.count, 0);
 
     read("k=v\n; no section\n");
-    EXPECT_EQ(list_.count, 0);
-    EXPECT_EQ(groupSelection_, "previous");
+    EXPECT_EQ(m_list.count, 0);
+    EXPECT_EQ(m_groupSelection, "previous");
 }
 
 TEST_F(CollectionListTest, LongValuesAndNamesAreCut) {
     const std::string longPath(5000, 'p');
     const std::string longChecks(5000, '1');
     read("[A]\nPath=" + longPath + "\nLastActive=1\nChecks=" + longChecks + "\n");
-    ASSERT_EQ(list_.count, 1);
-    EXPECT_EQ(list_.entries[0].path, std::string(4095, 'p'));
-    EXPECT_EQ(groupSelection_, std::string(4095, '1'));
+    ASSERT_EQ(m_list.count, 1);
+    EXPECT_EQ(m_list.entries[0].path, std::string(4095, 'p'));
+    EXPECT_EQ(m_groupSelection, std::string(4095, '1'));
 
     const std::string longName(5000, 'n');
     read("[First]\nPath=/f\n[" + longName + "]\nPath=/n\nLastActive=1\n[Beyond]\n");
-    ASSERT_EQ(list_.count, 2) << "sections beyond the 4096 bytes are not listed";
-    EXPECT_EQ(list_.entries[1].name, std::string(4095 - 6 - 1, 'n'));
-    EXPECT_EQ(list_.entries[1].path, "") << "a cut name finds none of its keys";
-    EXPECT_EQ(list_.markedIndex, 0) << "the mark of the first reading stays";
+    ASSERT_EQ(m_list.count, 2) << "sections beyond the 4096 bytes are not listed";
+    EXPECT_EQ(m_list.entries[1].name, std::string(4095 - 6 - 1, 'n'));
+    EXPECT_EQ(m_list.entries[1].path, "") << "a cut name finds none of its keys";
+    EXPECT_EQ(m_list.markedIndex, 0) << "the mark of the first reading stays";
 }
 
 TEST_F(CollectionListTest, BinaryJunkGivesSomeListWithoutHarm) {
@@ -143,9 +143,9 @@ TEST_F(CollectionListTest, BinaryJunkGivesSomeListWithoutHarm) {
         junk += static_cast<char>((i * 7919) % 256);
     }
     read(junk + "\n[After]\nPath=/after\n");
-    ASSERT_GE(list_.count, 1);
-    EXPECT_EQ(list_.entries.back().name, "After");
-    EXPECT_EQ(list_.entries.back().path, "/after");
+    ASSERT_GE(m_list.count, 1);
+    EXPECT_EQ(m_list.entries.back().name, "After");
+    EXPECT_EQ(m_list.entries.back().path, "/after");
 }
 
 TEST(CheckDataSetFiles, DerivesTheFoldersAndTestsAllFiveFiles) {

@@ -13,38 +13,38 @@ class FakeEnvironment final : public SettingsEnvironment {
 public:
     // Adds a file and the folders above it.
     void addFile(const std::string& path) {
-        files_.insert(path);
+        m_files.insert(path);
         for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
              slash = path.find('/', slash + 1)) {
-            folders_.insert(path.substr(0, slash));
+            m_folders.insert(path.substr(0, slash));
         }
     }
     // A file that is listed but does not open for reading.
     void addUnreadableFile(const std::string& path) {
         addFile(path);
-        unreadable_.insert(path);
+        m_unreadable.insert(path);
     }
     void setVariable(const std::string& name, const std::string& value) {
-        variables_[name] = value;
+        m_variables[name] = value;
     }
-    void setWorkingDirectory(const std::string& path) { workingDirectory_ = path; }
+    void setWorkingDirectory(const std::string& path) { m_workingDirectory = path; }
     void addMount(const std::string& mountPoint, bool localFixed) {
-        mounts_.push_back(Mount{mountPoint, localFixed});
+        m_mounts.push_back(Mount{mountPoint, localFixed});
     }
 
     std::optional<std::string> variable(const std::string& name) const override {
-        const auto it = variables_.find(name);
-        return it == variables_.end() ? std::nullopt : std::optional<std::string>(it->second);
+        const auto it = m_variables.find(name);
+        return it == m_variables.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
-    std::string workingDirectory() const override { return workingDirectory_; }
-    std::vector<Mount> mounts() const override { return mounts_; }
+    std::string workingDirectory() const override { return m_workingDirectory; }
+    std::vector<Mount> mounts() const override { return m_mounts; }
 
     std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder) const override {
         std::string prefix = folder;
         if (prefix.empty() || prefix.back() != '/') {
             prefix += '/';
         }
-        if (prefix != "/" && folders_.count(prefix.substr(0, prefix.size() - 1)) == 0) {
+        if (prefix != "/" && m_folders.count(prefix.substr(0, prefix.size() - 1)) == 0) {
             return std::nullopt;
         }
         std::vector<FolderEntry> entries;
@@ -56,22 +56,22 @@ public:
                 }
             }
         };
-        addChildren(files_, false);
-        addChildren(folders_, true);
+        addChildren(m_files, false);
+        addChildren(m_folders, true);
         return entries;
     }
 
     bool fileExists(const std::string& path) const override {
-        return files_.count(path) != 0 && unreadable_.count(path) == 0;
+        return m_files.count(path) != 0 && m_unreadable.count(path) == 0;
     }
 
 private:
-    std::set<std::string> files_;
-    std::set<std::string> folders_;
-    std::set<std::string> unreadable_;
-    std::map<std::string, std::string> variables_;
-    std::string workingDirectory_;
-    std::vector<Mount> mounts_;
+    std::set<std::string> m_files;
+    std::set<std::string> m_folders;
+    std::set<std::string> m_unreadable;
+    std::map<std::string, std::string> m_variables;
+    std::string m_workingDirectory;
+    std::vector<Mount> m_mounts;
 };
 
 } // namespace falbrix

@@ -24,7 +24,7 @@ std::string languageFile(const std::string& code, int count, const std::string& 
 class LanguageFilesTest : public ::testing::Test {
 protected:
     LanguageFiles files() const {
-        return LanguageFiles(SettingsFolder{folder_.path() + "/"}, system_);
+        return LanguageFiles(SettingsFolder{m_folder.path() + "/"}, m_system);
     }
 
     std::vector<std::string> listedCodes(LanguageFiles& languages) const {
@@ -35,23 +35,23 @@ protected:
         return codes;
     }
 
-    TempFolder folder_;
-    SystemEnvironment system_;
-    LanguageTable table_;
+    TempFolder m_folder;
+    SystemEnvironment m_system;
+    LanguageTable m_table;
 };
 
 TEST_F(LanguageFilesTest, ListsTheFilesThatGiveAStringCount) {
-    folder_.write("de.ini", languageFile("de", 3, "d", "Deutsch"));
-    folder_.write("en.ini", "[en]\nLanguageName=English\n[StringText]\n0=x\n");
-    folder_.write("EN2.INI", languageFile("En2", 1, "e", "English (UK)"));
-    folder_.write(".hidden.ini", languageFile(".hidden", 1, "h"));
-    folder_.write("fr.ini.bak", languageFile("fr", 2, "f",
-                                             "Fran\xE7"
-                                             "ais"));
-    folder_.write("it.txt", languageFile("it", 2, "i"));
-    folder_.write("zero.ini", languageFile("zero", 0, "z"));
-    folder_.write("neg.ini", languageFile("neg", -1, "n"));
-    folder_.makeFolder("dir.ini");
+    m_folder.write("de.ini", languageFile("de", 3, "d", "Deutsch"));
+    m_folder.write("en.ini", "[en]\nLanguageName=English\n[StringText]\n0=x\n");
+    m_folder.write("EN2.INI", languageFile("En2", 1, "e", "English (UK)"));
+    m_folder.write(".hidden.ini", languageFile(".hidden", 1, "h"));
+    m_folder.write("fr.ini.bak", languageFile("fr", 2, "f",
+                                              "Fran\xE7"
+                                              "ais"));
+    m_folder.write("it.txt", languageFile("it", 2, "i"));
+    m_folder.write("zero.ini", languageFile("zero", 0, "z"));
+    m_folder.write("neg.ini", languageFile("neg", -1, "n"));
+    m_folder.makeFolder("dir.ini");
     LanguageFiles languages = files();
     EXPECT_FALSE(languages.languages().has_value()) << "no list before the first listing";
     ASSERT_EQ(languages.listLanguages(), 0);
@@ -64,37 +64,37 @@ TEST_F(LanguageFilesTest, ListsTheFilesThatGiveAStringCount) {
 
 TEST_F(LanguageFilesTest, FileNamesAreReadAsWindows1252) {
     // The file system holds the name in UTF-8; the code and the section are Windows-1252.
-    folder_.write("Fran\xC3\xA7"
-                  "ais.ini",
-                  languageFile("fran\xE7"
-                               "ais",
-                               1, "fr"));
+    m_folder.write("Fran\xC3\xA7"
+                   "ais.ini",
+                   languageFile("fran\xE7"
+                                "ais",
+                                1, "fr"));
     LanguageFiles languages = files();
     ASSERT_EQ(languages.listLanguages(), 0);
     EXPECT_EQ(listedCodes(languages), std::vector<std::string>{"fran\xE7"
                                                                "ais"});
     EXPECT_EQ(languages.loadLanguage("FRAN\xC7"
                                      "AIS",
-                                     table_),
+                                     m_table),
               0);
-    EXPECT_EQ(table_.text(0), "fr0");
+    EXPECT_EQ(m_table.text(0), "fr0");
 }
 
 TEST_F(LanguageFilesTest, AListingThatFindsNothingKeepsThePreviousList) {
-    const std::string de = folder_.write("de.ini", languageFile("de", 3, "d"));
+    const std::string de = m_folder.write("de.ini", languageFile("de", 3, "d"));
     LanguageFiles languages = files();
     ASSERT_EQ(languages.listLanguages(), 0);
     std::remove(de.c_str());
     EXPECT_EQ(languages.listLanguages(), 0);
     EXPECT_EQ(listedCodes(languages), std::vector<std::string>{"de"});
 
-    LanguageFiles unlistable(SettingsFolder{folder_.file("missing/")}, system_);
+    LanguageFiles unlistable(SettingsFolder{m_folder.file("missing/")}, m_system);
     EXPECT_EQ(unlistable.listLanguages(), -1);
     EXPECT_FALSE(unlistable.languages().has_value());
 }
 
 TEST_F(LanguageFilesTest, TheNameIsCutTo19Characters) {
-    folder_.write("de.ini", languageFile("de", 1, "x", "A language name too long"));
+    m_folder.write("de.ini", languageFile("de", 1, "x", "A language name too long"));
     LanguageFiles languages = files();
     ASSERT_EQ(languages.listLanguages(), 0);
     ASSERT_EQ(languages.languages()->size(), 1u);
@@ -102,28 +102,28 @@ TEST_F(LanguageFilesTest, TheNameIsCutTo19Characters) {
 }
 
 TEST_F(LanguageFilesTest, LoadsEveryMatchingFileLastOneWinningSlotBySlot) {
-    folder_.write("de.ini", languageFile("de", 4, "de"));
-    folder_.write("xde.ini", languageFile("de", 2, "xde"));
-    folder_.write("en.ini", languageFile("en", 6, "en"));
-    folder_.write(".de.ini", languageFile("de", 6, "hidden"));
-    EXPECT_EQ(files().loadLanguage("DE", table_), 0) << "the code compares without case";
-    EXPECT_EQ(table_.text(0), "xde0");
-    EXPECT_EQ(table_.text(1), "xde1");
-    EXPECT_EQ(table_.text(2), "de2");
-    EXPECT_EQ(table_.text(3), "de3");
-    EXPECT_EQ(table_.text(4), "") << "neither en.ini nor the hidden file is loaded";
+    m_folder.write("de.ini", languageFile("de", 4, "de"));
+    m_folder.write("xde.ini", languageFile("de", 2, "xde"));
+    m_folder.write("en.ini", languageFile("en", 6, "en"));
+    m_folder.write(".de.ini", languageFile("de", 6, "hidden"));
+    EXPECT_EQ(files().loadLanguage("DE", m_table), 0) << "the code compares without case";
+    EXPECT_EQ(m_table.text(0), "xde0");
+    EXPECT_EQ(m_table.text(1), "xde1");
+    EXPECT_EQ(m_table.text(2), "de2");
+    EXPECT_EQ(m_table.text(3), "de3");
+    EXPECT_EQ(m_table.text(4), "") << "neither en.ini nor the hidden file is loaded";
 }
 
 TEST_F(LanguageFilesTest, ALanguageWithFewerTextsKeepsTheHigherSlots) {
-    folder_.write("first.ini", languageFile("first", 78, "f"));
-    folder_.write("second.ini", languageFile("second", 60, "s"));
+    m_folder.write("first.ini", languageFile("first", 78, "f"));
+    m_folder.write("second.ini", languageFile("second", 60, "s"));
     const LanguageFiles languages = files();
-    languages.loadLanguage("first", table_);
-    languages.loadLanguage("second", table_);
-    EXPECT_EQ(table_.text(59), "s59");
-    EXPECT_EQ(table_.text(60), "f60");
-    EXPECT_EQ(table_.text(77), "f77");
-    EXPECT_EQ(table_.text(78), "");
+    languages.loadLanguage("first", m_table);
+    languages.loadLanguage("second", m_table);
+    EXPECT_EQ(m_table.text(59), "s59");
+    EXPECT_EQ(m_table.text(60), "f60");
+    EXPECT_EQ(m_table.text(77), "f77");
+    EXPECT_EQ(m_table.text(78), "");
 }
 
 TEST_F(LanguageFilesTest, StringCountRules) {
@@ -165,7 +165,7 @@ TEST_F(LanguageFilesTest, StringCountRules) {
             table.setText(i, "old" + std::to_string(i));
         }
         EXPECT_EQ(
-            LanguageFiles(SettingsFolder{folder.path() + "/"}, system_).loadLanguage("de", table),
+            LanguageFiles(SettingsFolder{folder.path() + "/"}, m_system).loadLanguage("de", table),
             0);
         for (const auto& [slot, text] : c.expected) {
             EXPECT_EQ(table.text(slot), text) << "slot " << slot;
@@ -174,14 +174,14 @@ TEST_F(LanguageFilesTest, StringCountRules) {
 }
 
 TEST_F(LanguageFilesTest, NoMatchingFileLeavesTheTable) {
-    folder_.write("de.ini", languageFile("de", 2, "d"));
-    table_.setText(0, "kept");
-    EXPECT_EQ(files().loadLanguage("fr", table_), 0);
-    EXPECT_EQ(table_.text(0), "kept");
-    EXPECT_EQ(
-        LanguageFiles(SettingsFolder{folder_.file("missing/")}, system_).loadLanguage("de", table_),
-        -1);
-    EXPECT_EQ(table_.text(0), "kept");
+    m_folder.write("de.ini", languageFile("de", 2, "d"));
+    m_table.setText(0, "kept");
+    EXPECT_EQ(files().loadLanguage("fr", m_table), 0);
+    EXPECT_EQ(m_table.text(0), "kept");
+    EXPECT_EQ(LanguageFiles(SettingsFolder{m_folder.file("missing/")}, m_system)
+                  .loadLanguage("de", m_table),
+              -1);
+    EXPECT_EQ(m_table.text(0), "kept");
 }
 
 TEST_F(LanguageFilesTest, JunkLanguageFilesDoNoHarm) {
@@ -189,13 +189,13 @@ TEST_F(LanguageFilesTest, JunkLanguageFilesDoNoHarm) {
     for (int i = 0; i < 30000; ++i) {
         junk += static_cast<char>((i * 131 + 7) % 256);
     }
-    folder_.write("de.ini", junk);
-    folder_.write("junk.ini", std::string(4096, '\0'));
+    m_folder.write("de.ini", junk);
+    m_folder.write("junk.ini", std::string(4096, '\0'));
     LanguageFiles languages = files();
     EXPECT_EQ(languages.listLanguages(), 0);
-    EXPECT_EQ(languages.loadLanguage("de", table_), 0);
+    EXPECT_EQ(languages.loadLanguage("de", m_table), 0);
     for (int i = 0; i < LanguageTable::kSlotCount; ++i) {
-        EXPECT_LE(table_.text(i).size(), 254u);
+        EXPECT_LE(m_table.text(i).size(), 254u);
     }
 }
 
@@ -224,7 +224,7 @@ TEST_F(LanguageFilesTest, StartUpLanguage) {
         if (c.fileName != nullptr) {
             folder.write(c.fileName, c.text);
         }
-        const LanguageFiles languages(SettingsFolder{folder.path() + "/"}, system_);
+        const LanguageFiles languages(SettingsFolder{folder.path() + "/"}, m_system);
         EXPECT_EQ(languages.currentLanguageCode(), c.code);
         LanguageTable table;
         languages.loadStartupLanguage(table);

@@ -18,7 +18,7 @@ constexpr int kUsedTextNumbers[] = {0,  3,  7,  8,  10, 11, 12, 13, 14, 17, 18, 
 class ShippedLanguagesTest : public ::testing::TestWithParam<const char*> {
 protected:
     LanguageFiles shipped() const {
-        return LanguageFiles(SettingsFolder{FALBRIX_LANG_DIR}, system_);
+        return LanguageFiles(SettingsFolder{FALBRIX_LANG_DIR}, m_system);
     }
 
     LanguageTable load(const char* code) const {
@@ -27,7 +27,7 @@ protected:
         return table;
     }
 
-    SystemEnvironment system_;
+    SystemEnvironment m_system;
 };
 
 TEST_P(ShippedLanguagesTest, GivesEveryUsedText) {

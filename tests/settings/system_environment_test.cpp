@@ -18,13 +18,13 @@ using testing::TempFolder;
 class WorkingDirectory {
 public:
     explicit WorkingDirectory(const std::string& path)
-        : previous_(SystemEnvironment().workingDirectory()) {
+        : m_previous(SystemEnvironment().workingDirectory()) {
         EXPECT_EQ(::chdir(path.c_str()), 0);
     }
-    ~WorkingDirectory() { EXPECT_EQ(::chdir(previous_.c_str()), 0); }
+    ~WorkingDirectory() { EXPECT_EQ(::chdir(m_previous.c_str()), 0); }
 
 private:
-    std::string previous_;
+    std::string m_previous;
 };
 
 TEST(SystemEnvironment, ListsFoldersAndTellsFilesFromFolders) {

@@ -43,16 +43,16 @@ const QString& mixedPdf() {
 class PageViewWithMixedSizes : public ::testing::Test {
 protected:
     void open() {
-        view_ = std::make_unique<view::PageView>(pdf::PdfDocument::open(mixedPdf()));
-        view_->resize(900, 1000);
-        view_->show();
-        QObject::connect(view_.get(), &view::PageView::currentPageDrawn,
-                         [this] { zoomAtDrawn_.push_back(view_->zoom()); });
-        QObject::connect(view_.get(), &view::PageView::currentPageChanged,
-                         [this](int page) { pagesChanged_.push_back(page); });
+        m_view = std::make_unique<view::PageView>(pdf::PdfDocument::open(mixedPdf()));
+        m_view->resize(900, 1000);
+        m_view->show();
+        QObject::connect(m_view.get(), &view::PageView::currentPageDrawn,
+                         [this] { m_zoomAtDrawn.push_back(m_view->zoom()); });
+        QObject::connect(m_view.get(), &view::PageView::currentPageChanged,
+                         [this](int page) { m_pagesChanged.push_back(page); });
     }
 
-    double scale() const { return view_->zoom() * view::kPixelsPerPointAtFullSize; }
+    double scale() const { return m_view->zoom() * view::kPixelsPerPointAtFullSize; }
     // The layout the view would have had knowing every size from the start.
     view::PageLayout exactLayout() const {
         std::vector<QSizeF> sizes;
@@ -60,29 +60,29 @@ protected:
             sizes.push_back(sizeOf(page));
         }
         view::PageLayout layout(sizes);
-        layout.update(scale(), view_->viewport()->width());
+        layout.update(scale(), m_view->viewport()->width());
         return layout;
     }
     bool laidOutExactly() const {
-        return view_->verticalScrollBar()->maximum() ==
-               exactLayout().contentSize().height() - view_->viewport()->height();
+        return m_view->verticalScrollBar()->maximum() ==
+               exactLayout().contentSize().height() - m_view->viewport()->height();
     }
     // Every size is read and the current page drawn at the zoom the view ends at.
     bool settle() {
         const bool settled = testing::waitFor([this] {
-            return laidOutExactly() && !zoomAtDrawn_.empty() &&
-                   zoomAtDrawn_.back() == view_->zoom();
+            return laidOutExactly() && !m_zoomAtDrawn.empty() &&
+                   m_zoomAtDrawn.back() == m_view->zoom();
         });
         QTest::qWait(200); // a drawing announced late would show now
         return settled;
     }
     int drawnAtZoom(double zoom) const {
-        return static_cast<int>(std::count(zoomAtDrawn_.begin(), zoomAtDrawn_.end(), zoom));
+        return static_cast<int>(std::count(m_zoomAtDrawn.begin(), m_zoomAtDrawn.end(), zoom));
     }
 
-    std::unique_ptr<view::PageView> view_;
-    std::vector<double> zoomAtDrawn_;
-    std::vector<int> pagesChanged_;
+    std::unique_ptr<view::PageView> m_view;
+    std::vector<double> m_zoomAtDrawn;
+    std::vector<int> m_pagesChanged;
 };
 
 TEST_F(PageViewWithMixedSizes, FixtureFileHoldsPagesOfTheirOwnSize) {
@@ -97,60 +97,60 @@ TEST_F(PageViewWithMixedSizes, FixtureFileHoldsPagesOfTheirOwnSize) {
 
 TEST_F(PageViewWithMixedSizes, FitWidthEndsAtTheWidestPageDrawnOnceAtThatZoom) {
     open();
-    view_->goToPage(kWidePage);
+    m_view->goToPage(kWidePage);
     ASSERT_TRUE(settle());
-    EXPECT_NEAR(scale(), (view_->viewport()->width() - 2.0 * kGap) / kWideSize.width, 1e-9);
-    EXPECT_EQ(drawnAtZoom(view_->zoom()), 1);
-    EXPECT_EQ(view_->currentPage(), kWidePage);
-    EXPECT_EQ(pagesChanged_, std::vector<int>{kWidePage});
+    EXPECT_NEAR(scale(), (m_view->viewport()->width() - 2.0 * kGap) / kWideSize.width, 1e-9);
+    EXPECT_EQ(drawnAtZoom(m_view->zoom()), 1);
+    EXPECT_EQ(m_view->currentPage(), kWidePage);
+    EXPECT_EQ(m_pagesChanged, std::vector<int>{kWidePage});
     // The page lies where the exact layout puts it, at the top of the viewport.
-    const QRectF shown = view_->pageToViewport(kWidePage, QRectF(QPointF(), sizeOf(kWidePage)));
+    const QRectF shown = m_view->pageToViewport(kWidePage, QRectF(QPointF(), sizeOf(kWidePage)));
     EXPECT_NEAR(shown.top(), kGap, 0.5);
     EXPECT_NEAR(shown.width(), exactLayout().pageRect(kWidePage).width(), 1.0);
 }
 
 TEST_F(PageViewWithMixedSizes, FitPageFollowsTheCurrentPagesRealSize) {
     open();
-    view_->setZoom(view::ZoomMode::FitPage, 1.0);
+    m_view->setZoom(view::ZoomMode::FitPage, 1.0);
     const auto fitScale = [this](const testing::PageSize& page) {
-        const QSize viewport = view_->viewport()->size();
+        const QSize viewport = m_view->viewport()->size();
         return std::min((viewport.width() - 2.0 * kGap) / page.width,
                         (viewport.height() - 2.0 * kGap) / page.height);
     };
-    view_->goToPage(kWidePage);
+    m_view->goToPage(kWidePage);
     ASSERT_TRUE(settle());
     EXPECT_NEAR(scale(), fitScale(kWideSize), 1e-9);
-    EXPECT_EQ(drawnAtZoom(view_->zoom()), 1);
+    EXPECT_EQ(drawnAtZoom(m_view->zoom()), 1);
     // The next page has the first page's size and is fitted by its height; the wide page then
     // no longer fits the width, and the horizontal scroll bar takes from the viewport's height.
-    view_->goToPage(kWidePage + 1);
+    m_view->goToPage(kWidePage + 1);
     ASSERT_TRUE(settle());
     EXPECT_NEAR(scale(), fitScale(testing::kFixturePageSize), 1e-9);
-    EXPECT_EQ(drawnAtZoom(view_->zoom()), 1);
+    EXPECT_EQ(drawnAtZoom(m_view->zoom()), 1);
 }
 
 TEST_F(PageViewWithMixedSizes, FixedZoomKeepsTheCurrentPageWhereTheUserScrolledIt) {
     open();
     // Low enough that the wide page needs no horizontal scroll bar: a scroll bar coming resizes
     // the viewport, and a resize goes to the current page's top.
-    view_->resize(900, 300);
-    view_->setZoom(view::ZoomMode::Fixed, 0.5);
+    m_view->resize(900, 300);
+    m_view->setZoom(view::ZoomMode::Fixed, 0.5);
     constexpr int kPage = 990;
     constexpr int kScrolled = 100;
-    view_->goToPage(kPage);
-    ASSERT_TRUE(testing::waitFor([this] { return !zoomAtDrawn_.empty(); }));
-    view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->value() + kScrolled);
+    m_view->goToPage(kPage);
+    ASSERT_TRUE(testing::waitFor([this] { return !m_zoomAtDrawn.empty(); }));
+    m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value() + kScrolled);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(view_->currentPage(), kPage);
-    EXPECT_NEAR(view_->pageToViewport(kPage, QRectF(0, 0, 1, 1)).top(), kGap - kScrolled, 0.5);
-    EXPECT_EQ(view_->verticalScrollBar()->value(),
+    EXPECT_EQ(m_view->currentPage(), kPage);
+    EXPECT_NEAR(m_view->pageToViewport(kPage, QRectF(0, 0, 1, 1)).top(), kGap - kScrolled, 0.5);
+    EXPECT_EQ(m_view->verticalScrollBar()->value(),
               exactLayout().pageRect(kPage).top() - kGap + kScrolled);
     // Sizes corrected at a fixed zoom change no drawing of the current page.
-    EXPECT_EQ(zoomAtDrawn_.size(), 1u);
+    EXPECT_EQ(m_zoomAtDrawn.size(), 1u);
 
     // The small page, once gone to, lies at the top at its own size.
-    view_->goToPage(kSmallPage);
-    const QRectF shown = view_->pageToViewport(kSmallPage, QRectF(QPointF(), sizeOf(kSmallPage)));
+    m_view->goToPage(kSmallPage);
+    const QRectF shown = m_view->pageToViewport(kSmallPage, QRectF(QPointF(), sizeOf(kSmallPage)));
     EXPECT_NEAR(shown.height(), kSmallSize.height * 0.5 * view::kPixelsPerPointAtFullSize, 1.0);
     EXPECT_NEAR(shown.top(), kGap, 0.5);
 }
@@ -159,13 +159,13 @@ TEST_F(PageViewWithMixedSizes, ClosingRightAfterOpeningIsSafe) {
     // The renderer is still reading sizes and pages when the view goes; whatever it delivers
     // late must not reach the destroyed view.
     for (int i = 0; i < 20; ++i) {
-        zoomAtDrawn_.clear();
+        m_zoomAtDrawn.clear();
         open();
         const int page = i * 37 % kPages;
-        view_->goToPage(page);
+        m_view->goToPage(page);
         QTest::qWait(i % 3);
-        EXPECT_EQ(view_->currentPage(), page);
-        view_.reset();
+        EXPECT_EQ(m_view->currentPage(), page);
+        m_view.reset();
         QTest::qWait(1);
     }
 }

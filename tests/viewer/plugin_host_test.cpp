@@ -20,45 +20,45 @@ const QString kGoodPlugins = QStringLiteral(TEST_PLUGIN_ROOT "/good");
 class ViewerWithTestPlugin : public ::testing::Test {
 protected:
     void SetUp() override {
-        window_ = std::make_unique<app::MainWindow>();
-        window_->loadPlugins({kGoodPlugins});
+        m_window = std::make_unique<app::MainWindow>();
+        m_window->loadPlugins({kGoodPlugins});
         void* module = dlopen(TEST_PLUGIN_ROOT "/good/test_plugin.so", RTLD_NOW | RTLD_NOLOAD);
         ASSERT_TRUE(module) << "the viewer did not load the test module";
         auto controlOf =
             reinterpret_cast<TestPluginControlProc>(dlsym(module, FALBRIX_TEST_PLUGIN_CONTROL));
         dlclose(module); // only drops the reference taken here
         ASSERT_TRUE(controlOf);
-        control_ = controlOf();
-        window_->showAndNotify();
+        m_control = controlOf();
+        m_window->showAndNotify();
     }
-    void TearDown() override { window_.reset(); }
+    void TearDown() override { m_window.reset(); }
 
-    FalbrixTable view() const { return control_->acroView; }
-    FalbrixTable model() const { return control_->pdModel; }
+    FalbrixTable view() const { return m_control->acroView; }
+    FalbrixTable model() const { return m_control->pdModel; }
 
     FalbrixDocument open(const QString& path) {
         return FALBRIX_CALL(view(), OpenDocument)(path.toLocal8Bit().constData(), nullptr, nullptr);
     }
     // Waits until the page view of the document has announced a drawn page `calls` times.
     bool waitForDrawnCalls(int calls) {
-        return testing::waitFor([&] { return control_->pageDrawnCalls >= calls; });
+        return testing::waitFor([&] { return m_control->pageDrawnCalls >= calls; });
     }
     bool saw(const std::string& event) const {
-        return std::find(control_->events.begin(), control_->events.end(), event) !=
-               control_->events.end();
+        return std::find(m_control->events.begin(), m_control->events.end(), event) !=
+               m_control->events.end();
     }
 
-    std::unique_ptr<app::MainWindow> window_;
-    TestPluginControl* control_ = nullptr;
+    std::unique_ptr<app::MainWindow> m_window;
+    TestPluginControl* m_control = nullptr;
 };
 
 TEST_F(ViewerWithTestPlugin, RunsTheHandshakeInOrderAndGrantsTheTables) {
-    const std::vector<std::string> start(control_->events.begin(), control_->events.begin() + 6);
+    const std::vector<std::string> start(m_control->events.begin(), m_control->events.begin() + 6);
     EXPECT_EQ(start, (std::vector<std::string>{"PlugInMain", "setup", "handshake", "register",
                                                "init", "started"}));
-    EXPECT_EQ(control_->winVersion, 0x20002u);
-    const auto getTable = FALBRIX_CALL(control_->core, GetTable);
-    const auto atom = FALBRIX_CALL(control_->core, AtomFromString);
+    EXPECT_EQ(m_control->winVersion, 0x20002u);
+    const auto getTable = FALBRIX_CALL(m_control->core, GetTable);
+    const auto atom = FALBRIX_CALL(m_control->core, AtomFromString);
     EXPECT_EQ(atom("AcroView"), atom("AcroView"));
     EXPECT_NE(atom("AcroView"), atom("Win"));
     EXPECT_EQ(atom(""), 0);
@@ -77,25 +77,25 @@ TEST_F(ViewerWithTestPlugin, RunsTheHandshakeInOrderAndGrantsTheTables) {
 }
 
 TEST_F(ViewerWithTestPlugin, PluginMenuComesLastAndRunsItsExecuteProcedure) {
-    const QList<QAction*> menus = window_->menuBar()->actions();
+    const QList<QAction*> menus = m_window->menuBar()->actions();
     QStringList names;
     for (QAction* action : menus) {
         names.append(action->menu()->objectName());
     }
     EXPECT_EQ(names, (QStringList{"File", "View", "Go", "Window", "Help", "Test:Menu"}));
-    auto* about = window_->menuBar()->findChild<QMenu*>(FALBRIX_ABOUT_EXTENSIONS_MENU);
+    auto* about = m_window->menuBar()->findChild<QMenu*>(FALBRIX_ABOUT_EXTENSIONS_MENU);
     ASSERT_TRUE(about);
     ASSERT_EQ(about->actions().size(), 1);
     EXPECT_EQ(about->actions()[0]->text(), QStringLiteral("Falbrix_Test"));
 
-    QAction* run = window_->findChild<QAction*>(QStringLiteral("Test:Run"));
+    QAction* run = m_window->findChild<QAction*>(QStringLiteral("Test:Run"));
     ASSERT_TRUE(run);
     EXPECT_EQ(run->text(), QStringLiteral("&Run"));
     run->trigger();
     EXPECT_TRUE(saw("execute"));
     // A name in use is refused, and a menu found by name is the one the plug-in made.
     FalbrixMenubar menubar = FALBRIX_CALL(view(), GetMenubar)();
-    EXPECT_FALSE(FALBRIX_CALL(view(), NewMenu)("Again", "Test:Menu", control_->extension));
+    EXPECT_FALSE(FALBRIX_CALL(view(), NewMenu)("Again", "Test:Menu", m_control->extension));
     EXPECT_TRUE(FALBRIX_CALL(view(), FindMenu)(menubar, "Test:Menu"));
     EXPECT_FALSE(FALBRIX_CALL(view(), FindMenu)(menubar, "No:Such:Menu"));
 }
@@ -103,8 +103,8 @@ TEST_F(ViewerWithTestPlugin, PluginMenuComesLastAndRunsItsExecuteProcedure) {
 TEST_F(ViewerWithTestPlugin, OpensGoesToPageAndCloses) {
     const QString path = testing::fixturePdf("open_close.pdf");
     // The "Win_K" file system takes '\' separators.
-    FalbrixFileSystem winK = FALBRIX_CALL(control_->acroSupport, FileSystemFromName)(
-        FALBRIX_CALL(control_->core, AtomFromString)(FALBRIX_FILE_SYSTEM_WIN_K));
+    FalbrixFileSystem winK = FALBRIX_CALL(m_control->acroSupport, FileSystemFromName)(
+        FALBRIX_CALL(m_control->core, AtomFromString)(FALBRIX_FILE_SYSTEM_WIN_K));
     ASSERT_TRUE(winK);
     QString backslashed = path;
     backslashed.replace('/', '\\');
@@ -118,20 +118,20 @@ TEST_F(ViewerWithTestPlugin, OpensGoesToPageAndCloses) {
     FalbrixPageView pageView = FALBRIX_CALL(view(), GetPageView)(document);
     EXPECT_EQ(FALBRIX_CALL(view(), GetPageViewDocument)(pageView), document);
     ASSERT_TRUE(waitForDrawnCalls(1));
-    EXPECT_EQ(control_->events.back(), "drawn 0");
+    EXPECT_EQ(m_control->events.back(), "drawn 0");
 
     FALBRIX_CALL(view(), ShowDocumentWindow)(FALBRIX_CALL(view(), GetDocumentWindow)(document));
     FALBRIX_CALL(view(), GoToPage)(pageView, 2);
     FALBRIX_CALL(view(), RefreshPageView)(pageView);
     EXPECT_EQ(FALBRIX_CALL(view(), GetPageNumber)(pageView), 2);
     ASSERT_TRUE(waitForDrawnCalls(2));
-    EXPECT_EQ(control_->events.back(), "drawn 2");
+    EXPECT_EQ(m_control->events.back(), "drawn 2");
     // Going to a page and refreshing it is one drawing, announced once.
     QTest::qWait(200);
-    EXPECT_EQ(control_->pageDrawnCalls, 2);
+    EXPECT_EQ(m_control->pageDrawnCalls, 2);
 
     EXPECT_TRUE(FALBRIX_CALL(view(), CloseDocument)(document, 1));
-    EXPECT_EQ(control_->lastClosing, document);
+    EXPECT_EQ(m_control->lastClosing, document);
     EXPECT_FALSE(FALBRIX_CALL(view(), GetActiveDocument)());
     // Handles of a closed document fail without harm; without a frame they answer 0.
     EXPECT_EQ(FALBRIX_CALL(model(), GetPageCount)(pdf), 0);
@@ -145,7 +145,7 @@ TEST_F(ViewerWithTestPlugin, PageDrawnProcedureRunsOnceOnEveryZoomAndResize) {
     ASSERT_TRUE(waitForDrawnCalls(1));
     FALBRIX_CALL(view(), GoToPage)(pageView, 1);
     ASSERT_TRUE(waitForDrawnCalls(2));
-    view::PageView* pageWidget = window_->currentDocument()->pageView();
+    view::PageView* pageWidget = m_window->currentDocument()->pageView();
     const FalbrixViewState fixed{sizeof(FalbrixViewState), kFalbrixZoomFixed, 0x18000, 0};
     const FalbrixViewState fitPage{sizeof(FalbrixViewState), kFalbrixZoomFitPage, 0, 0};
     struct Step {
@@ -154,24 +154,28 @@ TEST_F(ViewerWithTestPlugin, PageDrawnProcedureRunsOnceOnEveryZoomAndResize) {
     };
     const std::vector<Step> steps{
         {"fixed zoom from the plug-in",
-         [&] { FALBRIX_CALL(view(), SetViewState)
-               (document, &fixed); }},
+         [&] {
+             FALBRIX_CALL(view(), SetViewState)
+             (document, &fixed);
+         }},
         {"zoom in", [&] { pageWidget->zoomIn(); }},
-        {"resize at a fixed zoom", [&] { window_->resize(700, 800); }},
+        {"resize at a fixed zoom", [&] { m_window->resize(700, 800); }},
         {"fit width", [&] { pageWidget->setZoom(view::ZoomMode::FitWidth, 1.0); }},
-        {"resize at fit width", [&] { window_->resize(1000, 900); }},
+        {"resize at fit width", [&] { m_window->resize(1000, 900); }},
         {"fit page from the plug-in",
-         [&] { FALBRIX_CALL(view(), SetViewState)
-               (document, &fitPage); }},
-        {"resize at fit page", [&] { window_->resize(800, 700); }},
+         [&] {
+             FALBRIX_CALL(view(), SetViewState)
+             (document, &fitPage);
+         }},
+        {"resize at fit page", [&] { m_window->resize(800, 700); }},
     };
     for (const Step& step : steps) {
-        const int before = control_->pageDrawnCalls;
+        const int before = m_control->pageDrawnCalls;
         step.change();
         EXPECT_TRUE(waitForDrawnCalls(before + 1)) << step.name;
         QTest::qWait(200); // a second announcement would come by now
-        EXPECT_EQ(control_->pageDrawnCalls, before + 1) << step.name;
-        EXPECT_EQ(control_->events.back(), "drawn 1") << step.name;
+        EXPECT_EQ(m_control->pageDrawnCalls, before + 1) << step.name;
+        EXPECT_EQ(m_control->events.back(), "drawn 1") << step.name;
     }
 }
 
@@ -234,20 +238,20 @@ std::pair<int, int> redAndWhite(const QImage& image, const QRect& box) {
 
 TEST_F(ViewerWithTestPlugin, HighlightPaintsTheColourOverExactlyTheWordsAndNoNewDrawing) {
     // Words 0 and 2 of page 2: "Über" and "Haus."; "das" between them stays unmarked.
-    control_->highlightInPageDrawn = {{0, 1}, {2, 1}};
+    m_control->highlightInPageDrawn = {{0, 1}, {2, 1}};
     FalbrixDocument document = open(testing::fixturePdf("highlight.pdf"));
     FalbrixPageView pageView = FALBRIX_CALL(view(), GetPageView)(document);
     ASSERT_TRUE(waitForDrawnCalls(1));
     FALBRIX_CALL(view(), GoToPage)(pageView, 1);
     ASSERT_TRUE(waitForDrawnCalls(2));
     QTest::qWait(300);
-    EXPECT_EQ(control_->pageDrawnCalls, 2) << "a highlight must not cause another drawing";
+    EXPECT_EQ(m_control->pageDrawnCalls, 2) << "a highlight must not cause another drawing";
 
-    app::DocumentWindow* shown = window_->currentDocument();
+    app::DocumentWindow* shown = m_window->currentDocument();
     ASSERT_TRUE(shown);
     view::PageView* pageWidget = shown->pageView();
     const QImage image = pageWidget->viewport()->grab().toImage();
-    ASSERT_TRUE(window_->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/highlighted_words.png")));
+    ASSERT_TRUE(m_window->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/highlighted_words.png")));
     const std::vector<host::HostWord>& words = shown->words(1);
     ASSERT_EQ(words.size(), 6u);
     for (size_t i = 0; i < words.size(); ++i) {
@@ -283,20 +287,20 @@ TEST_F(ViewerWithTestPlugin, ViewStateCarriesZoomToTheNextDocument) {
 
     FalbrixDocument second = open(testing::fixturePdf("view_state_b.pdf"));
     FALBRIX_CALL(view(), SetViewState)(second, &state);
-    EXPECT_DOUBLE_EQ(window_->currentDocument()->pageView()->zoom(), 1.5);
+    EXPECT_DOUBLE_EQ(m_window->currentDocument()->pageView()->zoom(), 1.5);
 
     const FalbrixViewState fitPage{sizeof(FalbrixViewState), kFalbrixZoomFitPage, 0, 0};
     FALBRIX_CALL(view(), SetViewState)(second, &fitPage);
     FALBRIX_CALL(view(), GetViewState)(second, &state);
     EXPECT_EQ(state.zoomMode, kFalbrixZoomFitPage);
-    EXPECT_EQ(window_->currentDocument()->pageView()->zoomMode(), view::ZoomMode::FitPage);
+    EXPECT_EQ(m_window->currentDocument()->pageView()->zoomMode(), view::ZoomMode::FitPage);
 }
 
 TEST_F(ViewerWithTestPlugin, FailureInsideAFrameReachesItsRestoreProcedure) {
     FalbrixDocument document = open(testing::fixturePdf("frame.pdf"));
     FalbrixPageView pageView = FALBRIX_CALL(view(), GetPageView)(document);
     int32_t error = 0;
-    EXPECT_TRUE(control_->failInsideFrame(pageView, &error));
+    EXPECT_TRUE(m_control->failInsideFrame(pageView, &error));
     EXPECT_EQ(error, kFalbrixErrorBadArgument);
     // The viewer is unharmed and still answers.
     EXPECT_EQ(FALBRIX_CALL(view(), GetPageNumber)(pageView), 0);
@@ -306,29 +310,29 @@ TEST_F(ViewerWithTestPlugin, PluginsMayCloseDocumentsFromInsideAnyCallback) {
     const QString path = testing::fixturePdf("callbacks.pdf");
     open(path);
     open(path);
-    ASSERT_EQ(window_->documentCount(), 2);
-    control_->closeAllOnExecute = true;
-    window_->findChild<QAction*>(QStringLiteral("Test:Run"))->trigger();
-    EXPECT_EQ(window_->documentCount(), 0);
+    ASSERT_EQ(m_window->documentCount(), 2);
+    m_control->closeAllOnExecute = true;
+    m_window->findChild<QAction*>(QStringLiteral("Test:Run"))->trigger();
+    EXPECT_EQ(m_window->documentCount(), 0);
 
     // From inside the page-drawn procedure.
     open(path);
-    control_->closeInPageDrawn = true;
-    ASSERT_TRUE(testing::waitFor([&] { return window_->documentCount() == 0; }));
+    m_control->closeInPageDrawn = true;
+    ASSERT_TRUE(testing::waitFor([&] { return m_window->documentCount() == 0; }));
 
     // From inside the document-closing notification of another document.
     FalbrixDocument first = open(path);
     open(path);
     open(path);
-    control_->closeOthersWhenClosing = true;
+    m_control->closeOthersWhenClosing = true;
     EXPECT_TRUE(FALBRIX_CALL(view(), CloseDocument)(first, 1));
-    EXPECT_EQ(window_->documentCount(), 0);
+    EXPECT_EQ(m_window->documentCount(), 0);
     QTest::qWait(100); // the closed windows are deleted from the event loop
 }
 
 TEST_F(ViewerWithTestPlugin, UnloadProcedureRunsWhenTheViewerCloses) {
-    window_->close();
-    EXPECT_EQ(control_->events.back(), "unload");
+    m_window->close();
+    EXPECT_EQ(m_control->events.back(), "unload");
 }
 
 } // namespace

@@ -19,32 +19,32 @@ DocumentWindow* DocumentWindow::open(const QString& path, QWidget* parent) {
 
 DocumentWindow::DocumentWindow(const QString& path, std::unique_ptr<pdf::PdfDocument> pdf,
                                QWidget* parent)
-    : QWidget(parent), path_(path), pageView_(new view::PageView(std::move(pdf), this)) {
+    : QWidget(parent), m_path(path), m_pageView(new view::PageView(std::move(pdf), this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pageView_);
-    setFocusProxy(pageView_);
+    layout->addWidget(m_pageView);
+    setFocusProxy(m_pageView);
 }
 
 QString DocumentWindow::title() const {
-    return QFileInfo(path_).fileName();
+    return QFileInfo(m_path).fileName();
 }
 
 const std::vector<host::HostWord>& DocumentWindow::words(int page) {
-    auto found = words_.find(page);
-    if (found == words_.end()) {
-        if (words_.size() >= kPagesOfWordsKept) {
-            words_.erase(words_.begin());
+    auto found = m_words.find(page);
+    if (found == m_words.end()) {
+        if (m_words.size() >= kPagesOfWordsKept) {
+            m_words.erase(m_words.begin());
         }
-        if (!wordsPdf_) {
-            wordsPdf_ = pdf::PdfDocument::open(path_);
+        if (!m_wordsPdf) {
+            m_wordsPdf = pdf::PdfDocument::open(m_path);
         }
         // A file gone or changed since it was opened has no words rather than wrong ones.
         std::vector<host::HostWord> words;
-        if (wordsPdf_ && wordsPdf_->pageCount() == pageCount()) {
-            words = host::toHostWords(wordsPdf_->words(page));
+        if (m_wordsPdf && m_wordsPdf->pageCount() == pageCount()) {
+            words = host::toHostWords(m_wordsPdf->words(page));
         }
-        found = words_.emplace(page, std::move(words)).first;
+        found = m_words.emplace(page, std::move(words)).first;
     }
     return found->second;
 }

@@ -18,22 +18,22 @@ public:
     // Nullptr when the file is no readable PDF.
     static DocumentWindow* open(const QString& path, QWidget* parent = nullptr);
 
-    const QString& path() const { return path_; }
+    const QString& path() const { return m_path; }
     QString title() const;
-    view::PageView* pageView() const { return pageView_; }
-    int pageCount() const { return pageView_->pageCount(); }
+    view::PageView* pageView() const { return m_pageView; }
+    int pageCount() const { return m_pageView->pageCount(); }
     // page must be in range; kept for a few pages, since plug-ins read a page once per term.
     const std::vector<host::HostWord>& words(int page);
 
 private:
     DocumentWindow(const QString& path, std::unique_ptr<pdf::PdfDocument> pdf, QWidget* parent);
 
-    QString path_;
-    view::PageView* pageView_;
+    QString m_path;
+    view::PageView* m_pageView;
     // The page view renders from the document opened to check the file; the words come from a
     // second one, opened when a plug-in first asks.
-    std::unique_ptr<pdf::PdfDocument> wordsPdf_;
-    std::map<int, std::vector<host::HostWord>> words_;
+    std::unique_ptr<pdf::PdfDocument> m_wordsPdf;
+    std::map<int, std::vector<host::HostWord>> m_words;
 };
 
 } // namespace falbrix::app

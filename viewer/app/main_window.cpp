@@ -21,20 +21,20 @@
 
 namespace falbrix::app {
 
-MainWindow::MainWindow() : tabs_(new QTabWidget(this)) {
+MainWindow::MainWindow() : m_tabs(new QTabWidget(this)) {
     setWindowTitle(QStringLiteral("falbrix-viewer"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("falbrix-viewer")));
     setAcceptDrops(true);
-    tabs_->setDocumentMode(true);
-    tabs_->setTabsClosable(true);
-    tabs_->setMovable(true);
-    setCentralWidget(tabs_);
-    host_ = std::make_unique<host::PluginHost>(*this);
+    m_tabs->setDocumentMode(true);
+    m_tabs->setTabsClosable(true);
+    m_tabs->setMovable(true);
+    setCentralWidget(m_tabs);
+    m_host = std::make_unique<host::PluginHost>(*this);
     buildPageBox();
     buildMenus();
-    connect(tabs_, &QTabWidget::tabCloseRequested, this,
-            [this](int index) { host_->closeWindow(documentAt(index)); });
-    connect(tabs_, &QTabWidget::currentChanged, this, [this] { updatePageBox(); });
+    connect(m_tabs, &QTabWidget::tabCloseRequested, this,
+            [this](int index) { m_host->closeWindow(documentAt(index)); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { updatePageBox(); });
     resize(900, 1000);
 }
 
@@ -43,64 +43,64 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::shutDown() {
-    if (shutDown_) {
+    if (m_shutDown) {
         return;
     }
-    shutDown_ = true;
-    host_->closeAllDocuments();
-    host_->unloadModules();
+    m_shutDown = true;
+    m_host->closeAllDocuments();
+    m_host->unloadModules();
 }
 
 void MainWindow::loadPlugins(const QStringList& folders, bool start) {
     for (const QString& module : host::findModules(folders)) {
-        host_->loadModule(module);
+        m_host->loadModule(module);
     }
     if (start) {
-        host_->startModules();
+        m_host->startModules();
     }
     fillAboutExtensions();
 }
 
 void MainWindow::showAndNotify() {
     show();
-    host_->notifyViewerStarted();
+    m_host->notifyViewerStarted();
 }
 
 void MainWindow::openFiles(const QStringList& paths) {
     for (const QString& path : paths) {
-        if (!host_->openDocument(path)) {
+        if (!m_host->openDocument(path)) {
             statusBar()->showMessage(tr("Cannot open %1 as a PDF file").arg(path), 10000);
         }
     }
 }
 
 DocumentWindow* MainWindow::documentAt(int index) const {
-    return qobject_cast<DocumentWindow*>(tabs_->widget(index));
+    return qobject_cast<DocumentWindow*>(m_tabs->widget(index));
 }
 
 int MainWindow::documentCount() const {
-    return tabs_->count();
+    return m_tabs->count();
 }
 
 DocumentWindow* MainWindow::addDocument(const QString& path) {
-    DocumentWindow* window = DocumentWindow::open(path, tabs_);
+    DocumentWindow* window = DocumentWindow::open(path, m_tabs);
     if (!window) {
         return nullptr;
     }
-    const int index = tabs_->addTab(window, window->title());
-    tabs_->setTabToolTip(index, window->path());
+    const int index = m_tabs->addTab(window, window->title());
+    m_tabs->setTabToolTip(index, window->path());
     connect(window->pageView(), &view::PageView::currentPageChanged, this,
             [this] { updatePageBox(); });
     connect(window->pageView(), &view::PageView::zoomChanged, this, [this] { updatePageBox(); });
-    tabs_->setCurrentWidget(window);
+    m_tabs->setCurrentWidget(window);
     window->setFocus();
     return window;
 }
 
 void MainWindow::removeDocument(DocumentWindow* window) {
-    const int index = tabs_->indexOf(window);
+    const int index = m_tabs->indexOf(window);
     if (index >= 0) {
-        tabs_->removeTab(index);
+        m_tabs->removeTab(index);
     }
     window->hide();
     window->deleteLater();
@@ -108,11 +108,11 @@ void MainWindow::removeDocument(DocumentWindow* window) {
 }
 
 DocumentWindow* MainWindow::currentDocument() const {
-    return qobject_cast<DocumentWindow*>(tabs_->currentWidget());
+    return qobject_cast<DocumentWindow*>(m_tabs->currentWidget());
 }
 
 void MainWindow::showDocument(DocumentWindow* window) {
-    tabs_->setCurrentWidget(window);
+    m_tabs->setCurrentWidget(window);
     raise();
     activateWindow();
 }
@@ -149,7 +149,7 @@ void MainWindow::buildMenus() {
                                                 tr("PDF files (*.pdf);;All files (*)")));
     });
     file->addAction(tr("&Close"), QKeySequence::Close, this,
-                    [this] { host_->closeWindow(currentDocument()); });
+                    [this] { m_host->closeWindow(currentDocument()); });
     file->addSeparator();
     file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
 
@@ -181,17 +181,17 @@ void MainWindow::buildMenus() {
         withCurrentView([](view::PageView& v) { v.goToPage(v.pageCount() - 1); });
     });
     go->addAction(tr("&Go to Page..."), QKeySequence(Qt::CTRL | Qt::Key_G), this, [this] {
-        pageBox_->setFocus();
-        pageBox_->selectAll();
+        m_pageBox->setFocus();
+        m_pageBox->selectAll();
     });
 
-    windowMenu_ = addNamedMenu(tr("&Window"), QStringLiteral("Window"));
+    m_windowMenu = addNamedMenu(tr("&Window"), QStringLiteral("Window"));
     fillWindowMenu();
-    connect(windowMenu_, &QMenu::aboutToShow, this, [this] { fillWindowMenu(); });
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { fillWindowMenu(); });
 
     QMenu* help = addNamedMenu(tr("&Help"), QStringLiteral("Help"));
-    aboutExtensions_ = help->addMenu(tr("About &Extensions"));
-    aboutExtensions_->setObjectName(QStringLiteral(FALBRIX_ABOUT_EXTENSIONS_MENU));
+    m_aboutExtensions = help->addMenu(tr("About &Extensions"));
+    m_aboutExtensions->setObjectName(QStringLiteral(FALBRIX_ABOUT_EXTENSIONS_MENU));
     fillAboutExtensions();
     help->addAction(tr("&About falbrix-viewer"), this, [this] {
         QMessageBox::about(this, tr("About falbrix-viewer"),
@@ -203,17 +203,17 @@ void MainWindow::buildPageBox() {
     QToolBar* bar = addToolBar(tr("Page"));
     bar->setObjectName(QStringLiteral("PageBar"));
     bar->setMovable(false);
-    pageBox_ = new QLineEdit(bar);
-    pageBox_->setObjectName(QStringLiteral("PageBox"));
-    pageBox_->setMaximumWidth(70);
-    pageBox_->setValidator(new QIntValidator(1, 999999, pageBox_));
-    pageCountLabel_ = new QLabel(bar);
+    m_pageBox = new QLineEdit(bar);
+    m_pageBox->setObjectName(QStringLiteral("PageBox"));
+    m_pageBox->setMaximumWidth(70);
+    m_pageBox->setValidator(new QIntValidator(1, 999999, m_pageBox));
+    m_pageCountLabel = new QLabel(bar);
     bar->addWidget(new QLabel(tr("Page "), bar));
-    bar->addWidget(pageBox_);
-    bar->addWidget(pageCountLabel_);
-    connect(pageBox_, &QLineEdit::returnPressed, this, [this] {
+    bar->addWidget(m_pageBox);
+    bar->addWidget(m_pageCountLabel);
+    connect(m_pageBox, &QLineEdit::returnPressed, this, [this] {
         if (view::PageView* pageView = currentPageView()) {
-            pageView->goToPage(std::clamp(pageBox_->text().toInt(), 1, pageView->pageCount()) - 1);
+            pageView->goToPage(std::clamp(m_pageBox->text().toInt(), 1, pageView->pageCount()) - 1);
             pageView->setFocus();
         }
     });
@@ -222,36 +222,36 @@ void MainWindow::buildPageBox() {
 
 void MainWindow::updatePageBox() {
     view::PageView* pageView = currentPageView();
-    pageBox_->setEnabled(pageView != nullptr);
+    m_pageBox->setEnabled(pageView != nullptr);
     if (!pageView) {
-        pageBox_->clear();
-        pageCountLabel_->clear();
+        m_pageBox->clear();
+        m_pageCountLabel->clear();
         return;
     }
-    pageBox_->setText(QString::number(pageView->currentPage() + 1));
-    pageCountLabel_->setText(
+    m_pageBox->setText(QString::number(pageView->currentPage() + 1));
+    m_pageCountLabel->setText(
         tr(" of %1   %2 %").arg(pageView->pageCount()).arg(qRound(pageView->zoom() * 100)));
 }
 
 void MainWindow::fillWindowMenu() {
-    windowMenu_->clear();
-    windowMenu_->addAction(tr("&Next Tab"), QKeySequence::NextChild, this, [this] {
-        if (tabs_->count() > 0) {
-            tabs_->setCurrentIndex((tabs_->currentIndex() + 1) % tabs_->count());
+    m_windowMenu->clear();
+    m_windowMenu->addAction(tr("&Next Tab"), QKeySequence::NextChild, this, [this] {
+        if (m_tabs->count() > 0) {
+            m_tabs->setCurrentIndex((m_tabs->currentIndex() + 1) % m_tabs->count());
         }
     });
-    windowMenu_->addSeparator();
-    for (int index = 0; index < tabs_->count(); ++index) {
-        windowMenu_->addAction(tabs_->tabText(index), this,
-                               [this, index] { tabs_->setCurrentIndex(index); });
+    m_windowMenu->addSeparator();
+    for (int index = 0; index < m_tabs->count(); ++index) {
+        m_windowMenu->addAction(m_tabs->tabText(index), this,
+                                [this, index] { m_tabs->setCurrentIndex(index); });
     }
-    const std::vector<QWidget*> modeless = host_->modelessWindows();
+    const std::vector<QWidget*> modeless = m_host->modelessWindows();
     if (!modeless.empty()) {
-        windowMenu_->addSeparator();
+        m_windowMenu->addSeparator();
     }
     for (QWidget* window : modeless) {
         QPointer<QWidget> guarded(window);
-        windowMenu_->addAction(window->windowTitle(), this, [guarded] {
+        m_windowMenu->addAction(window->windowTitle(), this, [guarded] {
             if (guarded) {
                 guarded->show();
                 guarded->raise();
@@ -262,19 +262,19 @@ void MainWindow::fillWindowMenu() {
 }
 
 void MainWindow::fillAboutExtensions() {
-    aboutExtensions_->clear();
-    for (const host::Extension& module : host_->extensions()) {
+    m_aboutExtensions->clear();
+    for (const host::Extension& module : m_host->extensions()) {
         if (!module.loaded) {
             continue;
         }
         const QString name =
             module.name.empty() ? QFileInfo(module.path).fileName() : cp1252ToQString(module.name);
-        aboutExtensions_->addAction(name, this, [this, name, path = module.path] {
+        m_aboutExtensions->addAction(name, this, [this, name, path = module.path] {
             QMessageBox::information(this, tr("About %1").arg(name),
                                      tr("%1\nloaded from %2").arg(name, path));
         });
     }
-    aboutExtensions_->menuAction()->setEnabled(!aboutExtensions_->isEmpty());
+    m_aboutExtensions->menuAction()->setEnabled(!m_aboutExtensions->isEmpty());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

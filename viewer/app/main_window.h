@@ -27,7 +27,7 @@ public:
     MainWindow();
     ~MainWindow() override;
 
-    host::PluginHost& pluginHost() { return *host_; }
+    host::PluginHost& pluginHost() { return *m_host; }
     // Loads every module of the folders through its hand-shake; with `start`, registers and
     // initialises them too.
     void loadPlugins(const QStringList& folders, bool start = true);
@@ -62,13 +62,13 @@ private:
     void withCurrentView(void (*step)(view::PageView&));
     void shutDown();
 
-    QTabWidget* tabs_;
-    QLineEdit* pageBox_;
-    QLabel* pageCountLabel_;
-    QMenu* windowMenu_;
-    QMenu* aboutExtensions_;
-    std::unique_ptr<host::PluginHost> host_;
-    bool shutDown_ = false;
+    QTabWidget* m_tabs;
+    QLineEdit* m_pageBox;
+    QLabel* m_pageCountLabel;
+    QMenu* m_windowMenu;
+    QMenu* m_aboutExtensions;
+    std::unique_ptr<host::PluginHost> m_host;
+    bool m_shutDown = false;
 };
 
 } // namespace falbrix::app

@@ -6,28 +6,28 @@ namespace falbrix::host {
 
 void ExceptionFrames::push(FalbrixExceptionFrame* frame, FalbrixRestoreProc restore) {
     if (frame && restore) {
-        frames_.push_back({frame, restore});
+        m_frames.push_back({frame, restore});
     }
 }
 
 void ExceptionFrames::pop() {
-    if (!frames_.empty()) {
-        frames_.pop_back();
+    if (!m_frames.empty()) {
+        m_frames.pop_back();
     }
 }
 
 void ExceptionFrames::truncate(size_t depth) {
-    if (depth < frames_.size()) {
-        frames_.resize(depth);
+    if (depth < m_frames.size()) {
+        m_frames.resize(depth);
     }
 }
 
 void ExceptionFrames::fail(int32_t error, const char* operation, const char* reason) {
     qWarning("falbrix-viewer: %s failed: %s", operation, reason);
-    if (frames_.empty()) {
+    if (m_frames.empty()) {
         return;
     }
-    const Frame innermost = frames_.back();
+    const Frame innermost = m_frames.back();
     innermost.frame->error = error;
     innermost.restore(innermost.frame);
 }

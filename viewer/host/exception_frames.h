@@ -12,7 +12,7 @@ class ExceptionFrames {
 public:
     void push(FalbrixExceptionFrame* frame, FalbrixRestoreProc restore);
     void pop();
-    size_t depth() const { return frames_.size(); }
+    size_t depth() const { return m_frames.size(); }
     // Drops the frames a callback left pushed.
     void truncate(size_t depth);
     // Calls the innermost frame's restore procedure, which may throw past the caller; returns
@@ -24,7 +24,7 @@ private:
         FalbrixExceptionFrame* frame;
         FalbrixRestoreProc restore;
     };
-    std::vector<Frame> frames_;
+    std::vector<Frame> m_frames;
 };
 
 } // namespace falbrix::host

@@ -43,7 +43,7 @@ QMenu* findMenuIn(const QList<QAction*>& actions, const QString& name) {
 
 } // namespace
 
-PluginHost::PluginHost(ViewerShell& shell) : shell_(shell) {
+PluginHost::PluginHost(ViewerShell& shell) : m_shell(shell) {
     Q_ASSERT(!theHost);
     theHost = this;
 }
@@ -59,9 +59,9 @@ PluginHost& PluginHost::instance() {
 
 template <class Call>
 void PluginHost::callInto(FalbrixExtensionId id, const char* what, Call&& call) {
-    const size_t depth = frames_.depth();
-    const FalbrixExtensionId previous = callingExtension_;
-    callingExtension_ = id;
+    const size_t depth = m_frames.depth();
+    const FalbrixExtensionId previous = m_callingExtension;
+    m_callingExtension = id;
     try {
         call();
     } catch (const std::exception& error) {
@@ -69,15 +69,15 @@ void PluginHost::callInto(FalbrixExtensionId id, const char* what, Call&& call) 
     } catch (...) {
         qWarning("falbrix-viewer: %s of a plug-in let an exception escape", what);
     }
-    frames_.truncate(depth);
-    callingExtension_ = previous;
+    m_frames.truncate(depth);
+    m_callingExtension = previous;
 }
 
 // ---- Modules ------------------------------------------------------------------------------
 
 const Extension& PluginHost::loadModule(const QString& path) {
-    Extension& added = extensions_.emplace_back();
-    added.id = static_cast<FalbrixExtensionId>(extensions_.size());
+    Extension& added = m_extensions.emplace_back();
+    added.id = static_cast<FalbrixExtensionId>(m_extensions.size());
     added.path = path;
     added.loaded = runHandshake(added);
     return added;
@@ -161,7 +161,7 @@ void PluginHost::refuse(Extension& module, const QString& reason) {
 void PluginHost::startModules() {
     const auto runStep = [this](const char* step, FalbrixLifeCycleProc Extension::*proc,
                                 const QString& refusal) {
-        for (Extension& module : extensions_) {
+        for (Extension& module : m_extensions) {
             if (!module.loaded || !(module.*proc)) {
                 continue;
             }
@@ -176,13 +176,13 @@ void PluginHost::startModules() {
             QStringLiteral("register procedure answered false"));
     runStep("initialise procedure", &Extension::initProc,
             QStringLiteral("initialise procedure answered false"));
-    for (Extension& module : extensions_) {
+    for (Extension& module : m_extensions) {
         module.started = module.loaded;
     }
 }
 
 void PluginHost::notifyViewerStarted() {
-    const std::vector<Notification> registered = notifications_;
+    const std::vector<Notification> registered = m_notifications;
     for (const Notification& notification : registered) {
         if (notification.number == FALBRIX_NOTIFY_VIEWER_STARTED) {
             auto procedure = reinterpret_cast<FalbrixViewerStartedProc>(notification.procedure);
@@ -193,7 +193,7 @@ void PluginHost::notifyViewerStarted() {
 }
 
 void PluginHost::unloadModules() {
-    for (auto module = extensions_.rbegin(); module != extensions_.rend(); ++module) {
+    for (auto module = m_extensions.rbegin(); module != m_extensions.rend(); ++module) {
         if (!module->started) {
             continue;
         }
@@ -207,38 +207,38 @@ void PluginHost::unloadModules() {
 }
 
 bool PluginHost::knowsExtension(FalbrixExtensionId id) const {
-    return id != 0 && id <= extensions_.size() && extensions_[id - 1].library;
+    return id != 0 && id <= m_extensions.size() && m_extensions[id - 1].library;
 }
 
 FalbrixCallback PluginHost::noteCallback(FalbrixExtensionId id, FalbrixProc procedure) {
     if (procedure) {
-        callbacks_[procedure] = id;
+        m_callbacks[procedure] = id;
     }
     return procedure;
 }
 
 FalbrixExtensionId PluginHost::ownerOf(FalbrixProc procedure) const {
-    const auto found = callbacks_.find(procedure);
-    return found != callbacks_.end() ? found->second : callingExtension_;
+    const auto found = m_callbacks.find(procedure);
+    return found != m_callbacks.end() ? found->second : m_callingExtension;
 }
 
 void PluginHost::withdrawRegistrations(FalbrixExtensionId id) {
-    notifications_.erase(std::remove_if(notifications_.begin(), notifications_.end(),
-                                        [id](const Notification& n) { return n.extension == id; }),
-                         notifications_.end());
-    pageDrawnProcs_.erase(std::remove_if(pageDrawnProcs_.begin(), pageDrawnProcs_.end(),
-                                         [id](const PageDrawn& p) { return p.owner == id; }),
-                          pageDrawnProcs_.end());
-    for (auto item = menuItems_.begin(); item != menuItems_.end();) {
+    m_notifications.erase(std::remove_if(m_notifications.begin(), m_notifications.end(),
+                                         [id](const Notification& n) { return n.extension == id; }),
+                          m_notifications.end());
+    m_pageDrawnProcs.erase(std::remove_if(m_pageDrawnProcs.begin(), m_pageDrawnProcs.end(),
+                                          [id](const PageDrawn& p) { return p.owner == id; }),
+                           m_pageDrawnProcs.end());
+    for (auto item = m_menuItems.begin(); item != m_menuItems.end();) {
         if (item->second.extension == id) {
             delete item->second.action.data();
-            item = menuItems_.erase(item);
+            item = m_menuItems.erase(item);
         } else {
             ++item;
         }
     }
-    for (auto callback = callbacks_.begin(); callback != callbacks_.end();) {
-        callback = callback->second == id ? callbacks_.erase(callback) : std::next(callback);
+    for (auto callback = m_callbacks.begin(); callback != m_callbacks.end();) {
+        callback = callback->second == id ? m_callbacks.erase(callback) : std::next(callback);
     }
 }
 
@@ -248,22 +248,22 @@ FalbrixAtom PluginHost::atom(const char* text) {
     if (!text || !*text) {
         return 0;
     }
-    const auto found = std::find(atoms_.begin(), atoms_.end(), text);
-    if (found != atoms_.end()) {
-        return static_cast<FalbrixAtom>(found - atoms_.begin() + 1);
+    const auto found = std::find(m_atoms.begin(), m_atoms.end(), text);
+    if (found != m_atoms.end()) {
+        return static_cast<FalbrixAtom>(found - m_atoms.begin() + 1);
     }
-    if (atoms_.size() >= 0xFFFF) {
+    if (m_atoms.size() >= 0xFFFF) {
         return 0;
     }
-    atoms_.emplace_back(text);
-    return static_cast<FalbrixAtom>(atoms_.size());
+    m_atoms.emplace_back(text);
+    return static_cast<FalbrixAtom>(m_atoms.size());
 }
 
 const std::string* PluginHost::atomText(FalbrixAtom atom) const {
-    if (atom == 0 || atom > atoms_.size()) {
+    if (atom == 0 || atom > m_atoms.size()) {
         return nullptr;
     }
-    return &atoms_[atom - 1u];
+    return &m_atoms[atom - 1u];
 }
 
 FalbrixTable PluginHost::table(FalbrixAtom name, FalbrixVersion version) const {
@@ -296,7 +296,7 @@ FalbrixTable PluginHost::table(FalbrixAtom name, FalbrixVersion version) const {
 // ---- Documents ----------------------------------------------------------------------------
 
 FalbrixDocument PluginHost::openDocument(const QString& path) {
-    app::DocumentWindow* window = shell_.addDocument(path);
+    app::DocumentWindow* window = m_shell.addDocument(path);
     if (!window) {
         return nullptr;
     }
@@ -306,22 +306,22 @@ FalbrixDocument PluginHost::openDocument(const QString& path) {
     added->pageViewHandle = toHandle<FalbrixPageView>(nextHandle());
     added->wordFinderHandle = toHandle<FalbrixWordFinder>(nextHandle());
     added->window = window;
-    wordFinders_[added->wordFinderHandle].document = added.get();
+    m_wordFinders[added->wordFinderHandle].document = added.get();
     QObject::connect(window->pageView(), &view::PageView::currentPageDrawn, window,
                      [this, window] { pageDrawn(window); });
-    documents_.push_back(std::move(added));
-    return documents_.back()->handle;
+    m_documents.push_back(std::move(added));
+    return m_documents.back()->handle;
 }
 
 bool PluginHost::closeDocument(FalbrixDocument handle) {
-    const auto found = std::find_if(documents_.begin(), documents_.end(),
+    const auto found = std::find_if(m_documents.begin(), m_documents.end(),
                                     [handle](const auto& d) { return d->handle == handle; });
-    if (found == documents_.end() || (*found)->closing) {
+    if (found == m_documents.end() || (*found)->closing) {
         return false;
     }
     Document& closing = **found;
     closing.closing = true;
-    const std::vector<Notification> registered = notifications_;
+    const std::vector<Notification> registered = m_notifications;
     for (const Notification& notification : registered) {
         if (notification.number != FALBRIX_NOTIFY_DOCUMENT_CLOSING) {
             continue;
@@ -332,12 +332,12 @@ bool PluginHost::closeDocument(FalbrixDocument handle) {
     }
     app::DocumentWindow* window = closing.window;
     forgetDocument(closing);
-    shell_.removeDocument(window);
+    m_shell.removeDocument(window);
     return true;
 }
 
 bool PluginHost::closeWindow(app::DocumentWindow* window) {
-    for (const auto& document : documents_) {
+    for (const auto& document : m_documents) {
         if (document->window == window) {
             return closeDocument(document->handle);
         }
@@ -346,80 +346,80 @@ bool PluginHost::closeWindow(app::DocumentWindow* window) {
 }
 
 void PluginHost::closeAllDocuments() {
-    while (!documents_.empty()) {
-        if (!closeDocument(documents_.back()->handle)) {
-            forgetDocument(*documents_.back());
+    while (!m_documents.empty()) {
+        if (!closeDocument(m_documents.back()->handle)) {
+            forgetDocument(*m_documents.back());
         }
     }
 }
 
 void PluginHost::forgetDocument(Document& document) {
     const Document* gone = &document;
-    for (auto page = pages_.begin(); page != pages_.end();) {
+    for (auto page = m_pages.begin(); page != m_pages.end();) {
         if (page->second.document == gone) {
-            for (auto selection = selections_.begin(); selection != selections_.end();) {
-                selection = selection->second.page == page->first ? selections_.erase(selection)
+            for (auto selection = m_selections.begin(); selection != m_selections.end();) {
+                selection = selection->second.page == page->first ? m_selections.erase(selection)
                                                                   : std::next(selection);
             }
-            page = pages_.erase(page);
+            page = m_pages.erase(page);
         } else {
             ++page;
         }
     }
-    const auto finder = wordFinders_.find(document.wordFinderHandle);
-    if (finder != wordFinders_.end()) {
+    const auto finder = m_wordFinders.find(document.wordFinderHandle);
+    if (finder != m_wordFinders.end()) {
         dropWordList(finder->second);
-        wordFinders_.erase(finder);
+        m_wordFinders.erase(finder);
     }
-    documents_.erase(std::find_if(documents_.begin(), documents_.end(),
-                                  [gone](const auto& d) { return d.get() == gone; }));
+    m_documents.erase(std::find_if(m_documents.begin(), m_documents.end(),
+                                   [gone](const auto& d) { return d.get() == gone; }));
 }
 
 PluginHost::Document* PluginHost::document(FalbrixDocument handle, const char* operation) {
-    for (const auto& open : documents_) {
+    for (const auto& open : m_documents) {
         if (open->handle == handle && handle) {
             return open.get();
         }
     }
-    frames_.fail(kFalbrixErrorBadHandle, operation, "no such document");
+    m_frames.fail(kFalbrixErrorBadHandle, operation, "no such document");
     return nullptr;
 }
 
 PluginHost::Document* PluginHost::documentOfPdf(FalbrixPdfDocument handle, const char* operation) {
-    for (const auto& open : documents_) {
+    for (const auto& open : m_documents) {
         if (open->pdfHandle == handle && handle) {
             return open.get();
         }
     }
-    frames_.fail(kFalbrixErrorBadHandle, operation, "no such PDF document");
+    m_frames.fail(kFalbrixErrorBadHandle, operation, "no such PDF document");
     return nullptr;
 }
 
 PluginHost::Document* PluginHost::documentOfPageView(FalbrixPageView handle,
                                                      const char* operation) {
-    for (const auto& open : documents_) {
+    for (const auto& open : m_documents) {
         if (open->pageViewHandle == handle && handle) {
             return open.get();
         }
     }
-    frames_.fail(kFalbrixErrorBadHandle, operation, "no such page view");
+    m_frames.fail(kFalbrixErrorBadHandle, operation, "no such page view");
     return nullptr;
 }
 
 PluginHost::Document* PluginHost::documentOfWindow(FalbrixWindow handle, const char* operation) {
-    for (const auto& open : documents_) {
+    for (const auto& open : m_documents) {
         if (reinterpret_cast<FalbrixWindow>(static_cast<QWidget*>(open->window)) == handle &&
             handle) {
             return open.get();
         }
     }
-    frames_.fail(kFalbrixErrorBadHandle, operation, "no such document window");
+    m_frames.fail(kFalbrixErrorBadHandle, operation, "no such document window");
     return nullptr;
 }
 
 PluginHost::Document* PluginHost::activeDocument() {
-    app::DocumentWindow* current = shell_.currentDocument();
-    for (const auto& open : documents_) {
+    app::DocumentWindow* current = m_shell.currentDocument();
+    for (const auto& open : m_documents) {
         if (open->window == current && current && !open->closing) {
             return open.get();
         }
@@ -429,20 +429,20 @@ PluginHost::Document* PluginHost::activeDocument() {
 
 void PluginHost::pageDrawn(app::DocumentWindow* window) {
     const auto isOpen = [this, window] {
-        return std::any_of(documents_.begin(), documents_.end(),
+        return std::any_of(m_documents.begin(), m_documents.end(),
                            [window](const auto& d) { return d->window == window && !d->closing; });
     };
-    const std::vector<PageDrawn> registered = pageDrawnProcs_;
+    const std::vector<PageDrawn> registered = m_pageDrawnProcs;
     for (const PageDrawn& drawn : registered) {
         const bool stillRegistered =
-            std::any_of(pageDrawnProcs_.begin(), pageDrawnProcs_.end(),
+            std::any_of(m_pageDrawnProcs.begin(), m_pageDrawnProcs.end(),
                         [&](const PageDrawn& p) { return p.procedure == drawn.procedure; });
         // A procedure before this one may have closed the document.
         if (!stillRegistered || !isOpen()) {
             continue;
         }
         FalbrixPageView view = nullptr;
-        for (const auto& open : documents_) {
+        for (const auto& open : m_documents) {
             if (open->window == window) {
                 view = open->pageViewHandle;
             }
@@ -455,21 +455,21 @@ void PluginHost::pageDrawn(app::DocumentWindow* window) {
 // ---- Pages, words and selections ----------------------------------------------------------
 
 FalbrixPage PluginHost::acquirePage(Document& document, int pageNumber) {
-    for (auto& [handle, acquired] : pages_) {
+    for (auto& [handle, acquired] : m_pages) {
         if (acquired.document == &document && acquired.page == pageNumber) {
             ++acquired.acquired;
             return handle;
         }
     }
     const auto handle = toHandle<FalbrixPage>(nextHandle());
-    pages_[handle] = Page{&document, pageNumber, 1};
+    m_pages[handle] = Page{&document, pageNumber, 1};
     return handle;
 }
 
 PluginHost::Page* PluginHost::page(FalbrixPage handle, const char* operation) {
-    const auto found = pages_.find(handle);
-    if (found == pages_.end()) {
-        frames_.fail(kFalbrixErrorBadHandle, operation, "no such page");
+    const auto found = m_pages.find(handle);
+    if (found == m_pages.end()) {
+        m_frames.fail(kFalbrixErrorBadHandle, operation, "no such page");
         return nullptr;
     }
     return &found->second;
@@ -480,17 +480,17 @@ void PluginHost::releasePage(FalbrixPage handle) {
     if (!released || --released->acquired > 0) {
         return;
     }
-    for (auto selection = selections_.begin(); selection != selections_.end();) {
+    for (auto selection = m_selections.begin(); selection != m_selections.end();) {
         selection =
-            selection->second.page == handle ? selections_.erase(selection) : std::next(selection);
+            selection->second.page == handle ? m_selections.erase(selection) : std::next(selection);
     }
-    pages_.erase(handle);
+    m_pages.erase(handle);
 }
 
 PluginHost::WordFinder* PluginHost::wordFinder(FalbrixWordFinder handle, const char* operation) {
-    const auto found = wordFinders_.find(handle);
-    if (found == wordFinders_.end()) {
-        frames_.fail(kFalbrixErrorBadHandle, operation, "no such word finder");
+    const auto found = m_wordFinders.find(handle);
+    if (found == m_wordFinders.end()) {
+        m_frames.fail(kFalbrixErrorBadHandle, operation, "no such word finder");
         return nullptr;
     }
     return &found->second;
@@ -498,7 +498,7 @@ PluginHost::WordFinder* PluginHost::wordFinder(FalbrixWordFinder handle, const c
 
 void PluginHost::dropWordList(WordFinder& finder) {
     for (FalbrixWord handle : finder.wordHandles) {
-        words_.erase(handle);
+        m_words.erase(handle);
     }
     finder.wordHandles.clear();
     finder.words.clear();
@@ -516,31 +516,31 @@ void PluginHost::fillWordList(WordFinder& finder, int pageNumber) {
     for (size_t index = 0; index < finder.words.size(); ++index) {
         const auto handle = toHandle<FalbrixWord>(nextHandle());
         finder.wordHandles.push_back(handle);
-        words_[handle] = {finderHandle, index};
+        m_words[handle] = {finderHandle, index};
     }
 }
 
 const HostWord* PluginHost::word(FalbrixWord handle, const char* operation) {
-    const auto found = words_.find(handle);
-    if (found == words_.end()) {
-        frames_.fail(kFalbrixErrorBadHandle, operation, "no such word");
+    const auto found = m_words.find(handle);
+    if (found == m_words.end()) {
+        m_frames.fail(kFalbrixErrorBadHandle, operation, "no such word");
         return nullptr;
     }
-    const WordFinder& finder = wordFinders_.at(found->second.first);
+    const WordFinder& finder = m_wordFinders.at(found->second.first);
     return &finder.words.at(found->second.second);
 }
 
 FalbrixTextSelection PluginHost::addSelection(TextSelection selection) {
     const auto handle = toHandle<FalbrixTextSelection>(nextHandle());
-    selections_[handle] = std::move(selection);
+    m_selections[handle] = std::move(selection);
     return handle;
 }
 
 PluginHost::TextSelection* PluginHost::selection(FalbrixTextSelection handle,
                                                  const char* operation) {
-    const auto found = selections_.find(handle);
-    if (found == selections_.end()) {
-        frames_.fail(kFalbrixErrorBadHandle, operation, "no such text selection");
+    const auto found = m_selections.find(handle);
+    if (found == m_selections.end()) {
+        m_frames.fail(kFalbrixErrorBadHandle, operation, "no such text selection");
         return nullptr;
     }
     return &found->second;
@@ -550,42 +550,42 @@ PluginHost::TextSelection* PluginHost::selection(FalbrixTextSelection handle,
 
 FalbrixMenubar PluginHost::menubarHandle() const {
     // One menu bar for the life of the viewer: a fixed value below the counted handles.
-    return shell_.viewerMenuBar() ? toHandle<FalbrixMenubar>(0x100) : nullptr;
+    return m_shell.viewerMenuBar() ? toHandle<FalbrixMenubar>(0x100) : nullptr;
 }
 
 bool PluginHost::isMenubar(FalbrixMenubar handle, const char* operation) {
     if (!handle || handle != menubarHandle()) {
-        frames_.fail(kFalbrixErrorBadHandle, operation, "no such menu bar");
+        m_frames.fail(kFalbrixErrorBadHandle, operation, "no such menu bar");
         return false;
     }
     return true;
 }
 
 FalbrixMenu PluginHost::findMenu(const QString& name) {
-    QMenu* found = findMenuIn(shell_.viewerMenuBar()->actions(), name);
+    QMenu* found = findMenuIn(m_shell.viewerMenuBar()->actions(), name);
     if (!found) {
         return nullptr;
     }
-    for (const auto& [handle, known] : menus_) {
+    for (const auto& [handle, known] : m_menus) {
         if (known == found) {
             return handle;
         }
     }
     const auto handle = toHandle<FalbrixMenu>(nextHandle());
-    menus_[handle] = found;
+    m_menus[handle] = found;
     return handle;
 }
 
 bool PluginHost::nameTaken(const QString& name) const {
-    if (findMenuIn(shell_.viewerMenuBar()->actions(), name)) {
+    if (findMenuIn(m_shell.viewerMenuBar()->actions(), name)) {
         return true;
     }
-    for (const auto& [handle, known] : menus_) {
+    for (const auto& [handle, known] : m_menus) {
         if (known && known->objectName() == name) {
             return true;
         }
     }
-    for (const auto& [handle, item] : menuItems_) {
+    for (const auto& [handle, item] : m_menuItems) {
         if (item.action && item.action->objectName() == name) {
             return true;
         }
@@ -594,17 +594,17 @@ bool PluginHost::nameTaken(const QString& name) const {
 }
 
 FalbrixMenu PluginHost::newMenu(const QString& title, const QString& name, FalbrixExtensionId) {
-    auto* created = new QMenu(title, shell_.viewerMenuBar());
+    auto* created = new QMenu(title, m_shell.viewerMenuBar());
     created->setObjectName(name);
     const auto handle = toHandle<FalbrixMenu>(nextHandle());
-    menus_[handle] = created;
+    m_menus[handle] = created;
     return handle;
 }
 
 QMenu* PluginHost::menu(FalbrixMenu handle, const char* operation) {
-    const auto found = menus_.find(handle);
-    if (found == menus_.end() || !found->second) {
-        frames_.fail(kFalbrixErrorBadHandle, operation, "no such menu");
+    const auto found = m_menus.find(handle);
+    if (found == m_menus.end() || !found->second) {
+        m_frames.fail(kFalbrixErrorBadHandle, operation, "no such menu");
         return nullptr;
     }
     return found->second;
@@ -612,7 +612,7 @@ QMenu* PluginHost::menu(FalbrixMenu handle, const char* operation) {
 
 FalbrixMenuItem PluginHost::newMenuItem(const QString& title, const QString& name, QMenu* submenu,
                                         char shortcut, FalbrixExtensionId owner) {
-    auto* action = new QAction(title, shell_.viewerMenuBar());
+    auto* action = new QAction(title, m_shell.viewerMenuBar());
     action->setObjectName(name);
     action->setEnabled(submenu != nullptr);
     if (submenu) {
@@ -623,10 +623,10 @@ FalbrixMenuItem PluginHost::newMenuItem(const QString& title, const QString& nam
             QKeySequence(Qt::CTRL | QChar::fromLatin1(shortcut).toUpper().unicode()));
     }
     const auto handle = toHandle<FalbrixMenuItem>(nextHandle());
-    menuItems_[handle] = MenuItem{action, owner};
+    m_menuItems[handle] = MenuItem{action, owner};
     QObject::connect(action, &QAction::triggered, action, [this, handle] {
-        const auto found = menuItems_.find(handle);
-        if (found == menuItems_.end() || !found->second.execute) {
+        const auto found = m_menuItems.find(handle);
+        if (found == m_menuItems.end() || !found->second.execute) {
             return;
         }
         const MenuItem item = found->second;
@@ -637,9 +637,9 @@ FalbrixMenuItem PluginHost::newMenuItem(const QString& title, const QString& nam
 }
 
 PluginHost::MenuItem* PluginHost::menuItem(FalbrixMenuItem handle, const char* operation) {
-    const auto found = menuItems_.find(handle);
-    if (found == menuItems_.end() || !found->second.action) {
-        frames_.fail(kFalbrixErrorBadHandle, operation, "no such menu item");
+    const auto found = m_menuItems.find(handle);
+    if (found == m_menuItems.end() || !found->second.action) {
+        m_frames.fail(kFalbrixErrorBadHandle, operation, "no such menu item");
         return nullptr;
     }
     return &found->second;
@@ -652,13 +652,13 @@ FalbrixFileSystem PluginHost::fileSystem(FalbrixAtom name) {
     if (!text || *text != FALBRIX_FILE_SYSTEM_WIN_K) {
         return nullptr;
     }
-    for (const auto& [handle, backslashes] : fileSystems_) {
+    for (const auto& [handle, backslashes] : m_fileSystems) {
         if (backslashes) {
             return handle;
         }
     }
     const auto handle = toHandle<FalbrixFileSystem>(nextHandle());
-    fileSystems_[handle] = true;
+    m_fileSystems[handle] = true;
     return handle;
 }
 
@@ -667,8 +667,8 @@ bool PluginHost::pathIn(FalbrixFileSystem fileSystem, const char* text, QString&
     if (!fileSystem) {
         return true;
     }
-    const auto found = fileSystems_.find(fileSystem);
-    if (found == fileSystems_.end()) {
+    const auto found = m_fileSystems.find(fileSystem);
+    if (found == m_fileSystems.end()) {
         return false;
     }
     // Only the separators change; the rest of the text names the file as given.
@@ -681,54 +681,54 @@ bool PluginHost::pathIn(FalbrixFileSystem fileSystem, const char* text, QString&
 bool PluginHost::addNotification(int32_t number, FalbrixExtensionId id, FalbrixCallback procedure,
                                  void* clientData) {
     if (number != FALBRIX_NOTIFY_VIEWER_STARTED && number != FALBRIX_NOTIFY_DOCUMENT_CLOSING) {
-        frames_.fail(kFalbrixErrorBadArgument, "RegisterNotification", "unknown notification");
+        m_frames.fail(kFalbrixErrorBadArgument, "RegisterNotification", "unknown notification");
         return false;
     }
     if (!knowsExtension(id) || !procedure) {
-        frames_.fail(kFalbrixErrorBadHandle, "RegisterNotification",
-                     "unknown extension or no procedure");
+        m_frames.fail(kFalbrixErrorBadHandle, "RegisterNotification",
+                      "unknown extension or no procedure");
         return false;
     }
     const bool known =
-        std::any_of(notifications_.begin(), notifications_.end(), [&](const auto& n) {
+        std::any_of(m_notifications.begin(), m_notifications.end(), [&](const auto& n) {
             return n.number == number && n.extension == id && n.procedure == procedure &&
                    n.clientData == clientData;
         });
     if (!known) {
-        notifications_.push_back({number, id, procedure, clientData});
+        m_notifications.push_back({number, id, procedure, clientData});
     }
     return true;
 }
 
 void PluginHost::removeNotification(int32_t number, FalbrixExtensionId id,
                                     FalbrixCallback procedure, void* clientData) {
-    notifications_.erase(std::remove_if(notifications_.begin(), notifications_.end(),
-                                        [&](const Notification& n) {
-                                            return n.number == number && n.extension == id &&
-                                                   n.procedure == procedure &&
-                                                   n.clientData == clientData;
-                                        }),
-                         notifications_.end());
+    m_notifications.erase(std::remove_if(m_notifications.begin(), m_notifications.end(),
+                                         [&](const Notification& n) {
+                                             return n.number == number && n.extension == id &&
+                                                    n.procedure == procedure &&
+                                                    n.clientData == clientData;
+                                         }),
+                          m_notifications.end());
 }
 
 void PluginHost::addPageDrawnProc(FalbrixCallback procedure, void* clientData) {
     if (!procedure) {
-        frames_.fail(kFalbrixErrorBadArgument, "RegisterPageDrawnProc", "no procedure");
+        m_frames.fail(kFalbrixErrorBadArgument, "RegisterPageDrawnProc", "no procedure");
         return;
     }
     auto drawn = reinterpret_cast<FalbrixPageDrawnProc>(procedure);
-    if (std::none_of(pageDrawnProcs_.begin(), pageDrawnProcs_.end(),
+    if (std::none_of(m_pageDrawnProcs.begin(), m_pageDrawnProcs.end(),
                      [drawn](const PageDrawn& p) { return p.procedure == drawn; })) {
-        pageDrawnProcs_.push_back({drawn, clientData, ownerOf(procedure)});
+        m_pageDrawnProcs.push_back({drawn, clientData, ownerOf(procedure)});
     }
 }
 
 void PluginHost::removePageDrawnProc(FalbrixCallback procedure) {
     auto drawn = reinterpret_cast<FalbrixPageDrawnProc>(procedure);
-    pageDrawnProcs_.erase(
-        std::remove_if(pageDrawnProcs_.begin(), pageDrawnProcs_.end(),
+    m_pageDrawnProcs.erase(
+        std::remove_if(m_pageDrawnProcs.begin(), m_pageDrawnProcs.end(),
                        [drawn](const PageDrawn& p) { return p.procedure == drawn; }),
-        pageDrawnProcs_.end());
+        m_pageDrawnProcs.end());
 }
 
 bool PluginHost::addModelessWindow(FalbrixWindow window) {
@@ -738,28 +738,28 @@ bool PluginHost::addModelessWindow(FalbrixWindow window) {
         return reinterpret_cast<FalbrixWindow>(widget) == window;
     });
     if (!window || found == live.end()) {
-        frames_.fail(kFalbrixErrorBadHandle, "RegisterModelessWindow", "no such top-level window");
+        m_frames.fail(kFalbrixErrorBadHandle, "RegisterModelessWindow", "no such top-level window");
         return false;
     }
     removeModelessWindow(window);
-    modelessWindows_.emplace_back(*found);
-    shell_.modelessWindowsChanged();
+    m_modelessWindows.emplace_back(*found);
+    m_shell.modelessWindowsChanged();
     return true;
 }
 
 void PluginHost::removeModelessWindow(FalbrixWindow window) {
-    modelessWindows_.erase(std::remove_if(modelessWindows_.begin(), modelessWindows_.end(),
-                                          [window](const QPointer<QWidget>& widget) {
-                                              return !widget || reinterpret_cast<FalbrixWindow>(
-                                                                    widget.data()) == window;
-                                          }),
-                           modelessWindows_.end());
-    shell_.modelessWindowsChanged();
+    m_modelessWindows.erase(std::remove_if(m_modelessWindows.begin(), m_modelessWindows.end(),
+                                           [window](const QPointer<QWidget>& widget) {
+                                               return !widget || reinterpret_cast<FalbrixWindow>(
+                                                                     widget.data()) == window;
+                                           }),
+                            m_modelessWindows.end());
+    m_shell.modelessWindowsChanged();
 }
 
 std::vector<QWidget*> PluginHost::modelessWindows() const {
     std::vector<QWidget*> live;
-    for (const QPointer<QWidget>& widget : modelessWindows_) {
+    for (const QPointer<QWidget>& widget : m_modelessWindows) {
         if (widget) {
             live.push_back(widget);
         }

@@ -54,7 +54,7 @@ public:
     void notifyViewerStarted();
     // Unload procedures, newest module first; the libraries stay mapped until the process ends.
     void unloadModules();
-    const std::vector<Extension>& extensions() const { return extensions_; }
+    const std::vector<Extension>& extensions() const { return m_extensions; }
 
     // ---- Documents (also used by the viewer's own menus)
     FalbrixDocument openDocument(const QString& path);
@@ -95,8 +95,8 @@ public:
         void* clientData = nullptr;
     };
 
-    ExceptionFrames& frames() { return frames_; }
-    ViewerShell& shell() { return shell_; }
+    ExceptionFrames& frames() { return m_frames; }
+    ViewerShell& shell() { return m_shell; }
     FalbrixAtom atom(const char* text);
     const std::string* atomText(FalbrixAtom atom) const;
     FalbrixTable table(FalbrixAtom name, FalbrixVersion version) const;
@@ -156,7 +156,7 @@ private:
     };
 
     template <class Call> void callInto(FalbrixExtensionId id, const char* what, Call&& call);
-    uintptr_t nextHandle() { return nextHandle_++; }
+    uintptr_t nextHandle() { return m_nextHandle++; }
     FalbrixExtensionId ownerOf(FalbrixProc procedure) const;
     bool runHandshake(Extension& extension);
     void refuse(Extension& extension, const QString& reason);
@@ -165,24 +165,24 @@ private:
     void forgetDocument(Document& document);
     void dropWordList(WordFinder& finder);
 
-    ViewerShell& shell_;
-    ExceptionFrames frames_;
-    uintptr_t nextHandle_ = 0x1000;
-    FalbrixExtensionId callingExtension_ = 0;
-    std::vector<Extension> extensions_;
-    std::vector<std::string> atoms_; // atom n is atoms_[n - 1]
-    std::map<FalbrixProc, FalbrixExtensionId> callbacks_;
-    std::vector<std::unique_ptr<Document>> documents_;
-    std::map<FalbrixPage, Page> pages_;
-    std::map<FalbrixWordFinder, WordFinder> wordFinders_;
-    std::map<FalbrixWord, std::pair<FalbrixWordFinder, size_t>> words_;
-    std::map<FalbrixTextSelection, TextSelection> selections_;
-    std::map<FalbrixMenu, QPointer<QMenu>> menus_;
-    std::map<FalbrixMenuItem, MenuItem> menuItems_;
-    std::map<FalbrixFileSystem, bool> fileSystems_; // handle -> takes '\' separators
-    std::vector<Notification> notifications_;
-    std::vector<PageDrawn> pageDrawnProcs_;
-    std::vector<QPointer<QWidget>> modelessWindows_;
+    ViewerShell& m_shell;
+    ExceptionFrames m_frames;
+    uintptr_t m_nextHandle = 0x1000;
+    FalbrixExtensionId m_callingExtension = 0;
+    std::vector<Extension> m_extensions;
+    std::vector<std::string> m_atoms; // atom n is m_atoms[n - 1]
+    std::map<FalbrixProc, FalbrixExtensionId> m_callbacks;
+    std::vector<std::unique_ptr<Document>> m_documents;
+    std::map<FalbrixPage, Page> m_pages;
+    std::map<FalbrixWordFinder, WordFinder> m_wordFinders;
+    std::map<FalbrixWord, std::pair<FalbrixWordFinder, size_t>> m_words;
+    std::map<FalbrixTextSelection, TextSelection> m_selections;
+    std::map<FalbrixMenu, QPointer<QMenu>> m_menus;
+    std::map<FalbrixMenuItem, MenuItem> m_menuItems;
+    std::map<FalbrixFileSystem, bool> m_fileSystems; // handle -> takes '\' separators
+    std::vector<Notification> m_notifications;
+    std::vector<PageDrawn> m_pageDrawnProcs;
+    std::vector<QPointer<QWidget>> m_modelessWindows;
 };
 
 } // namespace falbrix::host

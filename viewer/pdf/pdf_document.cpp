@@ -20,10 +20,10 @@ std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path) {
 }
 
 PdfDocument::PdfDocument(std::unique_ptr<Backend> backend)
-    : backend_(std::move(backend)), pageCount_(backend_->document->numPages()) {}
+    : m_backend(std::move(backend)), m_pageCount(m_backend->document->numPages()) {}
 
 QSizeF PdfDocument::pageSize(int page) const {
-    const std::unique_ptr<::Poppler::Page> popplerPage = backend_->document->page(page);
+    const std::unique_ptr<::Poppler::Page> popplerPage = m_backend->document->page(page);
     // A page poppler cannot parse still takes room, so page numbers stay the file's.
     return popplerPage ? popplerPage->pageSizeF() : QSizeF(612, 792);
 }
@@ -32,7 +32,7 @@ PdfDocument::~PdfDocument() = default;
 
 std::vector<PdfWord> PdfDocument::words(int page) const {
     std::vector<PdfWord> result;
-    std::unique_ptr<::Poppler::Page> popplerPage = backend_->document->page(page);
+    std::unique_ptr<::Poppler::Page> popplerPage = m_backend->document->page(page);
     if (!popplerPage) {
         return result;
     }
@@ -47,7 +47,7 @@ std::vector<PdfWord> PdfDocument::words(int page) const {
 }
 
 QImage PdfDocument::render(int page, double scale) const {
-    std::unique_ptr<::Poppler::Page> popplerPage = backend_->document->page(page);
+    std::unique_ptr<::Poppler::Page> popplerPage = m_backend->document->page(page);
     if (!popplerPage) {
         return {};
     }

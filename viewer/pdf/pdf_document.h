@@ -27,7 +27,7 @@ public:
     static std::unique_ptr<PdfDocument> open(const QString& path);
     ~PdfDocument();
 
-    int pageCount() const { return pageCount_; }
+    int pageCount() const { return m_pageCount; }
     // In points; page must be in range. Reads this page only, without rendering it.
     QSizeF pageSize(int page) const;
     std::vector<PdfWord> words(int page) const;
@@ -38,8 +38,8 @@ private:
     struct Backend;
     explicit PdfDocument(std::unique_ptr<Backend> backend);
 
-    std::unique_ptr<Backend> backend_;
-    int pageCount_;
+    std::unique_ptr<Backend> m_backend;
+    int m_pageCount;
 };
 
 } // namespace falbrix::pdf

@@ -18,8 +18,8 @@ double widestWidth(const std::vector<QSizeF>& sizes) {
 } // namespace
 
 PageLayout::PageLayout(std::vector<QSizeF> pageSizes)
-    : pageSizes_(std::move(pageSizes)), widestWidth_(widestWidth(pageSizes_)) {
-    pageRects_.resize(pageSizes_.size());
+    : m_pageSizes(std::move(pageSizes)), m_widestWidth(widestWidth(m_pageSizes)) {
+    m_pageRects.resize(m_pageSizes.size());
 }
 
 bool PageLayout::setPageSizes(int first, const std::vector<QSizeF>& sizes) {
@@ -28,15 +28,15 @@ bool PageLayout::setPageSizes(int first, const std::vector<QSizeF>& sizes) {
     }
     bool changed = false;
     const size_t start = static_cast<size_t>(first);
-    for (size_t i = 0; i < sizes.size() && start + i < pageSizes_.size(); ++i) {
-        QSizeF& size = pageSizes_[start + i];
+    for (size_t i = 0; i < sizes.size() && start + i < m_pageSizes.size(); ++i) {
+        QSizeF& size = m_pageSizes[start + i];
         if (size != sizes[i]) {
             size = sizes[i];
             changed = true;
         }
     }
     if (changed) {
-        widestWidth_ = widestWidth(pageSizes_);
+        m_widestWidth = widestWidth(m_pageSizes);
     }
     return changed;
 }
@@ -44,33 +44,32 @@ bool PageLayout::setPageSizes(int first, const std::vector<QSizeF>& sizes) {
 void PageLayout::update(double pixelsPerPoint, int viewportWidth) {
     int y = kGap;
     int widest = 0;
-    for (size_t i = 0; i < pageSizes_.size(); ++i) {
+    for (size_t i = 0; i < m_pageSizes.size(); ++i) {
         const int width =
-            std::max(1, static_cast<int>(std::lround(pageSizes_[i].width() * pixelsPerPoint)));
+            std::max(1, static_cast<int>(std::lround(m_pageSizes[i].width() * pixelsPerPoint)));
         const int height =
-            std::max(1, static_cast<int>(std::lround(pageSizes_[i].height() * pixelsPerPoint)));
+            std::max(1, static_cast<int>(std::lround(m_pageSizes[i].height() * pixelsPerPoint)));
         widest = std::max(widest, width);
-        pageRects_[i] = QRect(0, y, width, height);
+        m_pageRects[i] = QRect(0, y, width, height);
         y += height + kGap;
     }
     const int contentWidth = std::max(viewportWidth, widest + 2 * kGap);
-    for (QRect& rect : pageRects_) {
+    for (QRect& rect : m_pageRects) {
         rect.moveLeft((contentWidth - rect.width()) / 2);
     }
-    contentSize_ = QSize(contentWidth, y);
+    m_contentSize = QSize(contentWidth, y);
 }
 
 std::pair<int, int> PageLayout::pagesIn(int top, int height) const {
     const int bottom = top + height;
-    const auto firstBelowTop =
-        std::lower_bound(pageRects_.begin(), pageRects_.end(), top, [](const QRect& rect, int row) {
-            return rect.top() + rect.height() <= row;
-        });
+    const auto firstBelowTop = std::lower_bound(
+        m_pageRects.begin(), m_pageRects.end(), top,
+        [](const QRect& rect, int row) { return rect.top() + rect.height() <= row; });
     const auto firstBelowBottom =
-        std::lower_bound(pageRects_.begin(), pageRects_.end(), bottom,
+        std::lower_bound(m_pageRects.begin(), m_pageRects.end(), bottom,
                          [](const QRect& rect, int row) { return rect.top() < row; });
-    return {static_cast<int>(firstBelowTop - pageRects_.begin()),
-            static_cast<int>(firstBelowBottom - pageRects_.begin()) - 1};
+    return {static_cast<int>(firstBelowTop - m_pageRects.begin()),
+            static_cast<int>(firstBelowBottom - m_pageRects.begin()) - 1};
 }
 
 int PageLayout::mostVisiblePage(int top, int height) const {
@@ -78,7 +77,7 @@ int PageLayout::mostVisiblePage(int top, int height) const {
     int best = -1;
     int bestRows = -1;
     for (int page = first; page <= last; ++page) {
-        const QRect& rect = pageRects_[static_cast<size_t>(page)];
+        const QRect& rect = m_pageRects[static_cast<size_t>(page)];
         const int rows =
             std::min(rect.top() + rect.height(), top + height) - std::max(rect.top(), top);
         if (rows > bestRows) {
@@ -86,24 +85,24 @@ int PageLayout::mostVisiblePage(int top, int height) const {
             bestRows = rows;
         }
     }
-    if (best < 0 && !pageRects_.empty()) {
+    if (best < 0 && !m_pageRects.empty()) {
         best = std::clamp(first, 0, pageCount() - 1);
     }
     return best;
 }
 
 double PageLayout::fitWidthScale(int viewportWidth) const {
-    if (widestWidth_ <= 0) {
+    if (m_widestWidth <= 0) {
         return kPixelsPerPointAtFullSize;
     }
-    return std::max(kMinimumScale, (viewportWidth - 2.0 * kGap) / widestWidth_);
+    return std::max(kMinimumScale, (viewportWidth - 2.0 * kGap) / m_widestWidth);
 }
 
 double PageLayout::fitPageScale(int page, QSize viewport) const {
     if (page < 0 || page >= pageCount()) {
         return kPixelsPerPointAtFullSize;
     }
-    const QSizeF& size = pageSizes_[static_cast<size_t>(page)];
+    const QSizeF& size = m_pageSizes[static_cast<size_t>(page)];
     const double byWidth = (viewport.width() - 2.0 * kGap) / size.width();
     const double byHeight = (viewport.height() - 2.0 * kGap) / size.height();
     return std::max(kMinimumScale, std::min(byWidth, byHeight));

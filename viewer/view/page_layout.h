@@ -18,15 +18,15 @@ public:
 
     explicit PageLayout(std::vector<QSizeF> pageSizes);
 
-    int pageCount() const { return static_cast<int>(pageSizes_.size()); }
+    int pageCount() const { return static_cast<int>(m_pageSizes.size()); }
     // Replaces the sizes of the pages from `first` on (those in range); true when one differed.
     // The rectangles follow at the next update.
     bool setPageSizes(int first, const std::vector<QSizeF>& sizes);
     // Lays the pages out one below the other, centred in the viewport width.
     void update(double pixelsPerPoint, int viewportWidth);
 
-    QRect pageRect(int page) const { return pageRects_.at(static_cast<size_t>(page)); }
-    QSize contentSize() const { return contentSize_; }
+    QRect pageRect(int page) const { return m_pageRects.at(static_cast<size_t>(page)); }
+    QSize contentSize() const { return m_contentSize; }
     // The page that covers most of the rows top..top+height; -1 when there are no pages.
     int mostVisiblePage(int top, int height) const;
     // The first and last page touching the rows top..top+height (first > last when none).
@@ -36,10 +36,10 @@ public:
     double fitPageScale(int page, QSize viewport) const;
 
 private:
-    std::vector<QSizeF> pageSizes_;
-    double widestWidth_; // in points; the page views ask for the fit-width scale often
-    std::vector<QRect> pageRects_;
-    QSize contentSize_;
+    std::vector<QSizeF> m_pageSizes;
+    double m_widestWidth; // in points; the page views ask for the fit-width scale often
+    std::vector<QRect> m_pageRects;
+    QSize m_contentSize;
 };
 
 } // namespace falbrix::view

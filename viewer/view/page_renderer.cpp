@@ -13,48 +13,48 @@ constexpr int kSizesPerRead = 32;
 
 PageRenderer::PageRenderer(std::unique_ptr<pdf::PdfDocument> document, Delivery deliver,
                            SizesDelivery deliverSizes)
-    : document_(std::move(document)), pageCount_(document_->pageCount()),
-      deliver_(std::move(deliver)), deliverSizes_(std::move(deliverSizes)),
-      thread_([this] { run(); }) {}
+    : m_document(std::move(document)), m_pageCount(m_document->pageCount()),
+      m_deliver(std::move(deliver)), m_deliverSizes(std::move(deliverSizes)),
+      m_thread([this] { run(); }) {}
 
 PageRenderer::~PageRenderer() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-        wishes_.clear();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        m_wishes.clear();
     }
-    wake_.notify_one();
-    thread_.join();
+    m_wake.notify_one();
+    m_thread.join();
 }
 
 void PageRenderer::request(std::vector<RenderKey> keys) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        wishes_.clear();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_wishes.clear();
         for (const RenderKey& key : keys) {
-            if (!(rendering_ && *rendering_ == key)) {
-                wishes_.push_back(key);
+            if (!(m_rendering && *m_rendering == key)) {
+                m_wishes.push_back(key);
             }
         }
     }
-    wake_.notify_one();
+    m_wake.notify_one();
 }
 
 void PageRenderer::run() {
     for (;;) {
         std::optional<RenderKey> key;
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] {
-                return stopping_ || !wishes_.empty() || firstUnsized_ < pageCount_;
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] {
+                return m_stopping || !m_wishes.empty() || m_firstUnsized < m_pageCount;
             });
-            if (stopping_) {
+            if (m_stopping) {
                 return;
             }
-            if (!wishes_.empty()) {
-                key = wishes_.front();
-                wishes_.pop_front();
-                rendering_ = key;
+            if (!m_wishes.empty()) {
+                key = m_wishes.front();
+                m_wishes.pop_front();
+                m_rendering = key;
             }
         }
         if (!key) {
@@ -62,42 +62,42 @@ void PageRenderer::run() {
             continue;
         }
         render(*key);
-        std::lock_guard<std::mutex> lock(mutex_);
-        rendering_.reset();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_rendering.reset();
     }
 }
 
 void PageRenderer::render(const RenderKey& key) {
     QImage image;
-    if (key.page >= 0 && key.page < pageCount_) {
+    if (key.page >= 0 && key.page < m_pageCount) {
         deliverUnsentSizes();
-        if (key.page >= firstUnsized_) {
-            deliverSizes_(key.page, {document_->pageSize(key.page)});
+        if (key.page >= m_firstUnsized) {
+            m_deliverSizes(key.page, {m_document->pageSize(key.page)});
         }
-        image = document_->render(key.page, key.scaleMilli / 1000.0);
+        image = m_document->render(key.page, key.scaleMilli / 1000.0);
     }
-    deliver_(key, std::move(image));
+    m_deliver(key, std::move(image));
 }
 
 void PageRenderer::readNextSizes() {
-    const int end = std::min(pageCount_, firstUnsized_ + kSizesPerRead);
-    for (int page = firstUnsized_; page < end; ++page) {
-        unsentSizes_.push_back(document_->pageSize(page));
+    const int end = std::min(m_pageCount, m_firstUnsized + kSizesPerRead);
+    for (int page = m_firstUnsized; page < end; ++page) {
+        m_unsentSizes.push_back(m_document->pageSize(page));
     }
-    firstUnsized_ = end;
+    m_firstUnsized = end;
     const size_t deliveryWanted = std::max<size_t>(kSizesPerRead, end / 4);
-    if (end == pageCount_ || unsentSizes_.size() >= deliveryWanted) {
+    if (end == m_pageCount || m_unsentSizes.size() >= deliveryWanted) {
         deliverUnsentSizes();
     }
 }
 
 void PageRenderer::deliverUnsentSizes() {
-    if (unsentSizes_.empty()) {
+    if (m_unsentSizes.empty()) {
         return;
     }
-    const int first = firstUnsized_ - static_cast<int>(unsentSizes_.size());
-    deliverSizes_(first, std::move(unsentSizes_));
-    unsentSizes_.clear();
+    const int first = m_firstUnsized - static_cast<int>(m_unsentSizes.size());
+    m_deliverSizes(first, std::move(m_unsentSizes));
+    m_unsentSizes.clear();
 }
 
 } // namespace falbrix::view

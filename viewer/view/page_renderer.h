@@ -49,20 +49,20 @@ private:
     void readNextSizes();
     void deliverUnsentSizes();
 
-    std::unique_ptr<pdf::PdfDocument> document_;
-    const int pageCount_;
-    Delivery deliver_;
-    SizesDelivery deliverSizes_;
-    // Only the renderer's thread touches these: the pages below firstUnsized_ have been read,
-    // the last unsentSizes_.size() of them not yet delivered.
-    int firstUnsized_ = 0;
-    std::vector<QSizeF> unsentSizes_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<RenderKey> wishes_;
-    std::optional<RenderKey> rendering_;
-    bool stopping_ = false;
-    std::thread thread_;
+    std::unique_ptr<pdf::PdfDocument> m_document;
+    const int m_pageCount;
+    Delivery m_deliver;
+    SizesDelivery m_deliverSizes;
+    // Only the renderer's thread touches these: the pages below m_firstUnsized have been read,
+    // the last m_unsentSizes.size() of them not yet delivered.
+    int m_firstUnsized = 0;
+    std::vector<QSizeF> m_unsentSizes;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<RenderKey> m_wishes;
+    std::optional<RenderKey> m_rendering;
+    bool m_stopping = false;
+    std::thread m_thread;
 };
 
 } // namespace falbrix::view

@@ -26,9 +26,9 @@ std::vector<QSizeF> firstPageSizeForAll(const pdf::PdfDocument& document) {
 } // namespace
 
 PageView::PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent)
-    : QAbstractScrollArea(parent), layout_(firstPageSizeForAll(*document)),
-      cache_(kCacheBudgetBytes), highlightColor_(0x33, 0x66, 0xff) {
-    renderer_ = std::make_unique<PageRenderer>(
+    : QAbstractScrollArea(parent), m_layout(firstPageSizeForAll(*document)),
+      m_cache(kCacheBudgetBytes), m_highlightColor(0x33, 0x66, 0xff) {
+    m_renderer = std::make_unique<PageRenderer>(
         std::move(document),
         [this](RenderKey key, QImage image) {
             QMetaObject::invokeMethod(
@@ -47,19 +47,19 @@ PageView::PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent)
 
 PageView::~PageView() {
     // Stop the thread before the object it delivers to goes away.
-    renderer_.reset();
+    m_renderer.reset();
 }
 
 double PageView::scale() const {
-    switch (zoomMode_) {
+    switch (m_zoomMode) {
     case ZoomMode::FitWidth:
-        return layout_.fitWidthScale(viewport()->width());
+        return m_layout.fitWidthScale(viewport()->width());
     case ZoomMode::FitPage:
-        return layout_.fitPageScale(currentPage_, viewport()->size());
+        return m_layout.fitPageScale(m_currentPage, viewport()->size());
     case ZoomMode::Fixed:
         break;
     }
-    return fixedZoom_ * kPixelsPerPointAtFullSize;
+    return m_fixedZoom * kPixelsPerPointAtFullSize;
 }
 
 double PageView::zoom() const {
@@ -67,12 +67,12 @@ double PageView::zoom() const {
 }
 
 void PageView::setZoom(ZoomMode mode, double factor) {
-    zoomMode_ = mode;
+    m_zoomMode = mode;
     if (mode == ZoomMode::Fixed) {
-        fixedZoom_ = std::clamp(factor, kMinimumZoom, kMaximumZoom);
+        m_fixedZoom = std::clamp(factor, kMinimumZoom, kMaximumZoom);
     }
     relayout();
-    scrollToPage(currentPage_);
+    scrollToPage(m_currentPage);
     renderAnew();
     emit zoomChanged();
 }
@@ -95,7 +95,7 @@ void PageView::goToPage(int page) {
 }
 
 void PageView::refresh() {
-    if (insidePageDrawn_) {
+    if (m_insidePageDrawn) {
         viewport()->update();
         return;
     }
@@ -103,24 +103,24 @@ void PageView::refresh() {
 }
 
 void PageView::addHighlight(int page, const std::vector<QRectF>& boxes) {
-    std::vector<Highlight>& pageHighlights = highlights_[page];
+    std::vector<Highlight>& pageHighlights = m_highlights[page];
     for (const QRectF& box : boxes) {
-        pageHighlights.push_back({box, highlightColor_});
+        pageHighlights.push_back({box, m_highlightColor});
     }
     viewport()->update();
 }
 
 QRectF PageView::pageToViewport(int page, const QRectF& box) const {
     const double pixelsPerPoint = scale();
-    const QRect pageRect = layout_.pageRect(page);
+    const QRect pageRect = m_layout.pageRect(page);
     return QRectF(pageRect.left() + box.left() * pixelsPerPoint - horizontalScrollBar()->value(),
                   pageRect.top() + box.top() * pixelsPerPoint - verticalScrollBar()->value(),
                   box.width() * pixelsPerPoint, box.height() * pixelsPerPoint);
 }
 
 void PageView::relayout() {
-    layout_.update(scale(), viewport()->width());
-    const QSize content = layout_.contentSize();
+    m_layout.update(scale(), viewport()->width());
+    const QSize content = m_layout.contentSize();
     const QSize view = viewport()->size();
     verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
     verticalScrollBar()->setPageStep(view.height());
@@ -133,47 +133,47 @@ void PageView::scrollToPage(int page) {
     if (page < 0 || page >= pageCount()) {
         return;
     }
-    scrollingToPage_ = true;
-    verticalScrollBar()->setValue(layout_.pageRect(page).top() - PageLayout::kGap);
-    scrollingToPage_ = false;
+    m_scrollingToPage = true;
+    verticalScrollBar()->setValue(m_layout.pageRect(page).top() - PageLayout::kGap);
+    m_scrollingToPage = false;
 }
 
 void PageView::setCurrentPage(int page) {
-    if (page == currentPage_) {
+    if (page == m_currentPage) {
         return;
     }
-    currentPage_ = page;
-    if (zoomMode_ == ZoomMode::FitPage) {
+    m_currentPage = page;
+    if (m_zoomMode == ZoomMode::FitPage) {
         relayout();
     }
     emit currentPageChanged(page);
 }
 
 void PageView::renderAnew() {
-    highlights_.clear();
-    drawPending_ = true;
-    ++renderings_;
+    m_highlights.clear();
+    m_drawPending = true;
+    ++m_renderings;
     scheduleRequest();
     viewport()->update();
     announceIfDrawn();
 }
 
 void PageView::scheduleRequest() {
-    if (requestScheduled_) {
+    if (m_requestScheduled) {
         return;
     }
-    requestScheduled_ = true;
+    m_requestScheduled = true;
     QTimer::singleShot(0, this, [this] {
-        requestScheduled_ = false;
+        m_requestScheduled = false;
         requestVisiblePages();
     });
 }
 
 void PageView::requestVisiblePages() {
     const int milli = scaleMilli();
-    auto [first, last] = layout_.pagesIn(verticalScrollBar()->value(), viewport()->height());
+    auto [first, last] = m_layout.pagesIn(verticalScrollBar()->value(), viewport()->height());
     // The current page first, then what is in view, then one page either side for paging.
-    std::vector<int> pages{currentPage_};
+    std::vector<int> pages{m_currentPage};
     for (int page = first; page <= last; ++page) {
         pages.push_back(page);
     }
@@ -182,21 +182,21 @@ void PageView::requestVisiblePages() {
     std::vector<RenderKey> wanted;
     for (int page : pages) {
         const RenderKey key{page, milli};
-        if (page >= 0 && page < pageCount() && !cache_.contains(key) &&
+        if (page >= 0 && page < pageCount() && !m_cache.contains(key) &&
             std::find(wanted.begin(), wanted.end(), key) == wanted.end()) {
             wanted.push_back(key);
         }
     }
-    renderer_->request(std::move(wanted));
+    m_renderer->request(std::move(wanted));
 }
 
 void PageView::receive(RenderKey key, QImage image) {
     if (image.isNull()) {
-        const QSize size = layout_.pageRect(key.page).size();
+        const QSize size = m_layout.pageRect(key.page).size();
         image = QImage(size, QImage::Format_RGB32);
         image.fill(kUnreadablePage);
     }
-    cache_.insert(key, image);
+    m_cache.insert(key, image);
     if (key.scaleMilli == scaleMilli()) {
         viewport()->update();
         announceIfDrawn();
@@ -206,40 +206,41 @@ void PageView::receive(RenderKey key, QImage image) {
 void PageView::correctPageSizes(int first, const std::vector<QSizeF>& sizes) {
     // Sizes only come for pages that exist, so there is a current page.
     const int oldScaleMilli = scaleMilli();
-    const int intoCurrentPage = verticalScrollBar()->value() - layout_.pageRect(currentPage_).top();
-    if (!layout_.setPageSizes(first, sizes)) {
+    const int intoCurrentPage =
+        verticalScrollBar()->value() - m_layout.pageRect(m_currentPage).top();
+    if (!m_layout.setPageSizes(first, sizes)) {
         return;
     }
-    scrollingToPage_ = true;
+    m_scrollingToPage = true;
     relayout();
-    scrollingToPage_ = false;
+    m_scrollingToPage = false;
     if (scaleMilli() != oldScaleMilli) {
-        scrollToPage(currentPage_);
+        scrollToPage(m_currentPage);
         renderAnew();
         emit zoomChanged();
         return;
     }
-    scrollingToPage_ = true;
-    verticalScrollBar()->setValue(layout_.pageRect(currentPage_).top() + intoCurrentPage);
-    scrollingToPage_ = false;
+    m_scrollingToPage = true;
+    verticalScrollBar()->setValue(m_layout.pageRect(m_currentPage).top() + intoCurrentPage);
+    m_scrollingToPage = false;
     scheduleRequest();
     viewport()->update();
 }
 
 void PageView::announceIfDrawn() {
-    if (!drawPending_ || !cache_.contains({currentPage_, scaleMilli()})) {
+    if (!m_drawPending || !m_cache.contains({m_currentPage, scaleMilli()})) {
         return;
     }
-    drawPending_ = false;
+    m_drawPending = false;
     // Announced from the event loop, after the caller that changed the view has returned; a
     // rendering begun meanwhile (a resize the change brought) announces itself instead.
-    QTimer::singleShot(0, this, [this, rendering = renderings_] {
-        if (rendering != renderings_) {
+    QTimer::singleShot(0, this, [this, rendering = m_renderings] {
+        if (rendering != m_renderings) {
             return;
         }
-        insidePageDrawn_ = true;
+        m_insidePageDrawn = true;
         emit currentPageDrawn();
-        insidePageDrawn_ = false;
+        m_insidePageDrawn = false;
     });
 }
 
@@ -249,12 +250,12 @@ void PageView::paintEvent(QPaintEvent*) {
     const int top = verticalScrollBar()->value();
     const int left = horizontalScrollBar()->value();
     const int milli = scaleMilli();
-    const auto [first, last] = layout_.pagesIn(top, viewport()->height());
+    const auto [first, last] = m_layout.pagesIn(top, viewport()->height());
     for (int page = first; page <= last; ++page) {
-        const QRect target = layout_.pageRect(page).translated(-left, -top);
-        if (std::optional<QImage> image = cache_.find({page, milli})) {
+        const QRect target = m_layout.pageRect(page).translated(-left, -top);
+        if (std::optional<QImage> image = m_cache.find({page, milli})) {
             painter.drawImage(target.topLeft(), *image);
-        } else if (std::optional<QImage> standIn = cache_.findAnyScale(page)) {
+        } else if (std::optional<QImage> standIn = m_cache.findAnyScale(page)) {
             painter.drawImage(target, *standIn);
         } else {
             painter.fillRect(target, Qt::white);
@@ -262,7 +263,7 @@ void PageView::paintEvent(QPaintEvent*) {
     }
     // Multiplying keeps the glyphs dark while the paper takes the highlight colour.
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-    for (const auto& [page, pageHighlights] : highlights_) {
+    for (const auto& [page, pageHighlights] : m_highlights) {
         if (page < first || page > last) {
             continue;
         }
@@ -275,19 +276,19 @@ void PageView::paintEvent(QPaintEvent*) {
 void PageView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     relayout();
-    scrollToPage(currentPage_);
+    scrollToPage(m_currentPage);
     renderAnew();
     // In the fit modes a new size is a new zoom, and the page box shows it.
-    if (zoomMode_ != ZoomMode::Fixed) {
+    if (m_zoomMode != ZoomMode::Fixed) {
         emit zoomChanged();
     }
 }
 
 void PageView::scrollContentsBy(int, int) {
-    if (!scrollingToPage_) {
+    if (!m_scrollingToPage) {
         const int page =
-            layout_.mostVisiblePage(verticalScrollBar()->value(), viewport()->height());
-        if (page >= 0 && page != currentPage_) {
+            m_layout.mostVisiblePage(verticalScrollBar()->value(), viewport()->height());
+        if (page >= 0 && page != m_currentPage) {
             setCurrentPage(page);
             renderAnew();
             return;
@@ -302,11 +303,11 @@ void PageView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_PageDown:
     case Qt::Key_Right:
-        goToPage(std::min(currentPage_ + 1, last));
+        goToPage(std::min(m_currentPage + 1, last));
         break;
     case Qt::Key_PageUp:
     case Qt::Key_Left:
-        goToPage(std::max(currentPage_ - 1, 0));
+        goToPage(std::max(m_currentPage - 1, 0));
         break;
     case Qt::Key_Home:
         goToPage(0);

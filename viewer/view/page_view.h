@@ -32,13 +32,13 @@ public:
     explicit PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent = nullptr);
     ~PageView() override;
 
-    int pageCount() const { return layout_.pageCount(); }
+    int pageCount() const { return m_layout.pageCount(); }
     // The page mostly in view, or the one last gone to.
-    int currentPage() const { return currentPage_; }
+    int currentPage() const { return m_currentPage; }
     // page must be in range.
     void goToPage(int page);
 
-    ZoomMode zoomMode() const { return zoomMode_; }
+    ZoomMode zoomMode() const { return m_zoomMode; }
     // The factor shown (1 is 100 %), also for the fit modes.
     double zoom() const;
     // A fixed factor is clamped to kMinimumZoom..kMaximumZoom.
@@ -48,8 +48,8 @@ public:
     // Renders the current page anew; inside a currentPageDrawn handler it only repaints.
     void refresh();
 
-    QColor highlightColor() const { return highlightColor_; }
-    void setHighlightColor(const QColor& color) { highlightColor_ = color; }
+    QColor highlightColor() const { return m_highlightColor; }
+    void setHighlightColor(const QColor& color) { m_highlightColor = color; }
     // Boxes in points on the page; drawn until the view next renders anew.
     void addHighlight(int page, const std::vector<QRectF>& boxes);
     // Where a box in points on the page lies in the viewport, in pixels.
@@ -90,20 +90,20 @@ private:
     void correctPageSizes(int first, const std::vector<QSizeF>& sizes);
     void announceIfDrawn();
 
-    PageLayout layout_;
-    RenderCache cache_;
-    std::unique_ptr<PageRenderer> renderer_;
-    ZoomMode zoomMode_ = ZoomMode::FitWidth;
-    double fixedZoom_ = 1.0;
-    int currentPage_ = 0;
-    bool drawPending_ = true;
+    PageLayout m_layout;
+    RenderCache m_cache;
+    std::unique_ptr<PageRenderer> m_renderer;
+    ZoomMode m_zoomMode = ZoomMode::FitWidth;
+    double m_fixedZoom = 1.0;
+    int m_currentPage = 0;
+    bool m_drawPending = true;
     // Counts the renderings begun, so that an announcement a newer one overtook is dropped.
-    unsigned renderings_ = 0;
-    bool insidePageDrawn_ = false;
-    bool scrollingToPage_ = false;
-    bool requestScheduled_ = false;
-    QColor highlightColor_;
-    std::map<int, std::vector<Highlight>> highlights_;
+    unsigned m_renderings = 0;
+    bool m_insidePageDrawn = false;
+    bool m_scrollingToPage = false;
+    bool m_requestScheduled = false;
+    QColor m_highlightColor;
+    std::map<int, std::vector<Highlight>> m_highlights;
 };
 
 } // namespace falbrix::view

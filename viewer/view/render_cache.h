@@ -20,7 +20,7 @@ struct RenderKey {
 
 class RenderCache {
 public:
-    explicit RenderCache(size_t budgetBytes) : budgetBytes_(budgetBytes) {}
+    explicit RenderCache(size_t budgetBytes) : m_budgetBytes(budgetBytes) {}
 
     // Marks the image as just used.
     std::optional<QImage> find(const RenderKey& key);
@@ -29,16 +29,16 @@ public:
     std::optional<QImage> findAnyScale(int page) const;
     // Drops the least recently used images beyond the budget; the newest always stays.
     void insert(const RenderKey& key, const QImage& image);
-    size_t usedBytes() const { return usedBytes_; }
+    size_t usedBytes() const { return m_usedBytes; }
 
 private:
     struct Entry {
         RenderKey key;
         QImage image;
     };
-    size_t budgetBytes_;
-    size_t usedBytes_ = 0;
-    std::list<Entry> entries_; // most recently used first
+    size_t m_budgetBytes;
+    size_t m_usedBytes = 0;
+    std::list<Entry> m_entries; // most recently used first
 };
 
 } // namespace falbrix::view

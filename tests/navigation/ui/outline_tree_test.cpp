@@ -28,46 +28,48 @@ QStringList describe(const OutlineTree& tree, TreeItem first, int depth = 0) {
 class OutlineTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tree.attachIcons(std::make_unique<NavigationIcons>());
-        tree.resize(300, 300);
-        root = tree.insertItem(nullptr, InsertPosition::Last, QStringLiteral("Sammlung"), 0, 1, 1);
-        document = tree.insertItem(root, InsertPosition::Last, QStringLiteral("Handbuch"), 16, 17,
-                                   2, true);
-        entry =
-            tree.insertItem(document, InsertPosition::Last, QStringLiteral("Kapitel"), 12, 13, 3);
-        other = tree.insertItem(nullptr, InsertPosition::Last, QStringLiteral("Register"), 8, 9, 4);
+        m_tree.attachIcons(std::make_unique<NavigationIcons>());
+        m_tree.resize(300, 300);
+        m_root =
+            m_tree.insertItem(nullptr, InsertPosition::Last, QStringLiteral("Sammlung"), 0, 1, 1);
+        m_document = m_tree.insertItem(m_root, InsertPosition::Last, QStringLiteral("Handbuch"), 16,
+                                       17, 2, true);
+        m_entry = m_tree.insertItem(m_document, InsertPosition::Last, QStringLiteral("Kapitel"), 12,
+                                    13, 3);
+        m_other =
+            m_tree.insertItem(nullptr, InsertPosition::Last, QStringLiteral("Register"), 8, 9, 4);
         for (unsigned bits : {TreeStyle::HasLines, TreeStyle::LinesAtRoot, TreeStyle::HasButtons})
-            tree.setStyleBits(bits, true);
-        tree.setStyleBits(TreeStyle::EditLabels, false);
-        tree.expandItem(root, ExpandAction::Expand);
-        tree.expandItem(document, ExpandAction::Expand);
-        tree.show();
-        tree.selectItem(root);
-        before = describe(tree, tree.rootItem());
+            m_tree.setStyleBits(bits, true);
+        m_tree.setStyleBits(TreeStyle::EditLabels, false);
+        m_tree.expandItem(m_root, ExpandAction::Expand);
+        m_tree.expandItem(m_document, ExpandAction::Expand);
+        m_tree.show();
+        m_tree.selectItem(m_root);
+        m_before = describe(m_tree, m_tree.rootItem());
     }
 
     QPoint pointOf(TreeItem item) const {
-        return tree.visualRect(tree.treeModel().indexOf(item)).center();
+        return m_tree.visualRect(m_tree.treeModel().indexOf(item)).center();
     }
 
     void drag(Qt::MouseButton button, TreeItem from, const QPoint& to) {
-        QTest::mousePress(tree.viewport(), button, {}, pointOf(from));
+        QTest::mousePress(m_tree.viewport(), button, {}, pointOf(from));
         moveWith(button, pointOf(from) + QPoint(12, 0)); // the drag starts on the same row
         moveWith(button, pointOf(from));
         moveWith(button, to);
     }
 
     void moveWith(Qt::MouseButton button, const QPoint& point) {
-        QMouseEvent move(QEvent::MouseMove, point, tree.viewport()->mapToGlobal(point),
+        QMouseEvent move(QEvent::MouseMove, point, m_tree.viewport()->mapToGlobal(point),
                          Qt::NoButton, button, Qt::NoModifier);
-        QApplication::sendEvent(tree.viewport(), &move);
+        QApplication::sendEvent(m_tree.viewport(), &move);
     }
 
-    OutlineTree tree;
-    QAbstractItemModelTester tester{const_cast<TreeModel*>(&tree.treeModel()),
-                                    QAbstractItemModelTester::FailureReportingMode::Fatal};
-    TreeItem root = nullptr, document = nullptr, entry = nullptr, other = nullptr;
-    QStringList before;
+    OutlineTree m_tree;
+    QAbstractItemModelTester m_tester{const_cast<TreeModel*>(&m_tree.treeModel()),
+                                      QAbstractItemModelTester::FailureReportingMode::Fatal};
+    TreeItem m_root = nullptr, m_document = nullptr, m_entry = nullptr, m_other = nullptr;
+    QStringList m_before;
 };
 
 TEST_F(OutlineTreeTest, NavigationIconsHoldTheTwentyBitmapsWithWhiteTransparent) {
@@ -83,14 +85,14 @@ TEST_F(OutlineTreeTest, NavigationIconsHoldTheTwentyBitmapsWithWhiteTransparent)
 }
 
 TEST_F(OutlineTreeTest, StyleBitsAreClearedAndSetOneByOne) {
-    EXPECT_EQ(tree.styleBits(),
+    EXPECT_EQ(m_tree.styleBits(),
               unsigned(TreeStyle::HasLines | TreeStyle::LinesAtRoot | TreeStyle::HasButtons));
-    EXPECT_TRUE(tree.rootIsDecorated());
-    tree.setStyleBits(TreeStyle::LinesAtRoot, false);
-    EXPECT_EQ(tree.styleBits(), unsigned(TreeStyle::HasLines | TreeStyle::HasButtons));
-    EXPECT_FALSE(tree.rootIsDecorated());
-    tree.setStyleBits(TreeStyle::EditLabels, true);
-    EXPECT_NE(tree.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(m_tree.rootIsDecorated());
+    m_tree.setStyleBits(TreeStyle::LinesAtRoot, false);
+    EXPECT_EQ(m_tree.styleBits(), unsigned(TreeStyle::HasLines | TreeStyle::HasButtons));
+    EXPECT_FALSE(m_tree.rootIsDecorated());
+    m_tree.setStyleBits(TreeStyle::EditLabels, true);
+    EXPECT_NE(m_tree.editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 struct DragCase {
@@ -104,25 +106,25 @@ class OutlineTreeDragTest : public OutlineTreeTest,
 
 TEST_P(OutlineTreeDragTest, DropLeavesTheTreeUnchangedAndClearsTheHighlight) {
     const DragCase& drop = GetParam();
-    const TreeItem targets[] = {root, document, entry, other};
-    const QPoint to = drop.target < 0 ? QPoint(20, tree.viewport()->height() - 10)
+    const TreeItem targets[] = {m_root, m_document, m_entry, m_other};
+    const QPoint to = drop.target < 0 ? QPoint(20, m_tree.viewport()->height() - 10)
                                       : pointOf(targets[drop.target]);
-    drag(drop.button, document, to);
-    ASSERT_TRUE(tree.isDragging());
-    EXPECT_EQ(tree.dragItem(), document);
-    EXPECT_FALSE(tree.dragImage().isNull());
+    drag(drop.button, m_document, to);
+    ASSERT_TRUE(m_tree.isDragging());
+    EXPECT_EQ(m_tree.dragItem(), m_document);
+    EXPECT_FALSE(m_tree.dragImage().isNull());
     if (drop.target >= 0) {
-        EXPECT_EQ(tree.dropTarget(), targets[drop.target]);
-        EXPECT_EQ(tree.lastDropTarget(), targets[drop.target]);
+        EXPECT_EQ(m_tree.dropTarget(), targets[drop.target]);
+        EXPECT_EQ(m_tree.lastDropTarget(), targets[drop.target]);
     } else {
-        EXPECT_EQ(tree.dropTarget(), document) << "over empty space the last highlight stays";
+        EXPECT_EQ(m_tree.dropTarget(), m_document) << "over empty space the last highlight stays";
     }
-    QTest::mouseRelease(tree.viewport(), drop.button, {}, to);
-    EXPECT_FALSE(tree.isDragging());
-    EXPECT_TRUE(tree.dragImage().isNull());
-    EXPECT_EQ(tree.dropTarget(), nullptr);
-    EXPECT_EQ(describe(tree, tree.rootItem()), before);
-    EXPECT_EQ(tree.selectedItem(), root) << "the drag did not sweep the selection along";
+    QTest::mouseRelease(m_tree.viewport(), drop.button, {}, to);
+    EXPECT_FALSE(m_tree.isDragging());
+    EXPECT_TRUE(m_tree.dragImage().isNull());
+    EXPECT_EQ(m_tree.dropTarget(), nullptr);
+    EXPECT_EQ(describe(m_tree, m_tree.rootItem()), m_before);
+    EXPECT_EQ(m_tree.selectedItem(), m_root) << "the drag did not sweep the selection along";
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, OutlineTreeDragTest,
@@ -136,42 +138,42 @@ INSTANTIATE_TEST_SUITE_P(Drops, OutlineTreeDragTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OutlineTreeTest, NoDragStartsOverEmptySpaceAndAPlainReleaseOnlyClicks) {
-    const QPoint empty(20, tree.viewport()->height() - 10);
-    QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, empty);
+    const QPoint empty(20, m_tree.viewport()->height() - 10);
+    QTest::mousePress(m_tree.viewport(), Qt::LeftButton, {}, empty);
     moveWith(Qt::LeftButton, empty + QPoint(0, -30));
-    EXPECT_FALSE(tree.isDragging());
-    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, empty + QPoint(0, -30));
-    QSignalSpy clicks(&tree, &TreeControl::clickedAt);
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, pointOf(other));
+    EXPECT_FALSE(m_tree.isDragging());
+    QTest::mouseRelease(m_tree.viewport(), Qt::LeftButton, {}, empty + QPoint(0, -30));
+    QSignalSpy clicks(&m_tree, &TreeControl::clickedAt);
+    QTest::mouseClick(m_tree.viewport(), Qt::LeftButton, {}, pointOf(m_other));
     EXPECT_EQ(clicks.count(), 1);
-    EXPECT_FALSE(tree.isDragging());
-    EXPECT_EQ(describe(tree, tree.rootItem()), before);
+    EXPECT_FALSE(m_tree.isDragging());
+    EXPECT_EQ(describe(m_tree, m_tree.rootItem()), m_before);
 }
 
 TEST_F(OutlineTreeTest, EitherButtonEndsADrag) {
-    drag(Qt::LeftButton, entry, pointOf(other));
-    ASSERT_TRUE(tree.isDragging());
-    QTest::mouseRelease(tree.viewport(), Qt::RightButton, {}, pointOf(other));
-    EXPECT_FALSE(tree.isDragging());
-    EXPECT_EQ(tree.dropTarget(), nullptr);
+    drag(Qt::LeftButton, m_entry, pointOf(m_other));
+    ASSERT_TRUE(m_tree.isDragging());
+    QTest::mouseRelease(m_tree.viewport(), Qt::RightButton, {}, pointOf(m_other));
+    EXPECT_FALSE(m_tree.isDragging());
+    EXPECT_EQ(m_tree.dropTarget(), nullptr);
 }
 
 TEST_F(OutlineTreeTest, RepaintingAPartCopiesOnlyThatPart) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_tree));
     const QRect part(10, 5, 40, 20);
-    tree.viewport()->repaint(part);
-    EXPECT_EQ(tree.lastCopiedRect(), part);
-    tree.viewport()->repaint();
-    EXPECT_EQ(tree.lastCopiedRect(), tree.viewport()->rect());
+    m_tree.viewport()->repaint(part);
+    EXPECT_EQ(m_tree.lastCopiedRect(), part);
+    m_tree.viewport()->repaint();
+    EXPECT_EQ(m_tree.lastCopiedRect(), m_tree.viewport()->rect());
 }
 
 TEST_F(OutlineTreeTest, OffScreenPaintingShowsTheItems) {
-    const QImage shot = tree.viewport()->grab().toImage();
-    const QRect row = tree.visualRect(tree.treeModel().indexOf(other));
+    const QImage shot = m_tree.viewport()->grab().toImage();
+    const QRect row = m_tree.visualRect(m_tree.treeModel().indexOf(m_other));
     bool inked = false;
     for (int x = row.left(); x < row.right() && !inked; ++x)
         inked = shot.pixelColor(x, row.center().y()) !=
-                shot.pixelColor(tree.viewport()->width() - 2, row.center().y());
+                shot.pixelColor(m_tree.viewport()->width() - 2, row.center().y());
     EXPECT_TRUE(inked) << "the row's icon or text reached the screen";
 }
 

@@ -27,12 +27,12 @@ void processDismissal() {
 
 class HoverTipTest : public ::testing::Test {
 protected:
-    FakeEnvironment fake;
-    CHoverTip tip{fake.environment()};
+    FakeEnvironment m_fake;
+    CHoverTip m_tip{m_fake.environment()};
 
     void show(const QString& text = QStringLiteral("Startet die Suche")) {
-        ASSERT_TRUE(tip.ShowTip(text, 110, 120));
-        ASSERT_TRUE(tip.hasWindow());
+        ASSERT_TRUE(m_tip.ShowTip(text, 110, 120));
+        ASSERT_TRUE(m_tip.hasWindow());
     }
 
     // Waits for the window to go, at most the given time.
@@ -42,7 +42,7 @@ protected:
         while (waited.elapsed() < milliseconds) {
             QTest::qWait(10);
             processDismissal();
-            if (!tip.hasWindow())
+            if (!m_tip.hasWindow())
                 return true;
         }
         return false;
@@ -61,12 +61,12 @@ TEST(HoverTipRulesTest, HeightRuleAndLineCount) {
 
 TEST_F(HoverTipTest, SizedToItsTextAtThePointGiven) {
     show(QStringLiteral("eins\nzwei und drei"));
-    QWidget* window = tip.widget();
+    QWidget* window = m_tip.widget();
     EXPECT_EQ(window->pos(), QPoint(110, 120));
-    EXPECT_EQ(window->height(), CHoverTip::tipHeight(2, tip.lineHeight()));
-    EXPECT_GE(tip.lineHeight(), CHoverTip::displayLineHeight());
-    EXPECT_GE(tip.lineHeight(), QFontMetrics(tip.tipFont()).height() + 2);
-    const QFontMetrics metrics(tip.tipFont());
+    EXPECT_EQ(window->height(), CHoverTip::tipHeight(2, m_tip.lineHeight()));
+    EXPECT_GE(m_tip.lineHeight(), CHoverTip::displayLineHeight());
+    EXPECT_GE(m_tip.lineHeight(), QFontMetrics(m_tip.tipFont()).height() + 2);
+    const QFontMetrics metrics(m_tip.tipFont());
     int widest = 0;
     for (const QString& line : {QStringLiteral("eins"), QStringLiteral("zwei und drei")}) {
         int width = 0;
@@ -81,16 +81,16 @@ TEST_F(HoverTipTest, SizedToItsTextAtThePointGiven) {
 
 TEST_F(HoverTipTest, EndsAfterJustOverFourSeconds) {
     show();
-    fake.now += 4000;
+    m_fake.now += 4000;
     EXPECT_FALSE(endsWithin(200)) << "exactly 4000 ms is not yet more than 4000";
-    fake.now += 1;
+    m_fake.now += 1;
     EXPECT_TRUE(endsWithin(500));
 }
 
 TEST_F(HoverTipTest, EndsAtTheNextTickWhenTheCursorMovesOnePixel) {
     show();
     EXPECT_FALSE(endsWithin(150));
-    fake.cursor += QPoint(1, 0);
+    m_fake.cursor += QPoint(1, 0);
     EXPECT_TRUE(endsWithin(500));
 }
 
@@ -106,12 +106,12 @@ TEST_F(HoverTipTest, EndsOnAKeyWhichStillGetsItsDefaultHandling) {
         }
     } watcher;
     watcher.reached = &keyReachedWidget;
-    tip.widget()->installEventFilter(&watcher);
+    m_tip.widget()->installEventFilter(&watcher);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QApplication::sendEvent(tip.widget(), &key);
+    QApplication::sendEvent(m_tip.widget(), &key);
     EXPECT_TRUE(keyReachedWidget);
     processDismissal();
-    EXPECT_FALSE(tip.hasWindow());
+    EXPECT_FALSE(m_tip.hasWindow());
 }
 
 struct InputCase {
@@ -125,11 +125,11 @@ class HoverTipInputTest : public HoverTipTest, public ::testing::WithParamInterf
 TEST_P(HoverTipInputTest, EndsOnMouseInput) {
     show();
     const InputCase& input = GetParam();
-    QMouseEvent event(input.type, QPointF(3, 3), tip.widget()->mapToGlobal(QPointF(3, 3)),
+    QMouseEvent event(input.type, QPointF(3, 3), m_tip.widget()->mapToGlobal(QPointF(3, 3)),
                       input.button, input.button, Qt::NoModifier);
-    QApplication::sendEvent(tip.widget(), &event);
+    QApplication::sendEvent(m_tip.widget(), &event);
     processDismissal();
-    EXPECT_FALSE(tip.hasWindow());
+    EXPECT_FALSE(m_tip.hasWindow());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,11 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HoverTipTest, SecondDismissalIsHarmless) {
     show();
-    tip.Dismiss();
-    tip.Dismiss();
+    m_tip.Dismiss();
+    m_tip.Dismiss();
     processDismissal();
-    EXPECT_FALSE(tip.hasWindow());
-    tip.Dismiss();
+    EXPECT_FALSE(m_tip.hasWindow());
+    m_tip.Dismiss();
 }
 
 TEST_F(HoverTipTest, NeverTakesTheFocusOrActivation) {
@@ -159,8 +159,8 @@ TEST_F(HoverTipTest, NeverTakesTheFocusOrActivation) {
     show();
     QTest::qWait(30);
     EXPECT_EQ(QApplication::activeWindow(), &navigator);
-    EXPECT_TRUE(tip.widget()->testAttribute(Qt::WA_ShowWithoutActivating));
-    EXPECT_EQ(tip.widget()->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(m_tip.widget()->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(m_tip.widget()->focusPolicy(), Qt::NoFocus);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ protected:
         installNavigatorWindow(TipEnvironment{[fake = m_fake] { return fake->cursor; },
                                               [fake = m_fake] { return fake->now; }});
         setMessageBoxAnswerer([this](const MessageBoxRequest& request) {
-            messages.push_back(request);
+            m_messages.push_back(request);
             return int{IdOk};
         });
     }
@@ -40,7 +40,7 @@ protected:
         Plugin::installNavigatorFactory(nullptr);
     }
 
-    void start() { ASSERT_TRUE(viewer.choose(kStartItemName)); }
+    void start() { ASSERT_TRUE(m_viewer.choose(kStartItemName)); }
     NavigatorWindow& navigator() {
         return dynamic_cast<NavigatorWindow&>(*plugin().state.navigator);
     }
@@ -86,7 +86,7 @@ protected:
     void moveCursor(QPoint global) { m_fake->cursor = global; }
     void advanceClock(std::uint32_t milliseconds) { m_fake->now += milliseconds; }
 
-    std::vector<MessageBoxRequest> messages;
+    std::vector<MessageBoxRequest> m_messages;
 
 private:
     std::shared_ptr<CursorAndClock> m_fake = std::make_shared<CursorAndClock>();

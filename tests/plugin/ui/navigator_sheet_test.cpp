@@ -27,7 +27,7 @@ TEST_F(NavigatorTest, StartShowsTheSettingsPageAloneAtItsPlace) {
     EXPECT_FALSE(window()->windowIcon().isNull());
     EXPECT_EQ(tabTexts(), std::vector<QString>{kSettingsTab});
     EXPECT_EQ(sheet().activePage(), &sheet().settingsPage());
-    EXPECT_EQ(viewer.modelessWindows, std::vector<FalbrixWindow>{navigator().window()});
+    EXPECT_EQ(m_viewer.modelessWindows, std::vector<FalbrixWindow>{navigator().window()});
     EXPECT_EQ(reinterpret_cast<QWidget*>(navigator().window()), window());
     ASSERT_NE(navigator().stepBar(), nullptr);
     ASSERT_TRUE(navigator().stepBar()->hasWindow());
@@ -37,7 +37,7 @@ TEST_F(NavigatorTest, StartShowsTheSettingsPageAloneAtItsPlace) {
     // Without a collection nothing opens by itself.
     ASSERT_TRUE(waitForTicks(CAllControlsSheet::kMaximumTicks));
     EXPECT_EQ(tabTexts(), std::vector<QString>{kSettingsTab});
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_F(NavigatorTest, StartCloseStartMakesANewNavigatorAndBarAndTheOldBarGoes) {
@@ -58,7 +58,7 @@ TEST_F(NavigatorTest, StartCloseStartMakesANewNavigatorAndBarAndTheOldBarGoes) {
     EXPECT_EQ(sheet().tickCount(), 0);
     EXPECT_FALSE(plugin().collection.dataSet.isOpen()) << "closing closes the data set";
     EXPECT_FALSE(plugin().marking.markWords().has_value());
-    EXPECT_TRUE(viewer.pageDrawnProcs.empty());
+    EXPECT_TRUE(m_viewer.pageDrawnProcs.empty());
     ASSERT_TRUE(firstBar);
     EXPECT_FALSE(firstBar->isVisible()) << "the bar is hidden with the navigator";
     const int ticks = sheet().tickCount();
@@ -72,7 +72,7 @@ TEST_F(NavigatorTest, StartCloseStartMakesANewNavigatorAndBarAndTheOldBarGoes) {
     ASSERT_NE(navigator().stepBar(), nullptr);
     EXPECT_FALSE(navigator().stepBar()->widget()->isVisible());
     EXPECT_EQ(tabTexts(), std::vector<QString>{kSettingsTab}) << "the settings page alone";
-    EXPECT_EQ(viewer.modelessWindows.back(), navigator().window());
+    EXPECT_EQ(m_viewer.modelessWindows.back(), navigator().window());
 }
 
 TEST_F(NavigatorTest, UnloadWhileOpenClosesTheNavigator) {
@@ -83,11 +83,11 @@ TEST_F(NavigatorTest, UnloadWhileOpenClosesTheNavigator) {
     ASSERT_TRUE(waitForTicks(CAllControlsSheet::kApplyTick));
     const QPointer<QWidget> shown = window();
     const QPointer<QWidget> bar = navigator().stepBar()->widget();
-    viewer.unload();
+    m_viewer.unload();
     EXPECT_FALSE(plugin().state.navigatorOpen);
     EXPECT_FALSE(plugin().collection.dataSet.isOpen());
-    EXPECT_TRUE(viewer.modelessWindows.empty());
-    EXPECT_TRUE(viewer.pageDrawnProcs.empty());
+    EXPECT_TRUE(m_viewer.modelessWindows.empty());
+    EXPECT_TRUE(m_viewer.pageDrawnProcs.empty());
     EXPECT_TRUE(!shown || !shown->isVisible());
     EXPECT_FALSE(bar) << "the windows go with the unload";
 }
@@ -97,10 +97,10 @@ TEST_F(NavigatorTest, UnloadAfterCloseWithdrawsTheClosedWindowOnly) {
     loadPluginInSettingsFolder();
     start();
     window()->close();
-    viewer.unload();
-    EXPECT_EQ(viewer.callsNamed("UnregisterModelessWindow").size(), 1u);
-    EXPECT_EQ(viewer.callCount("UnregisterPageDrawnProc"), 1) << "no second close sequence";
-    EXPECT_TRUE(viewer.modelessWindows.empty());
+    m_viewer.unload();
+    EXPECT_EQ(m_viewer.callsNamed("UnregisterModelessWindow").size(), 1u);
+    EXPECT_EQ(m_viewer.callCount("UnregisterPageDrawnProc"), 1) << "no second close sequence";
+    EXPECT_TRUE(m_viewer.modelessWindows.empty());
     EXPECT_EQ(plugin().state.navigator, nullptr);
 }
 

@@ -34,67 +34,67 @@ DataSetBuilder collection() {
 class ResultListBridge : public ::testing::Test {
 protected:
     ResultListBridge() {
-        list.insertColumn(0, QStringLiteral("Fundstellen"), ResultListWriter::kFirstColumnWidth);
-        list.resize(300, 200);
-        list.show();
-        writer.setDataSet(data.structure(), data.index());
+        m_list.insertColumn(0, QStringLiteral("Fundstellen"), ResultListWriter::kFirstColumnWidth);
+        m_list.resize(300, 200);
+        m_list.show();
+        m_writer.setDataSet(m_data.structure(), m_data.index());
     }
     void search(const std::string& query, bool expand = false) {
         std::string text = normalizeText(query);
-        Search(data.index(), data.filter()).runSearch(text, expand, nullptr, writer, {});
-        list.grab(); // draws the first screen, as the user sees it
+        Search(m_data.index(), m_data.filter()).runSearch(text, expand, nullptr, m_writer, {});
+        m_list.grab(); // draws the first screen, as the user sees it
     }
-    QString shownText(int row) const { return list.itemText(row, 0); }
+    QString shownText(int row) const { return m_list.itemText(row, 0); }
 
-    SearchFixture data{collection()};
-    ReportList list{false};
-    QAbstractItemModelTester tester{const_cast<ReportModel*>(&list.reportModel()),
-                                    QAbstractItemModelTester::FailureReportingMode::Fatal};
-    ResultListWriter writer{list};
+    SearchFixture m_data{collection()};
+    ReportList m_list{false};
+    QAbstractItemModelTester m_tester{const_cast<ReportModel*>(&m_list.reportModel()),
+                                      QAbstractItemModelTester::FailureReportingMode::Fatal};
+    ResultListWriter m_writer{m_list};
 };
 
 TEST_F(ResultListBridge, RowsShowTheirTextsImagesAndPositionCodes) {
     search("haus*", true);
     // Two word rows, then the short document with 200 hit rows, then the long one with one.
-    ASSERT_EQ(list.itemCount(), 2 + 1 + 200 + 1 + 1);
+    ASSERT_EQ(m_list.itemCount(), 2 + 1 + 200 + 1 + 1);
     EXPECT_EQ(shownText(0), QStringLiteral("0201 haus"));
     EXPECT_EQ(shownText(1), QStringLiteral("0001 hausboot"));
-    EXPECT_EQ(list.itemImage(0), 1);
-    EXPECT_EQ(list.itemData(0), 0);
+    EXPECT_EQ(m_list.itemImage(0), 1);
+    EXPECT_EQ(m_list.itemData(0), 0);
     EXPECT_EQ(shownText(2), QStringLiteral("Kurz"));
-    EXPECT_EQ(list.itemImage(2), 0);
-    EXPECT_EQ(list.itemData(2), makeCode(kShortDocument, 0));
+    EXPECT_EQ(m_list.itemImage(2), 0);
+    EXPECT_EQ(m_list.itemData(2), makeCode(kShortDocument, 0));
     EXPECT_EQ(shownText(3), QStringLiteral("Anfang"));
-    EXPECT_EQ(list.itemImage(3), 2);
+    EXPECT_EQ(m_list.itemImage(3), 2);
     EXPECT_EQ(shownText(3 + 99), QStringLiteral("Zweiter Teil"));
-    EXPECT_EQ(list.itemData(3 + 99), makeCode(kShortDocument, 99));
+    EXPECT_EQ(m_list.itemData(3 + 99), makeCode(kShortDocument, 99));
     EXPECT_EQ(shownText(203), QStringLiteral("Ein sehr langer Titel eines Dokuments ganz am Ende"));
 }
 
 TEST_F(ResultListBridge, ColumnFitsTheRowsShownAndNeverNarrows) {
     search("haus");
     // The first screen holds "Kurz", "Anfang": 6 characters, 48 pixels.
-    EXPECT_EQ(writer.columnWidths()[0], 8 * 6);
-    EXPECT_EQ(list.columnWidth(0), 8 * 6);
+    EXPECT_EQ(m_writer.columnWidths()[0], 8 * 6);
+    EXPECT_EQ(m_list.columnWidth(0), 8 * 6);
 
-    list.ensureVisible(100); // "Zweiter Teil"
-    list.grab();
-    EXPECT_EQ(writer.columnWidths()[0], 8 * 12);
+    m_list.ensureVisible(100); // "Zweiter Teil"
+    m_list.grab();
+    EXPECT_EQ(m_writer.columnWidths()[0], 8 * 12);
 
-    list.ensureVisible(list.itemCount() - 1); // the long title: 50 characters, at most 350
-    list.grab();
-    EXPECT_EQ(writer.columnWidths()[0], ResultListWriter::kWidestColumn);
+    m_list.ensureVisible(m_list.itemCount() - 1); // the long title: 50 characters, at most 350
+    m_list.grab();
+    EXPECT_EQ(m_writer.columnWidths()[0], ResultListWriter::kWidestColumn);
 
     search("hausboot"); // a new search with short texts keeps the width
-    EXPECT_EQ(list.itemCount(), 2);
-    EXPECT_EQ(list.columnWidth(0), ResultListWriter::kWidestColumn);
+    EXPECT_EQ(m_list.itemCount(), 2);
+    EXPECT_EQ(m_list.columnWidth(0), ResultListWriter::kWidestColumn);
 }
 
 TEST_F(ResultListBridge, ASearchWithoutRowsEmptiesTheList) {
     search("haus");
     search("dach");
-    EXPECT_EQ(list.itemCount(), 0);
-    EXPECT_EQ(writer.columnWidths()[0], 8 * 6);
+    EXPECT_EQ(m_list.itemCount(), 0);
+    EXPECT_EQ(m_writer.columnWidths()[0], 8 * 6);
 }
 
 } // namespace

@@ -57,30 +57,30 @@ const std::string kSea = "Title: The Sea\n"
 class GeneratedCollection : public ::testing::Test {
 protected:
     void SetUp() override {
-        garden = writeGeneratedPdf(folder.file("Erste/a-garten.pdf"), kGarden);
-        house = writeGeneratedPdf(folder.file("Erste/b-house.pdf"), kHouse);
-        sea = writeGeneratedPdf(folder.file("Zweite/c-sea.pdf"), kSea);
-        writeFile(folder.file("Zweite/c-sea.keywords"), "Harbour = 2\n"
-                                                        "    Boats = 2\n"
-                                                        "Wind = 3, 2\n"
-                                                        "1848 = 3\n");
+        m_garden = writeGeneratedPdf(m_folder.file("Erste/a-garten.pdf"), kGarden);
+        m_house = writeGeneratedPdf(m_folder.file("Erste/b-house.pdf"), kHouse);
+        m_sea = writeGeneratedPdf(m_folder.file("Zweite/c-sea.pdf"), kSea);
+        writeFile(m_folder.file("Zweite/c-sea.keywords"), "Harbour = 2\n"
+                                                          "    Boats = 2\n"
+                                                          "Wind = 3, 2\n"
+                                                          "1848 = 3\n");
     }
 
     const demo::LaidOutDocument& laidOut(const std::string& fileName) const {
-        return fileName == "Erste/a-garten.pdf"  ? garden
-               : fileName == "Erste/b-house.pdf" ? house
-                                                 : sea;
+        return fileName == "Erste/a-garten.pdf"  ? m_garden
+               : fileName == "Erste/b-house.pdf" ? m_house
+                                                 : m_sea;
     }
 
-    TempFolder folder;
-    demo::LaidOutDocument garden, house, sea;
+    TempFolder m_folder;
+    demo::LaidOutDocument m_garden, m_house, m_sea;
 };
 
 TEST_F(GeneratedCollection, EveryWordIsFoundOnExactlyThePagesItStandsOn) {
-    const IndexReport report = indexFolder(folder.path());
+    const IndexReport report = indexFolder(m_folder.path());
     ASSERT_TRUE(report.written);
     ASSERT_TRUE(report.problems.empty());
-    const IndexedCollection collection(folder.path());
+    const IndexedCollection collection(m_folder.path());
 
     std::map<std::string, std::map<uint32_t, std::set<uint32_t>>> expected;
     for (const std::string name : {"Erste/a-garten.pdf", "Erste/b-house.pdf", "Zweite/c-sea.pdf"}) {
@@ -112,7 +112,7 @@ TEST_F(GeneratedCollection, EveryWordIsFoundOnExactlyThePagesItStandsOn) {
 TEST_F(GeneratedCollection, PageWordsAgreeWithPopplersPlainText) {
     for (const std::string name : {"Erste/a-garten.pdf", "Zweite/c-sea.pdf"}) {
         std::string whyNot;
-        const auto reader = PdfReader::open(folder.file(name), whyNot);
+        const auto reader = PdfReader::open(m_folder.file(name), whyNot);
         ASSERT_TRUE(reader) << whyNot;
         const std::vector<std::set<std::string>> typeset = typesetWords(laidOut(name));
         ASSERT_EQ(reader->pageCount(), static_cast<int>(typeset.size()));
@@ -139,8 +139,8 @@ TEST_F(GeneratedCollection, PageWordsAgreeWithPopplersPlainText) {
 }
 
 TEST_F(GeneratedCollection, TheOutlineBecomesContentsEntriesWithLevelsAndPages) {
-    indexFolder(folder.path());
-    const IndexedCollection collection(folder.path());
+    indexFolder(m_folder.path());
+    const IndexedCollection collection(m_folder.path());
     for (const std::string name : {"Erste/a-garten.pdf", "Zweite/c-sea.pdf"}) {
         std::vector<std::tuple<std::string, int, int>> entries;
         for (const ChainRecord& entry : collection.documentChain(collection.documentNamed(name))) {
@@ -165,8 +165,8 @@ TEST_F(GeneratedCollection, TheOutlineBecomesContentsEntriesWithLevelsAndPages) 
 TEST_F(GeneratedCollection, GroupsAndDocumentsLandWhereTheReadersLookForThem) {
     IndexRequest request;
     request.title = "Bücherei";
-    indexFolder(folder.path(), request);
-    const IndexedCollection collection(folder.path());
+    indexFolder(m_folder.path(), request);
+    const IndexedCollection collection(m_folder.path());
     const StructureFile structure = collection.structure();
 
     std::vector<std::tuple<std::string, int, bool>> chain;
@@ -197,8 +197,8 @@ TEST_F(GeneratedCollection, GroupsAndDocumentsLandWhereTheReadersLookForThem) {
 }
 
 TEST_F(GeneratedCollection, KeywordsFollowTheContentsAsTheRegisterReadsThem) {
-    indexFolder(folder.path());
-    const IndexedCollection collection(folder.path());
+    indexFolder(m_folder.path());
+    const IndexedCollection collection(m_folder.path());
     std::vector<std::tuple<std::string, int, int, int>> keywords;
     bool contentsBefore = true;
     bool keywordSeen = false;
@@ -227,8 +227,8 @@ TEST_F(GeneratedCollection, KeywordsFollowTheContentsAsTheRegisterReadsThem) {
 TEST_F(GeneratedCollection, TheKeywordsOptionMakesARegisterFromTheOutline) {
     IndexRequest request;
     request.outlineKeywords = true;
-    indexFolder(folder.path(), request);
-    const IndexedCollection collection(folder.path());
+    indexFolder(m_folder.path(), request);
+    const IndexedCollection collection(m_folder.path());
     std::vector<std::pair<std::string, int>> keywords;
     for (const ChainRecord& entry :
          collection.documentChain(collection.documentNamed("Erste/a-garten.pdf"))) {
@@ -236,8 +236,8 @@ TEST_F(GeneratedCollection, TheKeywordsOptionMakesARegisterFromTheOutline) {
             keywords.emplace_back(entry.text, entry.record.target);
         }
     }
-    EXPECT_EQ(keywords.size(), garden.outline.size());
-    for (const demo::OutlineMark& mark : garden.outline) {
+    EXPECT_EQ(keywords.size(), m_garden.outline.size());
+    for (const demo::OutlineMark& mark : m_garden.outline) {
         EXPECT_NE(
             std::find(keywords.begin(), keywords.end(), std::make_pair(mark.title, mark.page)),
             keywords.end())

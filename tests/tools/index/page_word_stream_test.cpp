@@ -23,20 +23,22 @@ std::vector<std::vector<std::string>> readInOneThread(const std::string& path) {
 class Stream : public ::testing::Test {
 protected:
     void SetUp() override {
-        demo::writePdf(demo::layOutDocument(demo::syntheticSource(70, 3)), folder.file("long.pdf"));
-        demo::writePdf(demo::layOutDocument(demo::syntheticSource(2, 4)), folder.file("short.pdf"));
+        demo::writePdf(demo::layOutDocument(demo::syntheticSource(70, 3)),
+                       m_folder.file("long.pdf"));
+        demo::writePdf(demo::layOutDocument(demo::syntheticSource(2, 4)),
+                       m_folder.file("short.pdf"));
     }
-    TempFolder folder;
+    TempFolder m_folder;
 };
 
 // Pieces of 32 pages read by four threads come back page by page in file order.
 TEST_F(Stream, HandsOverEveryPageInOrder) {
-    std::vector<std::vector<std::string>> expected = readInOneThread(folder.file("short.pdf"));
-    for (auto& page : readInOneThread(folder.file("long.pdf"))) {
+    std::vector<std::vector<std::string>> expected = readInOneThread(m_folder.file("short.pdf"));
+    for (auto& page : readInOneThread(m_folder.file("long.pdf"))) {
         expected.push_back(std::move(page));
     }
     for (const unsigned threads : {1u, 4u}) {
-        PageWordStream stream({{folder.file("short.pdf"), 2}, {folder.file("long.pdf"), 70}},
+        PageWordStream stream({{m_folder.file("short.pdf"), 2}, {m_folder.file("long.pdf"), 70}},
                               threads);
         for (size_t page = 0; page < expected.size(); ++page) {
             ASSERT_EQ(stream.nextPage(), expected[page])
@@ -47,14 +49,14 @@ TEST_F(Stream, HandsOverEveryPageInOrder) {
 }
 
 TEST_F(Stream, AFileThatCannotBeOpenedAgainFailsAtItsFirstPage) {
-    PageWordStream stream({{folder.file("short.pdf"), 2}, {folder.file("gone.pdf"), 3}}, 2);
+    PageWordStream stream({{m_folder.file("short.pdf"), 2}, {m_folder.file("gone.pdf"), 3}}, 2);
     EXPECT_FALSE(stream.nextPage().empty());
     EXPECT_FALSE(stream.nextPage().empty());
     EXPECT_THROW(stream.nextPage(), std::runtime_error);
 }
 
 TEST_F(Stream, StopsReadingWhenDroppedHalfWay) {
-    PageWordStream stream({{folder.file("long.pdf"), 70}, {folder.file("long.pdf"), 70}}, 4);
+    PageWordStream stream({{m_folder.file("long.pdf"), 70}, {m_folder.file("long.pdf"), 70}}, 4);
     EXPECT_FALSE(stream.nextPage().empty());
 } // the destructor must not wait for pages nobody takes
 

@@ -27,22 +27,22 @@ std::string dataSetBytes(const std::string& collection) {
 class Refusals : public ::testing::Test {
 protected:
     void SetUp() override {
-        writeGeneratedPdf(folder.file("good.pdf"), "Title: Good\nsound words\n");
-        ASSERT_TRUE(indexFolder(folder.path()).written);
-        before = dataSetBytes(folder.path());
-        writeGeneratedPdf(folder.file("more.pdf"), "Title: More\nfresh words\n");
+        writeGeneratedPdf(m_folder.file("good.pdf"), "Title: Good\nsound words\n");
+        ASSERT_TRUE(indexFolder(m_folder.path()).written);
+        m_before = dataSetBytes(m_folder.path());
+        writeGeneratedPdf(m_folder.file("more.pdf"), "Title: More\nfresh words\n");
     }
 
-    TempFolder folder;
-    std::string before;
+    TempFolder m_folder;
+    std::string m_before;
 };
 
 TEST_F(Refusals, ProblemsNameTheirFilesAndLeaveThePreviousDataSet) {
-    writeFile(folder.file("broken.pdf"), "%PDF-1.4 this is no PDF file");
-    writeEncryptedPdf(folder.file("locked.pdf"));
-    writeFile(folder.file("more.keywords"), "Fresh = 1, 7\n  = 1\n@headings fr\nLonely\n");
+    writeFile(m_folder.file("broken.pdf"), "%PDF-1.4 this is no PDF file");
+    writeEncryptedPdf(m_folder.file("locked.pdf"));
+    writeFile(m_folder.file("more.keywords"), "Fresh = 1, 7\n  = 1\n@headings fr\nLonely\n");
 
-    const IndexReport report = indexFolder(folder.path());
+    const IndexReport report = indexFolder(m_folder.path());
     EXPECT_FALSE(report.written);
     const std::vector<std::string> expected = {
         "broken.pdf: not a readable PDF file",
@@ -52,18 +52,18 @@ TEST_F(Refusals, ProblemsNameTheirFilesAndLeaveThePreviousDataSet) {
         "more.keywords:3: unknown directive \"@headings fr\" (known: @headings de, @headings en)",
         "more.keywords:4: the keyword has no page"};
     EXPECT_EQ(report.problems, expected);
-    EXPECT_EQ(dataSetBytes(folder.path()), before);
+    EXPECT_EQ(dataSetBytes(m_folder.path()), m_before);
 }
 
 TEST_F(Refusals, KeepingGoingIndexesTheRest) {
-    writeFile(folder.file("broken.pdf"), "not a PDF at all");
+    writeFile(m_folder.file("broken.pdf"), "not a PDF at all");
     IndexRequest request;
     request.keepGoing = true;
-    const IndexReport report = indexFolder(folder.path(), request);
+    const IndexReport report = indexFolder(m_folder.path(), request);
     EXPECT_TRUE(report.written);
     EXPECT_EQ(report.problems, std::vector<std::string>{"broken.pdf: not a readable PDF file"});
     EXPECT_EQ(report.summary.documents, 2u);
-    const IndexedCollection collection(folder.path());
+    const IndexedCollection collection(m_folder.path());
     EXPECT_EQ(collection.pagesFound("fresh").size(), 1u);
     EXPECT_EQ(collection.documentNamed("broken.pdf"), 0u);
 }
@@ -73,19 +73,19 @@ TEST_F(Refusals, AStructureBeyondTheRecordNumbersIsRefusedBeforeReadingPages) {
     for (int i = 0; i < 70000; ++i) {
         keywords += "keyword" + std::to_string(i) + " = 1\n";
     }
-    writeFile(folder.file("more.keywords"), keywords);
+    writeFile(m_folder.file("more.keywords"), keywords);
     try {
-        indexFolder(folder.path());
+        indexFolder(m_folder.path());
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("at most 65536"), std::string::npos)
             << error.what();
     }
-    EXPECT_EQ(dataSetBytes(folder.path()), before);
+    EXPECT_EQ(dataSetBytes(m_folder.path()), m_before);
 }
 
 TEST_F(Refusals, ADocumentOfMoreThanTenThousandPagesIsLeftOut) {
-    const std::string path = folder.file("huge.pdf");
+    const std::string path = m_folder.file("huge.pdf");
     cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 10, 10);
     cairo_t* cr = cairo_create(surface);
     for (int page = 0; page < kMaxPagesPerDocument + 1; ++page) {
@@ -94,11 +94,11 @@ TEST_F(Refusals, ADocumentOfMoreThanTenThousandPagesIsLeftOut) {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 
-    const IndexReport report = indexFolder(folder.path());
+    const IndexReport report = indexFolder(m_folder.path());
     EXPECT_FALSE(report.written);
     EXPECT_EQ(report.problems,
               std::vector<std::string>{"huge.pdf: 10001 pages; a document can have 1 to 10000"});
-    EXPECT_EQ(dataSetBytes(folder.path()), before);
+    EXPECT_EQ(dataSetBytes(m_folder.path()), m_before);
 }
 
 TEST(Refusal, AFolderWithoutPdfFilesIsAnError) {

@@ -69,53 +69,53 @@ std::string dataSetBytes(const std::string& collection) {
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
-        writeGeneratedPdf(collection.file("Alpha/one.pdf"),
+        writeGeneratedPdf(m_collection.file("Alpha/one.pdf"),
                           "Title: One\nAn opening line.\n# Start\nfirst words here\n");
-        writeGeneratedPdf(collection.file("Beta/two.pdf"), "Title: Two\nsecond words here\n");
+        writeGeneratedPdf(m_collection.file("Beta/two.pdf"), "Title: Two\nsecond words here\n");
     }
 
-    TempFolder collection;
-    TempFolder settings;
+    TempFolder m_collection;
+    TempFolder m_settings;
 };
 
 TEST_F(Program, IndexesAndListsTheCollectionInTheSettingsFolder) {
-    writeFile(settings.file("Falbrix2.ini"), "[Other]\nPath=/elsewhere\nLastActive=1\n");
-    const ProgramRun run =
-        runIndexer({collection.path(), "--name", "Meine Sammlung", "--settings", settings.path()});
+    writeFile(m_settings.file("Falbrix2.ini"), "[Other]\nPath=/elsewhere\nLastActive=1\n");
+    const ProgramRun run = runIndexer(
+        {m_collection.path(), "--name", "Meine Sammlung", "--settings", m_settings.path()});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(contains(run.output, "2 documents, 3 pages, ")) << run.output;
     EXPECT_TRUE(contains(run.output, "position codes in ")) << run.output;
-    const IniFile list = IniFile::load(settings.file("Falbrix2.ini"));
+    const IniFile list = IniFile::load(m_settings.file("Falbrix2.ini"));
     EXPECT_EQ(list.sectionNames(), (std::vector<std::string>{"Other", "Meine Sammlung"}));
-    EXPECT_EQ(list.value("Meine Sammlung", "Path"), collection.path());
+    EXPECT_EQ(list.value("Meine Sammlung", "Path"), m_collection.path());
     EXPECT_EQ(list.value("Other", "LastActive"), "1");
     // The title defaults to the name.
-    const IndexedCollection indexed(collection.path());
+    const IndexedCollection indexed(m_collection.path());
     EXPECT_EQ(indexed.collectionChain().front().text, "Meine Sammlung");
 
     // Again, from elsewhere, with a relative path: the section is updated, not repeated.
-    fs::rename(collection.file("Beta"), collection.file("Gamma"));
+    fs::rename(m_collection.file("Beta"), m_collection.file("Gamma"));
     const fs::path previous = fs::current_path();
-    fs::current_path(fs::path(collection.path()).parent_path());
+    fs::current_path(fs::path(m_collection.path()).parent_path());
     const ProgramRun again =
-        runIndexer({fs::path(collection.path()).filename().string(), "--name", "Meine Sammlung",
-                    "--settings", settings.path(), "--title", "T"});
+        runIndexer({fs::path(m_collection.path()).filename().string(), "--name", "Meine Sammlung",
+                    "--settings", m_settings.path(), "--title", "T"});
     fs::current_path(previous);
     EXPECT_EQ(again.status, 0) << again.output;
-    EXPECT_EQ(IniFile::load(settings.file("Falbrix2.ini")).sectionNames().size(), 2u);
-    EXPECT_EQ(IniFile::load(settings.file("Falbrix2.ini")).value("Meine Sammlung", "Path"),
-              collection.path());
+    EXPECT_EQ(IniFile::load(m_settings.file("Falbrix2.ini")).sectionNames().size(), 2u);
+    EXPECT_EQ(IniFile::load(m_settings.file("Falbrix2.ini")).value("Meine Sammlung", "Path"),
+              m_collection.path());
 }
 
 // The navigator keeps paths in Windows-1252 and opens them as UTF-8 names.
 TEST_F(Program, TheCollectionPathIsListedInWindows1252) {
-    const std::string folder = collection.file("Bücher");
+    const std::string folder = m_collection.file("Bücher");
     fs::create_directories(folder);
-    fs::rename(collection.file("Alpha"), folder + "/Alpha");
-    const ProgramRun run = runIndexer({folder, "--settings", settings.path()});
+    fs::rename(m_collection.file("Alpha"), folder + "/Alpha");
+    const ProgramRun run = runIndexer({folder, "--settings", m_settings.path()});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_FALSE(contains(run.output, "warning")) << run.output;
-    const std::string path = IniFile::load(settings.file("Falbrix2.ini"))
+    const std::string path = IniFile::load(m_settings.file("Falbrix2.ini"))
                                  .value("B\xFC"
                                         "cher",
                                         "Path");
@@ -125,23 +125,23 @@ TEST_F(Program, TheCollectionPathIsListedInWindows1252) {
     EXPECT_EQ(opened.open(), 1);
     EXPECT_EQ(opened.structure().documentPath(path, 3), path + "/Alpha/one.pdf");
 
-    fs::create_directories(collection.file("日本"));
-    fs::rename(folder + "/Alpha", collection.file("日本/Alpha"));
-    const ProgramRun foreign = runIndexer({collection.file("日本")});
+    fs::create_directories(m_collection.file("日本"));
+    fs::rename(folder + "/Alpha", m_collection.file("日本/Alpha"));
+    const ProgramRun foreign = runIndexer({m_collection.file("日本")});
     EXPECT_EQ(foreign.status, 0) << foreign.output;
     EXPECT_TRUE(contains(foreign.output, "warning: the path of ")) << foreign.output;
 }
 
 TEST_F(Program, LeftOutFilesFailTheRunUnlessItKeepsGoing) {
-    writeFile(collection.file("Beta/broken.pdf"), "no PDF");
-    ProgramRun run = runIndexer({collection.path()});
+    writeFile(m_collection.file("Beta/broken.pdf"), "no PDF");
+    ProgramRun run = runIndexer({m_collection.path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(contains(run.output, "left out: Beta/broken.pdf: not a readable PDF file"))
         << run.output;
     EXPECT_TRUE(contains(run.output, "nothing written")) << run.output;
-    EXPECT_FALSE(fs::exists(collection.file("data")));
+    EXPECT_FALSE(fs::exists(m_collection.file("data")));
 
-    run = runIndexer({collection.path(), "--keep-going"});
+    run = runIndexer({m_collection.path(), "--keep-going"});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(contains(run.output, "left out: Beta/broken.pdf")) << run.output;
     EXPECT_TRUE(contains(run.output, "2 documents")) << run.output;
@@ -149,47 +149,47 @@ TEST_F(Program, LeftOutFilesFailTheRunUnlessItKeepsGoing) {
 
 TEST_F(Program, UsageErrorsAndFoldersThatAreNone) {
     EXPECT_EQ(runIndexer({}).status, 2);
-    EXPECT_EQ(runIndexer({collection.path(), "--colour"}).status, 2);
-    EXPECT_EQ(runIndexer({collection.path(), "--name"}).status, 2);
-    EXPECT_EQ(runIndexer({"--check", collection.path(), "--name", "x"}).status, 2);
+    EXPECT_EQ(runIndexer({m_collection.path(), "--colour"}).status, 2);
+    EXPECT_EQ(runIndexer({m_collection.path(), "--name"}).status, 2);
+    EXPECT_EQ(runIndexer({"--check", m_collection.path(), "--name", "x"}).status, 2);
     EXPECT_EQ(runIndexer({"--help"}).status, 0);
-    const ProgramRun missing = runIndexer({collection.file("nowhere")});
+    const ProgramRun missing = runIndexer({m_collection.file("nowhere")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(contains(missing.output, "is not a folder")) << missing.output;
-    const ProgramRun empty = runIndexer({settings.path()});
+    const ProgramRun empty = runIndexer({m_settings.path()});
     EXPECT_EQ(empty.status, 1);
     EXPECT_TRUE(contains(empty.output, "no PDF files below")) << empty.output;
 }
 
 TEST_F(Program, CheckPassesOnItsOwnOutputAndNamesTheFaultsOfDamagedCopies) {
-    ASSERT_EQ(runIndexer({collection.path()}).status, 0);
-    const ProgramRun sound = runIndexer({"--check", collection.path()});
+    ASSERT_EQ(runIndexer({m_collection.path()}).status, 0);
+    const ProgramRun sound = runIndexer({"--check", m_collection.path()});
     EXPECT_EQ(sound.status, 0) << sound.output;
     EXPECT_TRUE(contains(sound.output, "sound")) << sound.output;
 
     // A shorter PDF file in place of one.pdf: the page numbers of its codes and entries no
     // longer exist.
-    const std::string original = readFile(collection.file("Alpha/one.pdf"));
-    writeGeneratedPdf(collection.file("Alpha/one.pdf"), "Title: One\nfirst words here\n");
-    const ProgramRun shorter = runIndexer({"--check", collection.path()});
+    const std::string original = readFile(m_collection.file("Alpha/one.pdf"));
+    writeGeneratedPdf(m_collection.file("Alpha/one.pdf"), "Title: One\nfirst words here\n");
+    const ProgramRun shorter = runIndexer({"--check", m_collection.path()});
     EXPECT_EQ(shorter.status, 1);
     EXPECT_TRUE(
         contains(shorter.output, "a page entry at page 2, beyond the 1 pages of \"Alpha/one.pdf\""))
         << shorter.output;
     EXPECT_TRUE(contains(shorter.output, "names page 2 of \"Alpha/one.pdf\", which has 1 pages"))
         << shorter.output;
-    writeFile(collection.file("Alpha/one.pdf"), original);
+    writeFile(m_collection.file("Alpha/one.pdf"), original);
 
-    std::string re0 = readFile(collection.file("data/data.re0"));
+    std::string re0 = readFile(m_collection.file("data/data.re0"));
     re0[20 * 2] = 9; // selfIndex of record 2
-    writeFile(collection.file("data/data.re0"), re0);
-    const ProgramRun damaged = runIndexer({"--check", collection.path()});
+    writeFile(m_collection.file("data/data.re0"), re0);
+    const ProgramRun damaged = runIndexer({"--check", m_collection.path()});
     EXPECT_EQ(damaged.status, 1);
     EXPECT_TRUE(contains(damaged.output, "data.re0 record 2: selfIndex is 9")) << damaged.output;
     EXPECT_TRUE(contains(damaged.output, "1 fault in ")) << damaged.output;
 
-    fs::remove(collection.file("data/data.txt"));
-    const ProgramRun incomplete = runIndexer({"--check", collection.path()});
+    fs::remove(m_collection.file("data/data.txt"));
+    const ProgramRun incomplete = runIndexer({"--check", m_collection.path()});
     EXPECT_EQ(incomplete.status, 1);
     EXPECT_TRUE(contains(incomplete.output, "data.txt: missing")) << incomplete.output;
 }
@@ -197,21 +197,21 @@ TEST_F(Program, CheckPassesOnItsOwnOutputAndNamesTheFaultsOfDamagedCopies) {
 // Killed at moments spread over a run, the indexer leaves the old data set or the new one.
 TEST_F(Program, AKilledRunLeavesAWholeDataSet) {
     const demo::LaidOutDocument big = demo::layOutDocument(demo::syntheticSource(400, 7));
-    demo::writePdf(big, collection.file("Beta/big.pdf"));
+    demo::writePdf(big, m_collection.file("Beta/big.pdf"));
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(runIndexer({collection.path()}).status, 0);
+    ASSERT_EQ(runIndexer({m_collection.path()}).status, 0);
     const auto fullRun = std::chrono::steady_clock::now() - start;
-    const std::string newBytes = dataSetBytes(collection.path());
+    const std::string newBytes = dataSetBytes(m_collection.path());
 
-    fs::rename(collection.file("Beta/big.pdf"), collection.file("big.pdf.away"));
-    ASSERT_EQ(runIndexer({collection.path()}).status, 0);
-    const std::string oldBytes = dataSetBytes(collection.path());
-    fs::rename(collection.file("big.pdf.away"), collection.file("Beta/big.pdf"));
+    fs::rename(m_collection.file("Beta/big.pdf"), m_collection.file("big.pdf.away"));
+    ASSERT_EQ(runIndexer({m_collection.path()}).status, 0);
+    const std::string oldBytes = dataSetBytes(m_collection.path());
+    fs::rename(m_collection.file("big.pdf.away"), m_collection.file("Beta/big.pdf"));
 
     int sawOld = 0;
     for (int step = 1; step <= 10; ++step) {
         pid_t child = 0;
-        const std::string path = collection.path();
+        const std::string path = m_collection.path();
         char* const arguments[] = {const_cast<char*>(FALBRIX_INDEX_PROGRAM),
                                    const_cast<char*>(path.c_str()), nullptr};
         ASSERT_EQ(
@@ -220,7 +220,7 @@ TEST_F(Program, AKilledRunLeavesAWholeDataSet) {
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        const std::string bytes = dataSetBytes(collection.path());
+        const std::string bytes = dataSetBytes(m_collection.path());
         EXPECT_TRUE(bytes == oldBytes || bytes == newBytes) << "killed at step " << step;
         sawOld += bytes == oldBytes;
         if (bytes == newBytes) {
@@ -229,10 +229,10 @@ TEST_F(Program, AKilledRunLeavesAWholeDataSet) {
     }
     EXPECT_GT(sawOld, 0) << "no kill came before the end";
     // The next run clears what the killed ones left.
-    ASSERT_EQ(runIndexer({collection.path()}).status, 0);
-    EXPECT_EQ(dataSetBytes(collection.path()), newBytes);
-    EXPECT_FALSE(fs::exists(collection.file(".data.new")));
-    EXPECT_EQ(runIndexer({"--check", collection.path()}).status, 0);
+    ASSERT_EQ(runIndexer({m_collection.path()}).status, 0);
+    EXPECT_EQ(dataSetBytes(m_collection.path()), newBytes);
+    EXPECT_FALSE(fs::exists(m_collection.file(".data.new")));
+    EXPECT_EQ(runIndexer({"--check", m_collection.path()}).status, 0);
 }
 
 } // namespace

@@ -48,14 +48,14 @@ protected:
         builder.addChainEntry("", 3, a);
         builder.addChainEntry("G2", 2);
         builder.addChainEntry("", 3, b);
-        builder.write(folder.file("data"));
+        builder.write(m_folder.file("data"));
     }
-    testing::TempFolder folder;
+    testing::TempFolder m_folder;
 };
 
 TEST_F(FalbrixSearch, PrintsRowsAsTabSeparatedLines) {
     const ProgramRun run =
-        runSearch({"--tsv", "--expand", folder.path(), "h*s*"}, folder.file("err"));
+        runSearch({"--tsv", "--expand", m_folder.path(), "h*s*"}, m_folder.file("err"));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "W\t0\t0\t0001 haeuser\n"
                        "W\t0\t0\t0002 haus\n"
@@ -64,31 +64,31 @@ TEST_F(FalbrixSearch, PrintsRowsAsTabSeparatedLines) {
                        "H\t3\t3\tKapitel Ä\n"
                        "D\t5\t1\tHof\n"
                        "H\t5\t1\tHof\n");
-    EXPECT_EQ(testing::readFile(folder.file("err")), "Found: 2 documents, 3 result pages \n");
+    EXPECT_EQ(testing::readFile(m_folder.file("err")), "Found: 2 documents, 3 result pages \n");
 }
 
 TEST_F(FalbrixSearch, TakesTheQueryAsUtf8AndHonoursGroups) {
-    EXPECT_EQ(runSearch({"--tsv", folder.path(), "HÄUSER"}).out,
+    EXPECT_EQ(runSearch({"--tsv", m_folder.path(), "HÄUSER"}).out,
               "D\t3\t1\tGrüne Häuser\nH\t3\t1\tKapitel Ä\n");
-    EXPECT_EQ(runSearch({"--tsv", "--groups", "01", folder.path(), "haus"}).out,
+    EXPECT_EQ(runSearch({"--tsv", "--groups", "01", m_folder.path(), "haus"}).out,
               "D\t5\t1\tHof\nH\t5\t1\tHof\n");
     // Several arguments make one query.
-    EXPECT_EQ(runSearch({"--tsv", folder.path(), "+haus", "-häuser"}).out,
+    EXPECT_EQ(runSearch({"--tsv", m_folder.path(), "+haus", "-häuser"}).out,
               "D\t3\t3\tGrüne Häuser\nH\t3\t3\tKapitel Ä\nD\t5\t1\tHof\nH\t5\t1\tHof\n");
 }
 
 TEST_F(FalbrixSearch, ExitStatusTellsRowsNoRowsAndFailures) {
-    EXPECT_EQ(runSearch({folder.path(), "nichts"}).status, 1);
-    const ProgramRun rejected = runSearch({folder.path(), "(haus or hof"}, folder.file("err"));
+    EXPECT_EQ(runSearch({m_folder.path(), "nichts"}).status, 1);
+    const ProgramRun rejected = runSearch({m_folder.path(), "(haus or hof"}, m_folder.file("err"));
     EXPECT_EQ(rejected.status, 2);
     EXPECT_EQ(rejected.out, "");
-    EXPECT_EQ(testing::readFile(folder.file("err")), "Error -3: the brackets do not pair up\n");
-    const ProgramRun missing = runSearch({folder.file("nowhere"), "haus"}, folder.file("err"));
+    EXPECT_EQ(testing::readFile(m_folder.file("err")), "Error -3: the brackets do not pair up\n");
+    const ProgramRun missing = runSearch({m_folder.file("nowhere"), "haus"}, m_folder.file("err"));
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(testing::readFile(folder.file("err")).find("cannot open the collection"),
+    EXPECT_NE(testing::readFile(m_folder.file("err")).find("cannot open the collection"),
               std::string::npos);
     EXPECT_EQ(runSearch({"--help"}).status, 0);
-    EXPECT_EQ(runSearch({folder.path()}).status, 2);
+    EXPECT_EQ(runSearch({m_folder.path()}).status, 2);
 }
 
 } // namespace
