@@ -145,6 +145,11 @@ int ReportList::hitTest(const QPoint& point) const {
 
 void ReportList::keyPressEvent(QKeyEvent* event) {
     emit keyDown(event->key());
+    // A handler that sent the focus elsewhere took the typed character with it: the list
+    // searches its rows for no letter, but still moves its selection for the other keys.
+    const QString typed = event->text();
+    if (!hasFocus() && !typed.isEmpty() && typed.front().isPrint())
+        return;
     StateBatch batch(*this);
     QTreeView::keyPressEvent(event);
 }

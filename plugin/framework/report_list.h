@@ -80,7 +80,8 @@ signals:
     void itemChanged(const falbrix::ItemChange& change);
     void focusLost();
     void focusGained();
-    // A key went down while the list had the focus, before the list handles it.
+    // A key went down while the list had the focus, before the list handles it. When a
+    // handler moves the focus away, the list leaves a typed character alone.
     void keyDown(int key);
     // The list is about to draw rows first to last.
     void rowsShown(int first, int last);

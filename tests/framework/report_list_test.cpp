@@ -2,6 +2,7 @@
 #include "report_list.h"
 
 #include <QAbstractItemModelTester>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -169,6 +170,32 @@ TEST_F(ReportListTest, KeyDownComesBeforeTheListMoves) {
     });
     QTest::keyClick(&m_list, Qt::Key_Down);
     EXPECT_EQ(keys, std::vector<int>{Qt::Key_Down});
+}
+
+TEST(ReportListKeys, ALetterTakenAwayWithTheFocusIsNotSearchedInTheRows) {
+    QWidget window;
+    auto* list = new ReportList(true, &window);
+    auto* elsewhere = new QLineEdit(&window);
+    elsewhere->move(0, 300);
+    list->resize(200, 280);
+    list->insertColumn(0, QStringLiteral("Wort"), 100);
+    for (const char* word : {"apfel", "birne", "dattel", "erbse", "feige"})
+        list->insertItem(list->itemCount(), QString::fromLatin1(word), 0);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    list->setFocus();
+    list->setItemState(0, Focused | Selected, Focused | Selected);
+    QTest::keyClick(list, Qt::Key_E);
+    EXPECT_EQ(list->itemState(3), Focused | Selected) << "a letter the list keeps finds a row";
+
+    QObject::connect(list, &ReportList::keyDown, elsewhere, [&](int) { elsewhere->setFocus(); });
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_B);
+    EXPECT_EQ(list->itemState(3), Focused | Selected) << "the letter went with the focus";
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->itemState(4), Focused | Selected) << "the other keys still move the list";
 }
 
 TEST_F(ReportListTest, FocusLossIsReported) {

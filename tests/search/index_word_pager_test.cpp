@@ -212,7 +212,7 @@ TEST(IndexWordPager, PrefixShowsTheFirstWordThatBeginsWithIt) {
         const char* selected;
         bool onLastPage;
     };
-    // 24 words: the last page starts at word 4 ("fluss").
+    // 24 words: the last page starts at word 4, "dach".
     const Case cases[] = {
         {"sch", "schiff", true},       {"Sch", "schiff", true},     {"b", "bau", false},
         {"baum", "baum", false},       {"\xE4pf", "aepfel", false}, // typed ä is searched as ae

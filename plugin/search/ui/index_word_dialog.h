@@ -1,0 +1,57 @@
+// The index word browser (dialog 131): the collection's word list twenty words at a time, with
+// its own scroll bar, a prefix box that jumps to the first word beginning with the typed text,
+// and OK handing the selected word back to the search page.
+#pragma once
+
+#include "dialog.h"
+#include "index_word_pager.h"
+#include "scroll_bar.h"
+
+#include <optional>
+#include <string>
+
+namespace falbrix {
+
+class Plugin;
+
+class CIndexWordDialog : public Dialog {
+public:
+    static constexpr int kTemplate = 131;
+    static constexpr int kPrefixBox = 1061;
+    static constexpr int kPosition = 1062;
+    static constexpr int kWordCount = 1063;
+    static constexpr int kWordList = 1056;
+    static constexpr int kScrollBar = 1060;
+
+    explicit CIndexWordDialog(Plugin& plugin);
+
+    // The word taken by the last OK, in Windows-1252; kept until the next OK.
+    const std::string& chosenWord() const { return m_chosenWord; }
+
+protected:
+    void BindNotifications() override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    void OnScroll(ScrollCode code, int position);
+    void OnWordClicked(int row);
+    void OnWordDoubleClicked(int row);
+    void OnWordChanged(int row);
+    void OnWordListKeyDown(int key);
+    void OnPrefixChanged();
+    void OnPrefixFocusLost();
+
+    // Shows the pager's page, its selected row, the position and the scroll box.
+    void showPage();
+    void showPosition();
+    // Empties the prefix box without a prefix search.
+    void clearPrefix();
+
+    Plugin& m_plugin;
+    std::optional<IndexWordPager> m_pager; // over the open collection's data.txt
+    std::string m_chosenWord;
+    bool m_updating = false;
+};
+
+} // namespace falbrix

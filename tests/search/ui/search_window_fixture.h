@@ -1,0 +1,77 @@
+// The search windows' tests: the plug-in on the fake viewer, a collection written with the data
+// set writer into the test's folder and opened as the settings page's apply opens it, and the
+// shipped language files.
+#pragma once
+
+#include "data_set_builder.h"
+#include "language_files.h"
+#include "plugin_fixture.h"
+#include "system_environment.h"
+
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <ostream>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace falbrix::testing {
+
+// Types the text into the widget key by key, also letters beyond ASCII ("ä", "ß").
+inline void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+}
+
+class SearchWindowTest : public PluginTest {
+protected:
+    void openCollection(const DataSetBuilder& builder) {
+        OpenCollection& collection = plugin().collection;
+        collection.location = {folder(), folder() + "/data"};
+        builder.write(collection.location.dataFolder);
+        collection.dataSet.setDataFolder(collection.location.dataFolder);
+        ASSERT_EQ(collection.dataSet.open(), 1);
+        collection.dataSet.countWords();
+    }
+
+    // "de" or "en", from lang/.
+    void loadLanguage(const char* code) {
+        plugin().language = LanguageTable();
+        const SystemEnvironment system;
+        ASSERT_EQ(LanguageFiles(SettingsFolder{FALBRIX_LANG_DIR}, system)
+                      .loadLanguage(code, plugin().language),
+                  0);
+        ASSERT_FALSE(plugin().language.text(12).empty());
+    }
+};
+
+// Runs the actions once the modal window of the dialog is up; a run the actions did not end is
+// ended with Escape. Returns the dialog's result.
+template <class ModalDialog>
+int runModalWith(ModalDialog& dialog, std::function<void(QWidget* window)> actions) {
+    QTimer::singleShot(0, [&dialog, actions] {
+        const QPointer<QWidget> window = dialog.widget();
+        if (!window)
+            return;
+        window->activateWindow(); // as a newly shown dialog is, so that focus moves count
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        actions(window);
+        QTimer::singleShot(0, [window] {
+            if (window && window->isVisible())
+                QTest::keyClick(window, Qt::Key_Escape);
+        });
+    });
+    return dialog.runModal();
+}
+
+} // namespace falbrix::testing
