@@ -1,15 +1,17 @@
 #include "index_word_pager.h"
 
 #include "data_set_builder.h"
+#include "word_lists.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace falbrix {
 namespace {
+
+using testing::numberedWords;
 
 // data.txt of a collection whose index holds exactly these words, written by the data set
 // writer (which keeps the list in the order of the word tree).
@@ -20,17 +22,6 @@ std::vector<unsigned char> wordListOf(const std::vector<std::string>& words) {
         builder.addWord(document, 0, word);
     builder.addFlatChain("Root");
     return builder.build().txt;
-}
-
-// "w00000", "w00001", ...: as many words as asked, in list order.
-std::vector<std::string> numberedWords(int count) {
-    std::vector<std::string> words;
-    for (int i = 0; i < count; ++i) {
-        char word[16];
-        std::snprintf(word, sizeof word, "w%05d", i);
-        words.emplace_back(word);
-    }
-    return words;
 }
 
 class Pager {

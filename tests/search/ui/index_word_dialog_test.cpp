@@ -4,26 +4,15 @@
 #include "scroll_bar.h"
 #include "search_window_fixture.h"
 #include "simple_controls.h"
+#include "word_lists.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace falbrix::testing {
 namespace {
-
-std::vector<std::string> numberedWords(int count) {
-    std::vector<std::string> words;
-    for (int i = 0; i < count; ++i) {
-        char word[16];
-        std::snprintf(word, sizeof word, "w%05d", i);
-        words.emplace_back(word);
-    }
-    return words;
-}
 
 // 45 words in list order: the last page starts at "markt", the 26th.
 const std::vector<std::string> kGermanWords = {
