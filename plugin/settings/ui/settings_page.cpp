@@ -19,7 +19,10 @@ namespace falbrix {
 CConfCtrlPage::CConfCtrlPage(Plugin& plugin, CollectionPages& navigator)
     : PropertyPage(kTemplate, languageText(plugin.language, 0)), m_plugin(plugin),
       m_navigator(navigator), m_languageFiles(plugin.settingsFolder, m_environment),
-      m_settingsFile(plugin.settingsFolder.file(m_environment, kSettingsFileName)) {}
+      m_settingsFile(plugin.settingsFolder.file(m_environment, kSettingsFileName)) {
+    // The title picture covers part of the fixed picture 1084.
+    setPaintOverChildren(true);
+}
 
 void CConfCtrlPage::BindNotifications() {
     if (auto* collections = control<ComboBox>(kCollectionBox)) {

@@ -12,8 +12,9 @@ NavigatorWindow::NavigatorWindow(Plugin& plugin, TipEnvironment environment)
         return;
     m_window = reinterpret_cast<FalbrixWindow>(window);
     window->move(kPlace);
-    window->resize(kSize);
     window->show();
+    // The place and size are those of the outer rectangle, frame included.
+    window->resize(kSize - (window->frameGeometry().size() - window->size()));
     window->raise();
 }
 

@@ -1,0 +1,339 @@
+// The settings page in a sheet that stands in for the navigator: its boxes, the title picture,
+// and apply with what it opens and what it refuses.
+#include "collection_fixture.h"
+#include "combo_box.h"
+#include "dialog.h"
+#include "language_text.h"
+#include "message_box.h"
+#include "navigator_page_layout.h"
+#include "property_sheet.h"
+#include "screenshot.h"
+#include "settings_page.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTabBar>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace falbrix::testing {
+namespace {
+
+// Holds the settings page and a second page to leave it for, and writes down what the page
+// asks of the navigator.
+class HostSheet : public PropertySheet, public CollectionPages {
+public:
+    explicit HostSheet(Plugin& plugin)
+        : PropertySheet(QStringLiteral("Navigator")), page(plugin, *this),
+          other(141, QStringLiteral("Inhalt")) {
+        addPage(&page);
+        addPage(&other);
+    }
+    void ShowCollectionPages() override { requests.push_back("show"); }
+    void RemoveCollectionPages() override { requests.push_back("remove"); }
+
+    CConfCtrlPage page;
+    PropertyPage other;
+    std::vector<std::string> requests;
+    int navigatorTicks = 0;
+
+protected:
+    void OnTimer(int number) override {
+        if (number == CConfCtrlPage::kNavigatorTimer)
+            ++navigatorTicks;
+    }
+};
+
+class SettingsPageTest : public CollectionsTest {
+protected:
+    SettingsPageTest() {
+        setMessageBoxAnswerer([this](const MessageBoxRequest& request) {
+            messages.push_back(request);
+            return int{IdOk};
+        });
+    }
+    ~SettingsPageTest() override { setMessageBoxAnswerer({}); }
+
+    void open() {
+        loadPluginInSettingsFolder();
+        sheet = std::make_unique<HostSheet>(plugin());
+        ASSERT_TRUE(sheet->create());
+        sheet->widget()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->widget()));
+    }
+    CConfCtrlPage& page() { return sheet->page; }
+    ComboBox* box(int id) { return page().control<ComboBox>(id); }
+    ComboBox* collections() { return box(CConfCtrlPage::kCollectionBox); }
+    std::vector<std::string> entries(ComboBox* combo) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts.push_back(combo->itemText(i).toStdString());
+        return texts;
+    }
+    void clickApply() { QTest::mouseClick(page().item(CConfCtrlPage::kApply), Qt::LeftButton); }
+    void clickTab(int index) {
+        QTabBar* tabs = sheet->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    }
+    // Opens the box's list and clicks the entry of that text.
+    static void pick(ComboBox* combo, const QString& text) {
+        const int index = combo->findStringExact(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        const QRect entry = list->visualRect(list->model()->index(index, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+        QTest::qWait(1); // the list-closed notification follows the pick
+    }
+    // A picture in the settings folder under the name the page forms.
+    void writePicture(const std::string& fileName, QColor colour) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(QString::fromStdString(settingsFile(fileName)), "JPEG", 100));
+    }
+    std::string twoCollections() {
+        const std::string first = writeCollection("erste");
+        const std::string second = writeCollection("zweite");
+        writeCollectionList({{"Erste", first}, {"Zweite", second, true}});
+        return second;
+    }
+
+    std::unique_ptr<HostSheet> sheet;
+    std::vector<MessageBoxRequest> messages;
+};
+
+TEST_F(SettingsPageTest, InitialisationFillsBothBoxesAndItsLabels) {
+    twoCollections();
+    open();
+    EXPECT_EQ(plugin().records.lastActivatedPage, &page());
+    EXPECT_EQ(entries(box(CConfCtrlPage::kLanguageBox)),
+              (std::vector<std::string>{"[de] Deutsch", "[en] English"}));
+    EXPECT_EQ(box(CConfCtrlPage::kLanguageBox)->text(), QStringLiteral("[de] Deutsch"));
+    EXPECT_EQ(box(CConfCtrlPage::kLanguageBox)->selectedIndex(), -1);
+    EXPECT_EQ(entries(collections()), (std::vector<std::string>{"Erste", "Zweite"}));
+    EXPECT_EQ(collections()->selectedIndex(), 1) << "the marked entry";
+    EXPECT_EQ(collections()->text(), QStringLiteral("Zweite"));
+    EXPECT_EQ(page().itemText(CConfCtrlPage::kCollectionLabel),
+              QStringLiteral("Name der Sammlung"));
+    EXPECT_EQ(page().itemText(CConfCtrlPage::kApply), QStringLiteral("Öffnen"));
+    EXPECT_EQ(page().itemText(CConfCtrlPage::kLanguageLabel),
+              QStringLiteral("Sprache der Benutzeroberfläche"));
+    EXPECT_EQ(sheet->tabBar()->tabText(0), QStringLiteral("Einstellungen"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->navigatorTicks >= 2; }, 1000))
+        << "the navigator's timer runs";
+}
+
+TEST_F(SettingsPageTest, TheCollectionBoxSelectsWhatTheListsRuleNames) {
+    const std::string path = writeCollection("sammlung");
+    struct Case {
+        std::vector<CollectionSection> sections;
+        int selected;
+    };
+    const std::vector<Case> cases{
+        {{}, -1},
+        {{{"Allein", path}}, 0},
+        {{{"Eins", path}, {"Zwei", path}}, -1},
+        {{{"Eins", path}, {"Zwei", path, true}, {"Drei", path}}, 1},
+    };
+    writeCollectionList({});
+    open();
+    for (const Case& c : cases) {
+        writeCollectionList(c.sections);
+        clickTab(1); // leaving the page reads the list again
+        clickTab(0);
+        EXPECT_EQ(collections()->count(), static_cast<int>(c.sections.size()));
+        EXPECT_EQ(collections()->selectedIndex(), c.selected) << c.sections.size() << " sections";
+        EXPECT_EQ(page().collectionCount(), static_cast<int>(c.sections.size()));
+    }
+}
+
+TEST_F(SettingsPageTest, TypingIntoTheCollectionBoxIsUndoneAtOnce) {
+    const std::string path = writeCollection("sammlung");
+    writeCollectionList({{"Eins", path}, {"Zwei", path}});
+    open();
+    // With nothing chosen the box stays empty.
+    collections()->setFocus();
+    QTest::keyClicks(collections()->lineEdit(), QStringLiteral("Eins"));
+    EXPECT_EQ(collections()->text(), QString());
+    EXPECT_EQ(collections()->selectedIndex(), -1);
+
+    writeCollectionList({{"Eins", path}, {"Zwei", path, true}});
+    clickTab(1);
+    clickTab(0);
+    collections()->setFocus();
+    QTest::keyClicks(collections()->lineEdit(), QStringLiteral("xy"));
+    EXPECT_EQ(collections()->text(), QStringLiteral("Zwei"));
+    EXPECT_EQ(collections()->lineEdit()->cursorPosition(), 0);
+    EXPECT_FALSE(collections()->lineEdit()->hasSelectedText());
+    EXPECT_EQ(collections()->selectedIndex(), 1);
+}
+
+TEST_F(SettingsPageTest, PickingACollectionShowsItsPictureStretchedOverThePictureArea) {
+    const std::string path = writeCollection("buecher");
+    // A blank and an umlaut each become "_" in the picture's name.
+    const std::string name = "Meine B\xFC"
+                             "cher";
+    writeCollectionList({{"Erste", path}, {name, path}});
+    writePicture("Meine_B_cher.jpg", QColor(200, 30, 40));
+    open();
+    EXPECT_TRUE(page().picture().isNull()) << "no picture before a pick";
+    pick(collections(), QStringLiteral("Meine Bücher"));
+    EXPECT_EQ(page().currentName(), name);
+    ASSERT_FALSE(page().picture().isNull());
+    EXPECT_EQ(page().picture().size(), QSize(64, 48));
+
+    // The area reaches below the page by the button's height; the part on the page shows.
+    const QRect area =
+        page().item(CConfCtrlPage::kPictureArea)->geometry().intersected(page().widget()->rect());
+    const QWidget* fixedPicture = page().item(1084);
+    const QImage shown = page().widget()->grab().toImage();
+    test::saveImage(shown, QStringLiteral("settings_page_picture_de"));
+    // Stretched over the whole area, over the fixed picture too.
+    const QRect overFixed = area.intersected(fixedPicture->geometry());
+    ASSERT_FALSE(overFixed.isEmpty());
+    for (const QPoint at :
+         {area.topLeft() + QPoint(2, 2), area.bottomRight() - QPoint(2, 2), overFixed.center()}) {
+        const QColor pixel = shown.pixelColor(at);
+        EXPECT_GT(pixel.red(), 170) << at.x() << "," << at.y();
+        EXPECT_LT(pixel.green(), 70) << at.x() << "," << at.y();
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SettingsPageTest, APictureThatIsNoJpegOrNoRegularFileShowsNothingAndSaysNothing) {
+    const std::string path = writeCollection("sammlung");
+    writeCollectionList({{"Kaputt", path}, {"Fifo", path}, {"Ohne Bild", path}});
+    writeFile(settingsFile("Kaputt.jpg"), "not a picture at all");
+    ASSERT_EQ(::mkfifo(settingsFile("Fifo.jpg").c_str(), 0600), 0);
+    open();
+    for (const char* name : {"Kaputt", "Fifo", "Ohne Bild"}) {
+        pick(collections(), QString::fromLatin1(name));
+        EXPECT_EQ(page().currentName(), name);
+        EXPECT_TRUE(page().picture().isNull()) << name;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SettingsPageTest, LeavingThePageWithoutApplyingForgetsThePick) {
+    twoCollections();
+    open();
+    pick(collections(), QStringLiteral("Erste"));
+    EXPECT_EQ(collections()->selectedIndex(), 0);
+    clickTab(1);
+    clickTab(0);
+    EXPECT_EQ(collections()->selectedIndex(), 1) << "the marked entry again";
+    EXPECT_TRUE(sheet->requests.empty());
+}
+
+TEST_F(SettingsPageTest, ApplyOpensTheChosenCollectionAndAsksForTheCollectionPages) {
+    const std::string second = twoCollections();
+    open();
+    clickApply();
+    EXPECT_EQ(sheet->requests, std::vector<std::string>{"show"});
+    EXPECT_TRUE(page().collectionOpen());
+    const OpenCollection& collection = plugin().collection;
+    ASSERT_TRUE(collection.dataSet.isOpen());
+    EXPECT_EQ(collection.location.collectionFolder, second);
+    EXPECT_EQ(collection.dataSet.dataFolder(), second + "\\data");
+    EXPECT_EQ(collection.dataSet.wordCount(), 2u) << "Hafen and Garten";
+    EXPECT_EQ(sheet->title(), QStringLiteral("Falbrix Navigator Zweite"));
+    EXPECT_TRUE(messages.empty());
+
+    // Applying another while the collection pages show takes them away first.
+    page().setCollectionPagesShown(true);
+    pick(collections(), QStringLiteral("Erste"));
+    clickApply();
+    EXPECT_EQ(sheet->requests, (std::vector<std::string>{"show", "remove", "show"}));
+    EXPECT_EQ(collection.location.collectionFolder, folder() + "/erste");
+    EXPECT_TRUE(collection.dataSet.isOpen());
+    EXPECT_EQ(sheet->title(), QStringLiteral("Falbrix Navigator Erste"));
+}
+
+TEST_F(SettingsPageTest, ApplyThatCannotOpenSaysWhyAndChangesNothing) {
+    const std::string good = writeCollection("gut");
+    struct Case {
+        const char* what;
+        std::vector<CollectionSection> sections;
+        int text;
+    };
+    const std::vector<Case> cases{
+        {"no collection chosen", {{"Eins", good}, {"Zwei", good}}, 10},
+        {"a file missing", {{"Lueckenhaft", writeCollection("luecke", {"data.toc"})}}, 11},
+        {"a file that does not map",
+         {{"Leer", writeCollection("leer", {}, {"data.re0"})}},
+         CConfCtrlPage::kUnreadableDataSetText},
+    };
+    writeCollectionList({});
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeCollectionList(c.sections);
+        clickTab(1);
+        clickTab(0);
+        messages.clear();
+        clickApply();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, languageText(plugin().language, c.text));
+        EXPECT_EQ(messages[0].caption, QStringLiteral("Falbrix"));
+        EXPECT_FALSE(messages[0].text.isEmpty());
+        EXPECT_TRUE(sheet->requests.empty());
+        EXPECT_FALSE(page().collectionOpen());
+        EXPECT_FALSE(plugin().collection.dataSet.isOpen());
+        EXPECT_EQ(plugin().collection.location.collectionFolder, "");
+        if (c.text == 10) {
+            EXPECT_EQ(collections()->text(), QString());
+        }
+    }
+}
+
+TEST_F(SettingsPageTest, ARefusedCollectionLeavesTheOpenOneAsItWas) {
+    const std::string good = writeCollection("gut");
+    const std::string broken = writeCollection("kaputt", {}, {"data.idx"});
+    writeCollectionList({{"Gut", good, true}, {"Kaputt", broken}});
+    open();
+    clickApply();
+    ASSERT_TRUE(plugin().collection.dataSet.isOpen());
+    page().setCollectionPagesShown(true);
+    pick(collections(), QStringLiteral("Kaputt"));
+    clickApply();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              languageText(plugin().language, CConfCtrlPage::kUnreadableDataSetText));
+    EXPECT_EQ(sheet->requests, std::vector<std::string>{"show"}) << "its pages stay";
+    EXPECT_TRUE(plugin().collection.dataSet.isOpen());
+    EXPECT_EQ(plugin().collection.location.collectionFolder, good);
+    EXPECT_EQ(plugin().collection.dataSet.wordCount(), 2u);
+}
+
+TEST_F(SettingsPageTest, PickingALanguageLoadsItAndTheLabelsFollowAtTheNextInitialisation) {
+    twoCollections();
+    open();
+    pick(box(CConfCtrlPage::kLanguageBox), QStringLiteral("[en] English"));
+    EXPECT_EQ(plugin().language.text(0), "Settings");
+    EXPECT_EQ(page().itemText(CConfCtrlPage::kApply), QStringLiteral("Öffnen"))
+        << "texts on screen keep their language";
+    const Rect expected =
+        SettingsPageLayout(Size{page().widget()->width(), page().widget()->height()},
+                           page().item(CConfCtrlPage::kApply)->height());
+    EXPECT_EQ(page().item(CConfCtrlPage::kPictureArea)->geometry(),
+              QRect(expected.x, expected.y, expected.width, expected.height));
+
+    sheet->removePage(&page());
+    sheet->addPage(&page());
+    sheet->setActivePage(&page());
+    EXPECT_EQ(page().itemText(CConfCtrlPage::kApply), QStringLiteral("Open"));
+    EXPECT_EQ(page().itemText(CConfCtrlPage::kCollectionLabel), QStringLiteral("Collection name"));
+    EXPECT_EQ(box(CConfCtrlPage::kLanguageBox)->text(), QStringLiteral("[de] Deutsch"))
+        << "the box shows the start-up language file's choice";
+    test::saveScreenshot(sheet->widget(), QStringLiteral("settings_page_en"));
+}
+
+} // namespace
+} // namespace falbrix::testing
