@@ -182,6 +182,7 @@ TEST_F(NavigatorTest, SwitchingTheLanguageReLabelsEachPageWhenItsWindowIsNextIni
     writeCollectionList({{"Erste", first}, {"Zweite", writeCollection("zweite"), true}});
     loadPluginInSettingsFolder();
     start();
+    ASSERT_TRUE(waitForTicks(CAllControlsSheet::kApplyTick)); // it raised itself
     pick(settingsControl(CConfCtrlPage::kLanguageBox), QStringLiteral("[en] English"));
     EXPECT_EQ(sheet().settingsPage().itemText(CConfCtrlPage::kApply), QStringLiteral("Öffnen"));
 
@@ -229,6 +230,8 @@ protected:
         writeCollectionList({});
         loadPluginInSettingsFolder();
         start();
+        // The fifth tick brings the navigator to the front; past it, activation stays put.
+        ASSERT_TRUE(waitForTicks(CAllControlsSheet::kApplyTick));
         activate();
     }
     QPoint centreOf(int controlId) {
