@@ -68,7 +68,7 @@ TEST_F(NavigatorTest, OneCollectionOpensByItselfAtTheFifthTickWithTheContentsPag
     // Once per window: the later ticks open nothing again.
     ASSERT_TRUE(waitForTicks(CAllControlsSheet::kMaximumTicks));
     EXPECT_EQ(tabTexts(), kCollectionTabs);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_F(NavigatorTest, TwoCollectionsOpenNothingByThemselvesAndTheMarkedOneIsPreselected) {
@@ -97,7 +97,7 @@ TEST_F(NavigatorTest, TwoCollectionsOpenNothingByThemselvesAndTheMarkedOneIsPres
     EXPECT_EQ(sheet().activePage(), &sheet().contentsPage());
     EXPECT_EQ(plugin().collection.location.collectionFolder, first);
     EXPECT_EQ(latin1(window()->windowTitle()), "Falbrix Navigator Erste");
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_F(NavigatorTest, ACollectionThatCannotOpenIsReportedOnceAndOpensNothing) {
@@ -118,11 +118,11 @@ TEST_F(NavigatorTest, ACollectionThatCannotOpenIsReportedOnceAndOpensNothing) {
         const std::string collection =
             writeCollection("sammlung" + std::to_string(++number), c.leftOut, c.empty);
         writeCollectionList({{"Sammlung", collection}});
-        messages.clear();
+        m_messages.clear();
         start();
         ASSERT_TRUE(waitForTicks(CAllControlsSheet::kMaximumTicks));
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, languageText(plugin().language, c.text));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0].text, languageText(plugin().language, c.text));
         EXPECT_EQ(tabTexts(), std::vector<QString>{kSettingsTab});
         EXPECT_FALSE(sheet().settingsPage().collectionOpen());
         EXPECT_FALSE(sheet().settingsPage().collectionPagesShown());

@@ -54,7 +54,7 @@ class SettingsPageTest : public CollectionsTest {
 protected:
     SettingsPageTest() {
         setMessageBoxAnswerer([this](const MessageBoxRequest& request) {
-            messages.push_back(request);
+            m_messages.push_back(request);
             return int{IdOk};
         });
     }
@@ -62,12 +62,12 @@ protected:
 
     void open() {
         loadPluginInSettingsFolder();
-        sheet = std::make_unique<HostSheet>(plugin());
-        ASSERT_TRUE(sheet->create());
-        sheet->widget()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->widget()));
+        m_sheet = std::make_unique<HostSheet>(plugin());
+        ASSERT_TRUE(m_sheet->create());
+        m_sheet->widget()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_sheet->widget()));
     }
-    CConfCtrlPage& page() { return sheet->page; }
+    CConfCtrlPage& page() { return m_sheet->page; }
     ComboBox* box(int id) { return page().control<ComboBox>(id); }
     ComboBox* collections() { return box(CConfCtrlPage::kCollectionBox); }
     std::vector<std::string> entries(ComboBox* combo) {
@@ -78,7 +78,7 @@ protected:
     }
     void clickApply() { QTest::mouseClick(page().item(CConfCtrlPage::kApply), Qt::LeftButton); }
     void clickTab(int index) {
-        QTabBar* tabs = sheet->tabBar();
+        QTabBar* tabs = m_sheet->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
     }
     // Opens the box's list and clicks the entry of that text.
@@ -105,8 +105,8 @@ protected:
         return second;
     }
 
-    std::unique_ptr<HostSheet> sheet;
-    std::vector<MessageBoxRequest> messages;
+    std::unique_ptr<HostSheet> m_sheet;
+    std::vector<MessageBoxRequest> m_messages;
 };
 
 TEST_F(SettingsPageTest, InitialisationFillsBothBoxesAndItsLabels) {
@@ -125,8 +125,8 @@ TEST_F(SettingsPageTest, InitialisationFillsBothBoxesAndItsLabels) {
     EXPECT_EQ(page().itemText(CConfCtrlPage::kApply), QStringLiteral("Öffnen"));
     EXPECT_EQ(page().itemText(CConfCtrlPage::kLanguageLabel),
               QStringLiteral("Sprache der Benutzeroberfläche"));
-    EXPECT_EQ(sheet->tabBar()->tabText(0), QStringLiteral("Einstellungen"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->navigatorTicks >= 2; }, 1000))
+    EXPECT_EQ(m_sheet->tabBar()->tabText(0), QStringLiteral("Einstellungen"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_sheet->navigatorTicks >= 2; }, 1000))
         << "the navigator's timer runs";
 }
 
@@ -204,7 +204,7 @@ TEST_F(SettingsPageTest, PickingACollectionShowsItsPictureStretchedOverThePictur
         EXPECT_GT(pixel.red(), 170) << at.x() << "," << at.y();
         EXPECT_LT(pixel.green(), 70) << at.x() << "," << at.y();
     }
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_F(SettingsPageTest, APictureThatIsNoJpegOrNoRegularFileShowsNothingAndSaysNothing) {
@@ -218,7 +218,7 @@ TEST_F(SettingsPageTest, APictureThatIsNoJpegOrNoRegularFileShowsNothingAndSaysN
         EXPECT_EQ(page().currentName(), name);
         EXPECT_TRUE(page().picture().isNull()) << name;
     }
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_F(SettingsPageTest, LeavingThePageWithoutApplyingForgetsThePick) {
@@ -229,31 +229,31 @@ TEST_F(SettingsPageTest, LeavingThePageWithoutApplyingForgetsThePick) {
     clickTab(1);
     clickTab(0);
     EXPECT_EQ(collections()->selectedIndex(), 1) << "the marked entry again";
-    EXPECT_TRUE(sheet->requests.empty());
+    EXPECT_TRUE(m_sheet->requests.empty());
 }
 
 TEST_F(SettingsPageTest, ApplyOpensTheChosenCollectionAndAsksForTheCollectionPages) {
     const std::string second = twoCollections();
     open();
     clickApply();
-    EXPECT_EQ(sheet->requests, std::vector<std::string>{"show"});
+    EXPECT_EQ(m_sheet->requests, std::vector<std::string>{"show"});
     EXPECT_TRUE(page().collectionOpen());
     const OpenCollection& collection = plugin().collection;
     ASSERT_TRUE(collection.dataSet.isOpen());
     EXPECT_EQ(collection.location.collectionFolder, second);
     EXPECT_EQ(collection.dataSet.dataFolder(), second + "\\data");
     EXPECT_EQ(collection.dataSet.wordCount(), 2u) << "Hafen and Garten";
-    EXPECT_EQ(sheet->title(), QStringLiteral("Falbrix Navigator Zweite"));
-    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Zweite"));
+    EXPECT_TRUE(m_messages.empty());
 
     // Applying another while the collection pages show takes them away first.
     page().setCollectionPagesShown(true);
     pick(collections(), QStringLiteral("Erste"));
     clickApply();
-    EXPECT_EQ(sheet->requests, (std::vector<std::string>{"show", "remove", "show"}));
+    EXPECT_EQ(m_sheet->requests, (std::vector<std::string>{"show", "remove", "show"}));
     EXPECT_EQ(collection.location.collectionFolder, folder() + "/erste");
     EXPECT_TRUE(collection.dataSet.isOpen());
-    EXPECT_EQ(sheet->title(), QStringLiteral("Falbrix Navigator Erste"));
+    EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Erste"));
 }
 
 TEST_F(SettingsPageTest, ApplyThatCannotOpenSaysWhyAndChangesNothing) {
@@ -277,13 +277,13 @@ TEST_F(SettingsPageTest, ApplyThatCannotOpenSaysWhyAndChangesNothing) {
         writeCollectionList(c.sections);
         clickTab(1);
         clickTab(0);
-        messages.clear();
+        m_messages.clear();
         clickApply();
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, languageText(plugin().language, c.text));
-        EXPECT_EQ(messages[0].caption, QStringLiteral("Falbrix"));
-        EXPECT_FALSE(messages[0].text.isEmpty());
-        EXPECT_TRUE(sheet->requests.empty());
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0].text, languageText(plugin().language, c.text));
+        EXPECT_EQ(m_messages[0].caption, QStringLiteral("Falbrix"));
+        EXPECT_FALSE(m_messages[0].text.isEmpty());
+        EXPECT_TRUE(m_sheet->requests.empty());
         EXPECT_FALSE(page().collectionOpen());
         EXPECT_FALSE(plugin().collection.dataSet.isOpen());
         EXPECT_EQ(plugin().collection.location.collectionFolder, "");
@@ -303,10 +303,10 @@ TEST_F(SettingsPageTest, ARefusedCollectionLeavesTheOpenOneAsItWas) {
     page().setCollectionPagesShown(true);
     pick(collections(), QStringLiteral("Kaputt"));
     clickApply();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text,
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text,
               languageText(plugin().language, CConfCtrlPage::kUnreadableDataSetText));
-    EXPECT_EQ(sheet->requests, std::vector<std::string>{"show"}) << "its pages stay";
+    EXPECT_EQ(m_sheet->requests, std::vector<std::string>{"show"}) << "its pages stay";
     EXPECT_TRUE(plugin().collection.dataSet.isOpen());
     EXPECT_EQ(plugin().collection.location.collectionFolder, good);
     EXPECT_EQ(plugin().collection.dataSet.wordCount(), 2u);
@@ -325,14 +325,14 @@ TEST_F(SettingsPageTest, PickingALanguageLoadsItAndTheLabelsFollowAtTheNextIniti
     EXPECT_EQ(page().item(CConfCtrlPage::kPictureArea)->geometry(),
               QRect(expected.x, expected.y, expected.width, expected.height));
 
-    sheet->removePage(&page());
-    sheet->addPage(&page());
-    sheet->setActivePage(&page());
+    m_sheet->removePage(&page());
+    m_sheet->addPage(&page());
+    m_sheet->setActivePage(&page());
     EXPECT_EQ(page().itemText(CConfCtrlPage::kApply), QStringLiteral("Open"));
     EXPECT_EQ(page().itemText(CConfCtrlPage::kCollectionLabel), QStringLiteral("Collection name"));
     EXPECT_EQ(box(CConfCtrlPage::kLanguageBox)->text(), QStringLiteral("[de] Deutsch"))
         << "the box shows the start-up language file's choice";
-    test::saveScreenshot(sheet->widget(), QStringLiteral("settings_page_en"));
+    test::saveScreenshot(m_sheet->widget(), QStringLiteral("settings_page_en"));
 }
 
 } // namespace
