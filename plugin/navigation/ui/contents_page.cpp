@@ -1,16 +1,81 @@
 #include "contents_page.h"
 
 #include "language_text.h"
+#include "message_box.h"
 #include "plugin.h"
+#include "popup_menu.h"
+#include "progress_dialog.h"
 
 namespace falbrix {
 
 CNavCtrl::CNavCtrl(Plugin& plugin)
-    : PropertyPage(kTemplate, languageText(plugin.language, 26)), m_plugin(plugin) {}
+    : NavigationPage(plugin, kTemplate, kTree, kLabel, 26),
+      m_contents(m_view, plugin.records.contentsSelection,
+                 [this](int32_t document, int32_t page) { openDocumentAt(document, page); }) {}
+
+bool CNavCtrl::OnInitDialog() {
+    m_plugin.documents.CloseAllDocuments();
+    prepareTree(63);
+    // A new window is filled afresh: what the previous fill held, and a selection that named its
+    // records, are gone with it.
+    m_contents.clear();
+    m_contents.setRegisterTitle(m_plugin.language.text(29));
+    fillTree();
+    return true;
+}
+
+void CNavCtrl::fillTree() {
+    const StructureFile structure = m_plugin.collection.dataSet.structure();
+    ProgressDialog progress(languageText(m_plugin.language, 47));
+    progress.centerWindow();
+    progress.showWindow();
+    if (!structure.isMapped()) {
+        // The user answers the box, so no wait cursor is shown over it.
+        messageBox(widget(), languageText(m_plugin.language, 28),
+                   languageText(m_plugin.language, 27));
+    } else {
+        const WaitCursor wait;
+        progress.setTotal(static_cast<int>(m_contents.collectionLinkCount(structure)));
+        m_contents.fill(structure, [&progress] { progress.step(); });
+    }
+    progress.destroyWindow();
+}
+
+bool CNavCtrl::OnSetActive() {
+    markActivated();
+    return NavigationPage::OnSetActive();
+}
 
 void CNavCtrl::clearContents() {
-    m_selectedItem = nullptr;
-    m_plugin.records.contentsSelection = ContentsSelection{};
+    m_contents.clear();
+}
+
+TreeItem CNavCtrl::selectedItem() const {
+    return tree() ? OutlineTreeView::treeItem(m_contents.selectedItem()) : nullptr;
+}
+
+void CNavCtrl::OnTreeClick(const QPoint& point) {
+    if (OutlineTree* outline = tree())
+        m_contents.choose(outline->hitTest(point));
+}
+
+void CNavCtrl::OnTreeRightClick(const QPoint& point) {
+    OutlineTree* outline = tree();
+    std::unique_ptr<PopupMenu> menu = PopupMenu::load(kContextMenu);
+    if (!outline || !menu)
+        return;
+    const QPoint screenPoint = outline->viewport()->mapToGlobal(point);
+    const TreeItem item = outline->hitTest(point);
+    menu->modifyItem(0, kUnfoldCommand, languageText(m_plugin.language, 33), item != nullptr);
+    m_contents.pointAt(item);
+    menu->track(screenPoint, this);
+}
+
+void CNavCtrl::OnCommand(int command) {
+    if (command == kUnfoldCommand)
+        m_contents.unfold();
+    else
+        NavigationPage::OnCommand(command);
 }
 
 } // namespace falbrix

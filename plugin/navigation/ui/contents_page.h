@@ -2,28 +2,39 @@
 // choosing an entry opens its document at the entry's page.
 #pragma once
 
-#include "property_page.h"
-#include "tree_model.h"
+#include "contents_tree.h"
+#include "navigation_page.h"
 
 namespace falbrix {
 
-class Plugin;
-
-class CNavCtrl : public PropertyPage {
+class CNavCtrl : public NavigationPage {
 public:
     static constexpr int kTemplate = 141;
     static constexpr int kTree = 1015;
+    static constexpr int kLabel = 1073;
+    static constexpr int kContextMenu = 126;
+    static constexpr int kUnfoldCommand = 40004;
 
     explicit CNavCtrl(Plugin& plugin);
 
     // The navigator closes: the tree is emptied and the selection forgotten.
     void clearContents();
     // The item last chosen by a click or a right click; nullptr for none.
-    TreeItem selectedItem() const { return m_selectedItem; }
+    TreeItem selectedItem() const;
+
+    const ContentsTree& contents() const { return m_contents; }
+
+protected:
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    void OnCommand(int command) override;
+    void OnTreeClick(const QPoint& point) override;
+    void OnTreeRightClick(const QPoint& point) override;
 
 private:
-    Plugin& m_plugin;
-    TreeItem m_selectedItem = nullptr;
+    void fillTree();
+
+    ContentsTree m_contents;
 };
 
 } // namespace falbrix

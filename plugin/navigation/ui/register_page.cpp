@@ -1,13 +1,36 @@
 #include "register_page.h"
 
-#include "language_text.h"
 #include "plugin.h"
 
 namespace falbrix {
 
 CRegCtrl::CRegCtrl(Plugin& plugin)
-    : PropertyPage(kTemplate, languageText(plugin.language, 29)), m_plugin(plugin) {}
+    : NavigationPage(plugin, kTemplate, kTree, kLabel, 29),
+      m_register(m_view,
+                 [this](int32_t document, int32_t page) { openDocumentAt(document, page); }) {}
 
-void CRegCtrl::onNavigatorClose() {}
+bool CRegCtrl::OnInitDialog() {
+    prepareTree(64);
+    // The new window's tree is empty: the next activation builds for whatever is chosen then,
+    // also when the page comes back for another collection.
+    m_register.reset();
+    return true;
+}
+
+bool CRegCtrl::OnSetActive() {
+    markActivated();
+    m_register.activate(m_plugin.collection.dataSet.structure(),
+                        m_plugin.records.contentsSelection);
+    return NavigationPage::OnSetActive();
+}
+
+void CRegCtrl::onNavigatorClose() {
+    m_register.reset();
+}
+
+void CRegCtrl::OnTreeClick(const QPoint& point) {
+    if (OutlineTree* outline = tree())
+        m_register.click(outline->hitTest(point));
+}
 
 } // namespace falbrix

@@ -2,24 +2,31 @@
 // chose last, under their headings; choosing a line opens its document at its page.
 #pragma once
 
-#include "property_page.h"
+#include "navigation_page.h"
+#include "register_tree.h"
 
 namespace falbrix {
 
-class Plugin;
-
-class CRegCtrl : public PropertyPage {
+class CRegCtrl : public NavigationPage {
 public:
     static constexpr int kTemplate = 143;
     static constexpr int kTree = 1036;
+    static constexpr int kLabel = 1074;
 
     explicit CRegCtrl(Plugin& plugin);
 
     // The navigator closes: the register is emptied and the built selection forgotten.
     void onNavigatorClose();
 
+    const RegisterTree& keywords() const { return m_register; }
+
+protected:
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    void OnTreeClick(const QPoint& point) override;
+
 private:
-    Plugin& m_plugin;
+    RegisterTree m_register;
 };
 
 } // namespace falbrix

@@ -1,0 +1,52 @@
+#include "navigation_page.h"
+
+#include "language_text.h"
+#include "plugin.h"
+
+namespace falbrix {
+
+NavigationPage::NavigationPage(Plugin& plugin, int templateId, int treeId, int labelId,
+                               int captionText)
+    : PropertyPage(templateId, languageText(plugin.language, captionText)), m_plugin(plugin),
+      m_treeId(treeId), m_labelId(labelId) {
+    setControlFactory(treeId, [](QWidget* parent) { return new OutlineTree(parent); });
+}
+
+void NavigationPage::BindNotifications() {
+    OutlineTree* outline = control<OutlineTree>(m_treeId);
+    m_view.bind(outline);
+    if (!outline)
+        return;
+    QObject::connect(outline, &TreeControl::clickedAt, outline,
+                     [this](const QPoint& point) { OnTreeClick(point); });
+    QObject::connect(outline, &TreeControl::rightClickedAt, outline,
+                     [this](const QPoint& point) { OnTreeRightClick(point); });
+}
+
+void NavigationPage::OnTreeRightClick(const QPoint&) {}
+
+void NavigationPage::prepareTree(int labelText) {
+    markActivated();
+    setItemText(m_labelId, languageText(m_plugin.language, labelText));
+    if (OutlineTree* outline = tree()) {
+        outline->attachIcons(std::make_unique<NavigationIcons>());
+        outline->deleteAllItems();
+    }
+}
+
+void NavigationPage::markActivated() {
+    m_plugin.records.lastActivatedPage = this;
+}
+
+void NavigationPage::openDocumentAt(int32_t documentIndex, int32_t page) {
+    m_plugin.documents.OpenAtHit(
+        documentIndex, m_plugin.collection.documentPath(static_cast<uint32_t>(documentIndex)),
+        page);
+}
+
+void NavigationPage::OnSize(int width, int height) {
+    if (OutlineTree* outline = tree())
+        outline->resize(width - 20, height - 40);
+}
+
+} // namespace falbrix

@@ -1,0 +1,107 @@
+#include "library_collection.h"
+#include "navigation_pages.h"
+
+namespace falbrix::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class RegisterPageTest : public NavigationPagesTest {
+protected:
+    void SetUp() override {
+        NavigationPagesTest::SetUp();
+        openCollection(libraryCollection(), libraryFiles());
+        if (!HasFatalFailure()) {
+            showPages();
+        }
+    }
+    OutlineTree& contentsTree() { return *m_contents->tree(); }
+    OutlineTree& registerTree() { return *m_keywords->tree(); }
+    TreeItem keyword(const char* text) { return find(registerTree(), QString::fromUtf8(text)); }
+    // Chooses an item on the m_contents page, then turns to the register page.
+    void chooseThenTurn(const char* text) {
+        clickTab(0);
+        const TreeItem item = find(contentsTree(), QString::fromUtf8(text));
+        ASSERT_TRUE(item);
+        for (TreeItem above = contentsTree().parentItem(item); above;
+             above = contentsTree().parentItem(above)) {
+            if (!contentsTree().isItemExpanded(above)) {
+                clickExpandButton(contentsTree(), above);
+            }
+        }
+        clickItem(contentsTree(), item);
+        clickTab(1);
+        ASSERT_EQ(m_sheet->activePage(), m_keywords.get());
+    }
+    const FakeViewer::Document* shown() { return m_viewer.documentOf(m_viewer.activeDocument()); }
+};
+
+TEST_F(RegisterPageTest, IsEmptyUntilSomethingIsChosenOnTheContentsPage) {
+    clickTab(1);
+    ASSERT_TRUE(m_keywords->tree());
+    EXPECT_EQ(registerTree().rootItem(), nullptr);
+    EXPECT_EQ(m_keywords->itemText(CRegCtrl::kLabel), QStringLiteral("Stichwortverzeichnis"));
+    EXPECT_EQ(m_keywords->caption(), QStringLiteral("Stichworte"));
+    EXPECT_EQ(plugin().records.lastActivatedPage, m_keywords.get());
+}
+
+TEST_F(RegisterPageTest, ADocumentsHeadingsOpenTheirLinesAndTheLinesTheirPages) {
+    chooseThenTurn("Gemüsegarten");
+    EXPECT_EQ(lines(registerTree()), (Lines{"B #8", "T #8"}));
+
+    clickItem(registerTree(), keyword("T"));
+    EXPECT_EQ(lines(registerTree()),
+              (Lines{"B #8", "T #8 *", "   Tomate [5] #12", "     Tomate Ernte [6] #12"}));
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->path, folder() + "/gemuese.pdf");
+    EXPECT_EQ(shown()->currentPage, 4) << "the heading's own page";
+
+    clickExpandButton(registerTree(), keyword(" Tomate [5]"));
+    clickItem(registerTree(), keyword(" Tomate Ernte [6]"));
+    EXPECT_EQ(shown()->currentPage, 5);
+    EXPECT_EQ(m_keywords->keywords().clickedItem(), keyword(" Tomate Ernte [6]"));
+
+    // A second click on the heading adds nothing, and turning the pages keeps the register.
+    clickItem(registerTree(), keyword("T"));
+    clickTab(0);
+    clickTab(1);
+    EXPECT_EQ(lines(registerTree()),
+              (Lines{"B #8", "T #8 *", "   Tomate [5] #12 *", "     Tomate Ernte [6] #12"}));
+}
+
+TEST_F(RegisterPageTest, AChosenGroupMergesTheRegistersOfItsDocuments) {
+    chooseThenTurn("Garten");
+    EXPECT_EQ(lines(registerTree()), (Lines{"A #8", "B #8", "T #8"}));
+    clickItem(registerTree(), keyword("B"));
+    EXPECT_EQ(lines(registerTree()),
+              (Lines{"A #8", "B #8 *", "   Beet [2] #12", "   Birne [7] #12", "T #8"}));
+    clickItem(registerTree(), keyword(" Birne [7]"));
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->path, folder() + "/obst.pdf");
+    EXPECT_EQ(shown()->currentPage, 6);
+
+    chooseThenTurn("Hafen");
+    EXPECT_EQ(registerTree().rootItem(), nullptr) << "nothing below it has m_keywords";
+}
+
+TEST_F(RegisterPageTest, TheNavigatorsCloseEmptiesItAndForgetsTheChoice) {
+    chooseThenTurn("Obstbäume");
+    ASSERT_EQ(lines(registerTree()), (Lines{"A #8", "B #8"}));
+    m_keywords->onNavigatorClose();
+    m_contents->clearContents();
+    EXPECT_EQ(registerTree().rootItem(), nullptr);
+    EXPECT_EQ(m_keywords->keywords().builtSelection(), ContentsSelection{});
+    EXPECT_EQ(m_keywords->keywords().nodeCount(), 0u);
+    clickTab(0);
+    clickTab(1);
+    EXPECT_EQ(registerTree().rootItem(), nullptr);
+}
+
+TEST_F(RegisterPageTest, TheTreeGrowsWithThePage) {
+    clickTab(1);
+    m_keywords->widget()->resize(600, 300);
+    EXPECT_EQ(registerTree().size(), QSize(580, 260));
+}
+
+} // namespace
+} // namespace falbrix::testing
