@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/host_words.h"
+#include "host/viewer_shell.h"
 #include "pdf/pdf_document.h"
 #include "view/page_view.h"
 
@@ -12,7 +13,7 @@
 
 namespace falbrix::app {
 
-class DocumentWindow : public QWidget {
+class DocumentWindow : public QWidget, public host::ShellDocument {
     Q_OBJECT
 public:
     // Nullptr when the file is no readable PDF.
@@ -20,10 +21,12 @@ public:
 
     const QString& path() const { return m_path; }
     QString title() const;
-    view::PageView* pageView() const { return m_pageView; }
-    int pageCount() const { return m_pageView->pageCount(); }
-    // page must be in range; kept for a few pages, since plug-ins read a page once per term.
-    const std::vector<host::HostWord>& words(int page);
+    // host::ShellDocument
+    QWidget* documentWidget() override { return this; }
+    view::PageView* pageView() const override { return m_pageView; }
+    int pageCount() const override { return m_pageView->pageCount(); }
+    // Kept for a few pages, since plug-ins read a page once per term.
+    const std::vector<host::HostWord>& words(int page) override;
 
 private:
     DocumentWindow(const QString& path, std::unique_ptr<pdf::PdfDocument> pdf, QWidget* parent);

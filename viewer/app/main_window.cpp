@@ -97,7 +97,8 @@ DocumentWindow* MainWindow::addDocument(const QString& path) {
     return window;
 }
 
-void MainWindow::removeDocument(DocumentWindow* window) {
+void MainWindow::removeDocument(host::ShellDocument* document) {
+    auto* window = static_cast<DocumentWindow*>(document);
     const int index = m_tabs->indexOf(window);
     if (index >= 0) {
         m_tabs->removeTab(index);
@@ -111,8 +112,8 @@ DocumentWindow* MainWindow::currentDocument() const {
     return qobject_cast<DocumentWindow*>(m_tabs->currentWidget());
 }
 
-void MainWindow::showDocument(DocumentWindow* window) {
-    m_tabs->setCurrentWidget(window);
+void MainWindow::showDocument(host::ShellDocument* document) {
+    m_tabs->setCurrentWidget(static_cast<DocumentWindow*>(document));
     raise();
     activateWindow();
 }

@@ -1,6 +1,7 @@
 // The viewer's main window: document tabs, menus, the page box, and the plug-in host.
 #pragma once
 
+#include "app/document_window.h"
 #include "host/plugin_host.h"
 #include "host/viewer_shell.h"
 
@@ -18,8 +19,6 @@ class PageView;
 }
 
 namespace falbrix::app {
-
-class DocumentWindow;
 
 class MainWindow : public QMainWindow, public host::ViewerShell {
     Q_OBJECT
@@ -40,9 +39,9 @@ public:
 
     // host::ViewerShell
     DocumentWindow* addDocument(const QString& path) override;
-    void removeDocument(DocumentWindow* window) override;
+    void removeDocument(host::ShellDocument* document) override;
     DocumentWindow* currentDocument() const override;
-    void showDocument(DocumentWindow* window) override;
+    void showDocument(host::ShellDocument* document) override;
     QMenuBar* viewerMenuBar() const override;
     void modelessWindowsChanged() override;
 

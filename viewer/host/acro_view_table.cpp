@@ -1,9 +1,9 @@
 // The "AcroView" table: documents, menus, notifications, page views and view states.
-#include "app/document_window.h"
 #include "plugin_host.h"
 #include "qt_codepage.h"
 #include "table_builder.h"
 #include "tables.h"
+#include "view/page_view.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -24,8 +24,8 @@ void failArgument(const char* operation, const char* reason) {
 }
 
 view::PageView* pageViewOf(FalbrixPageView pageView, const char* operation) {
-    PluginHost::Document* document = host().documentOfPageView(pageView, operation);
-    return document ? document->window->pageView() : nullptr;
+    HandleRegistry::Document* document = host().handles().documentOfPageView(pageView, operation);
+    return document ? document->shown->pageView() : nullptr;
 }
 
 // Inserts before the action at position, or appends from the end onwards.
@@ -42,22 +42,22 @@ void insertAt(QWidget* into, QAction* action, int32_t position, const char* oper
 }
 
 FalbrixDocument GetActiveDocument() {
-    PluginHost::Document* active = host().activeDocument();
+    HandleRegistry::Document* active = host().activeDocument();
     return active ? active->handle : nullptr;
 }
 
 FalbrixMenubar GetMenubar() {
-    return host().menubarHandle();
+    return host().menus().menubarHandle();
 }
 
 void RegisterNotification(int32_t number, FalbrixExtensionId extension, FalbrixCallback procedure,
                           void* clientData) {
-    host().addNotification(number, extension, procedure, clientData);
+    host().registrations().addNotification(number, extension, procedure, clientData);
 }
 
 void UnregisterNotification(int32_t number, FalbrixExtensionId extension, FalbrixCallback procedure,
                             void* clientData) {
-    host().removeNotification(number, extension, procedure, clientData);
+    host().registrations().removeNotification(number, extension, procedure, clientData);
 }
 
 FalbrixDocument OpenDocument(const char* path, FalbrixFileSystem fileSystem, const char*) {
@@ -66,7 +66,7 @@ FalbrixDocument OpenDocument(const char* path, FalbrixFileSystem fileSystem, con
         return nullptr;
     }
     QString filePath;
-    if (!host().pathIn(fileSystem, path, filePath)) {
+    if (!host().handles().pathIn(fileSystem, path, filePath)) {
         host().frames().fail(kFalbrixErrorBadHandle, "OpenDocument", "no such file system");
         return nullptr;
     }
@@ -74,46 +74,49 @@ FalbrixDocument OpenDocument(const char* path, FalbrixFileSystem fileSystem, con
 }
 
 FalbrixBool CloseDocument(FalbrixDocument document, FalbrixBool) {
-    if (!host().document(document, "CloseDocument")) {
+    if (!host().handles().document(document, "CloseDocument")) {
         return 0;
     }
     return host().closeDocument(document) ? 1 : 0;
 }
 
 FalbrixPdfDocument GetPdfDocument(FalbrixDocument document) {
-    PluginHost::Document* found = host().document(document, "GetPdfDocument");
+    HandleRegistry::Document* found = host().handles().document(document, "GetPdfDocument");
     return found ? found->pdfHandle : nullptr;
 }
 
 FalbrixPageView GetPageView(FalbrixDocument document) {
-    PluginHost::Document* found = host().document(document, "GetPageView");
+    HandleRegistry::Document* found = host().handles().document(document, "GetPageView");
     return found ? found->pageViewHandle : nullptr;
 }
 
 FalbrixWindow GetDocumentWindow(FalbrixDocument document) {
-    PluginHost::Document* found = host().document(document, "GetDocumentWindow");
-    return found ? reinterpret_cast<FalbrixWindow>(static_cast<QWidget*>(found->window)) : nullptr;
+    HandleRegistry::Document* found = host().handles().document(document, "GetDocumentWindow");
+    return found ? reinterpret_cast<FalbrixWindow>(found->shown->documentWidget()) : nullptr;
 }
 
 void AdjustNewDocument(FalbrixDocument document, int32_t) {
-    if (PluginHost::Document* found = host().document(document, "AdjustNewDocument")) {
-        host().shell().showDocument(found->window);
+    if (HandleRegistry::Document* found =
+            host().handles().document(document, "AdjustNewDocument")) {
+        host().shell().showDocument(found->shown);
     }
 }
 
 FalbrixMenu FindMenu(FalbrixMenubar menubar, const char* name) {
-    if (!host().isMenubar(menubar, "FindMenu")) {
+    if (!host().menus().isMenubar(menubar, "FindMenu")) {
         return nullptr;
     }
     if (!name) {
         failArgument("FindMenu", "no name");
         return nullptr;
     }
-    return host().findMenu(cp1252ToQString(name));
+    return host().menus().findMenu(cp1252ToQString(name));
 }
 
 void AddMenu(FalbrixMenubar menubar, FalbrixMenu menu, int32_t position) {
-    QMenu* added = host().isMenubar(menubar, "AddMenu") ? host().menu(menu, "AddMenu") : nullptr;
+    QMenu* added = host().menus().isMenubar(menubar, "AddMenu")
+                       ? host().menus().menu(menu, "AddMenu")
+                       : nullptr;
     if (added) {
         insertAt(host().shell().viewerMenuBar(), added->menuAction(), position, "AddMenu");
     }
@@ -124,15 +127,15 @@ FalbrixMenu NewMenu(const char* title, const char* name, FalbrixExtensionId exte
         host().frames().fail(kFalbrixErrorBadHandle, "NewMenu", "unknown extension");
         return nullptr;
     }
-    if (!title || !name || host().nameTaken(cp1252ToQString(name))) {
+    if (!title || !name || host().menus().nameTaken(cp1252ToQString(name))) {
         return nullptr;
     }
-    return host().newMenu(cp1252ToQString(title), cp1252ToQString(name), extension);
+    return host().menus().newMenu(cp1252ToQString(title), cp1252ToQString(name));
 }
 
 void AddMenuItem(FalbrixMenu menu, FalbrixMenuItem item, int32_t position) {
-    QMenu* into = host().menu(menu, "AddMenuItem");
-    PluginHost::MenuItem* added = into ? host().menuItem(item, "AddMenuItem") : nullptr;
+    QMenu* into = host().menus().menu(menu, "AddMenuItem");
+    MenuRegistry::MenuItem* added = into ? host().menus().menuItem(item, "AddMenuItem") : nullptr;
     if (added) {
         insertAt(into, added->action, position, "AddMenuItem");
     }
@@ -144,16 +147,16 @@ FalbrixMenuItem NewMenuItem(const char* title, const char* name, FalbrixMenu sub
         host().frames().fail(kFalbrixErrorBadHandle, "NewMenuItem", "unknown extension");
         return nullptr;
     }
-    QMenu* opens = submenu ? host().menu(submenu, "NewMenuItem") : nullptr;
-    if (!title || !name || (submenu && !opens) || host().nameTaken(cp1252ToQString(name))) {
+    QMenu* opens = submenu ? host().menus().menu(submenu, "NewMenuItem") : nullptr;
+    if (!title || !name || (submenu && !opens) || host().menus().nameTaken(cp1252ToQString(name))) {
         return nullptr;
     }
-    return host().newMenuItem(cp1252ToQString(title), cp1252ToQString(name), opens, shortcut,
-                              extension);
+    return host().menus().newMenuItem(cp1252ToQString(title), cp1252ToQString(name), opens,
+                                      shortcut, extension);
 }
 
 void SetMenuItemExecuteProc(FalbrixMenuItem item, FalbrixCallback procedure, void* clientData) {
-    if (PluginHost::MenuItem* found = host().menuItem(item, "SetMenuItemExecuteProc")) {
+    if (MenuRegistry::MenuItem* found = host().menus().menuItem(item, "SetMenuItemExecuteProc")) {
         found->execute = reinterpret_cast<FalbrixExecuteProc>(procedure);
         found->clientData = clientData;
         found->action->setEnabled(procedure || found->action->menu());
@@ -161,7 +164,8 @@ void SetMenuItemExecuteProc(FalbrixMenuItem item, FalbrixCallback procedure, voi
 }
 
 FalbrixDocument GetPageViewDocument(FalbrixPageView pageView) {
-    PluginHost::Document* found = host().documentOfPageView(pageView, "GetPageViewDocument");
+    HandleRegistry::Document* found =
+        host().handles().documentOfPageView(pageView, "GetPageViewDocument");
     return found ? found->handle : nullptr;
 }
 
@@ -221,36 +225,38 @@ void RefreshPageView(FalbrixPageView pageView) {
 }
 
 void RegisterPageDrawnProc(FalbrixCallback procedure, void* clientData) {
-    host().addPageDrawnProc(procedure, clientData);
+    host().registrations().addPageDrawnProc(procedure, clientData, host().callingExtension());
 }
 
 void UnregisterPageDrawnProc(FalbrixCallback procedure) {
-    host().removePageDrawnProc(procedure);
+    host().registrations().removePageDrawnProc(procedure);
 }
 
 void ShowDocumentWindow(FalbrixWindow window) {
-    if (PluginHost::Document* found = host().documentOfWindow(window, "ShowDocumentWindow")) {
-        host().shell().showDocument(found->window);
+    if (HandleRegistry::Document* found =
+            host().handles().documentOfWindow(window, "ShowDocumentWindow")) {
+        host().shell().showDocument(found->shown);
     }
 }
 
 void HighlightSelection(FalbrixPageView pageView, FalbrixTextSelection selection) {
-    PluginHost::Document* document = host().documentOfPageView(pageView, "HighlightSelection");
-    PluginHost::TextSelection* found =
-        document ? host().selection(selection, "HighlightSelection") : nullptr;
+    HandleRegistry::Document* document =
+        host().handles().documentOfPageView(pageView, "HighlightSelection");
+    HandleRegistry::TextSelection* found =
+        document ? host().handles().selection(selection, "HighlightSelection") : nullptr;
     if (!found) {
         return;
     }
-    PluginHost::Page* page = host().page(found->page, "HighlightSelection");
+    HandleRegistry::Page* page = host().handles().page(found->page, "HighlightSelection");
     if (page->document != document) {
         failArgument("HighlightSelection", "selection of another document");
         return;
     }
-    document->window->pageView()->addHighlight(page->page, found->boxes);
+    document->shown->pageView()->addHighlight(page->page, found->boxes);
 }
 
 void GetViewState(FalbrixDocument document, FalbrixViewState* state) {
-    PluginHost::Document* found = host().document(document, "GetViewState");
+    HandleRegistry::Document* found = host().handles().document(document, "GetViewState");
     if (!found) {
         return;
     }
@@ -258,7 +264,7 @@ void GetViewState(FalbrixDocument document, FalbrixViewState* state) {
         failArgument("GetViewState", "no view record");
         return;
     }
-    const view::PageView* pageView = found->window->pageView();
+    const view::PageView* pageView = found->shown->pageView();
     state->size = sizeof(FalbrixViewState);
     state->zoomMode = pageView->zoomMode() == view::ZoomMode::FitPage    ? kFalbrixZoomFitPage
                       : pageView->zoomMode() == view::ZoomMode::FitWidth ? kFalbrixZoomFitWidth
@@ -268,7 +274,7 @@ void GetViewState(FalbrixDocument document, FalbrixViewState* state) {
 }
 
 void SetViewState(FalbrixDocument document, const FalbrixViewState* state) {
-    PluginHost::Document* found = host().document(document, "SetViewState");
+    HandleRegistry::Document* found = host().handles().document(document, "SetViewState");
     if (!found) {
         return;
     }
@@ -281,7 +287,7 @@ void SetViewState(FalbrixDocument document, const FalbrixViewState* state) {
     const view::ZoomMode mode = state->zoomMode == kFalbrixZoomFitPage    ? view::ZoomMode::FitPage
                                 : state->zoomMode == kFalbrixZoomFitWidth ? view::ZoomMode::FitWidth
                                                                           : view::ZoomMode::Fixed;
-    found->window->pageView()->setZoom(mode, state->zoom / 65536.0);
+    found->shown->pageView()->setZoom(mode, state->zoom / 65536.0);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ FalbrixCallback CreateCallback(FalbrixExtensionId extension, FalbrixProc procedu
         host().frames().fail(kFalbrixErrorBadHandle, "CreateCallback", "unknown extension");
         return nullptr;
     }
-    return host().noteCallback(extension, procedure);
+    return host().registrations().noteCallback(extension, procedure);
 }
 
 FalbrixTable GetTable(FalbrixAtom name, FalbrixVersion version) {

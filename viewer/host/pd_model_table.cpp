@@ -1,5 +1,4 @@
 // The "PDModel" table: page counts, pages, word finders, words and word selections.
-#include "app/document_window.h"
 #include "plugin_host.h"
 #include "table_builder.h"
 #include "tables.h"
@@ -15,8 +14,8 @@ PluginHost& host() {
     return PluginHost::instance();
 }
 
-bool pageInRange(const PluginHost::Document& document, int32_t page, const char* operation) {
-    if (page < 0 || page >= document.window->pageCount()) {
+bool pageInRange(const HandleRegistry::Document& document, int32_t page, const char* operation) {
+    if (page < 0 || page >= document.shown->pageCount()) {
         host().frames().fail(kFalbrixErrorBadArgument, operation, "page out of range");
         return false;
     }
@@ -24,25 +23,27 @@ bool pageInRange(const PluginHost::Document& document, int32_t page, const char*
 }
 
 int32_t GetPageCount(FalbrixPdfDocument pdfDocument) {
-    PluginHost::Document* document = host().documentOfPdf(pdfDocument, "GetPageCount");
-    return document ? document->window->pageCount() : 0;
+    HandleRegistry::Document* document =
+        host().handles().documentOfPdf(pdfDocument, "GetPageCount");
+    return document ? document->shown->pageCount() : 0;
 }
 
 FalbrixPage AcquirePage(FalbrixPdfDocument pdfDocument, int32_t page) {
-    PluginHost::Document* document = host().documentOfPdf(pdfDocument, "AcquirePage");
+    HandleRegistry::Document* document = host().handles().documentOfPdf(pdfDocument, "AcquirePage");
     if (!document || !pageInRange(*document, page, "AcquirePage")) {
         return nullptr;
     }
-    return host().acquirePage(*document, page);
+    return host().handles().acquirePage(*document, page);
 }
 
 FalbrixWordFinder GetWordFinder(FalbrixPdfDocument pdfDocument, int32_t) {
-    PluginHost::Document* document = host().documentOfPdf(pdfDocument, "GetWordFinder");
+    HandleRegistry::Document* document =
+        host().handles().documentOfPdf(pdfDocument, "GetWordFinder");
     return document ? document->wordFinderHandle : nullptr;
 }
 
 FalbrixWord GetNthWord(FalbrixWordFinder wordFinder, int32_t index) {
-    PluginHost::WordFinder* finder = host().wordFinder(wordFinder, "GetNthWord");
+    HandleRegistry::WordFinder* finder = host().handles().wordFinder(wordFinder, "GetNthWord");
     if (!finder) {
         return nullptr;
     }
@@ -54,12 +55,12 @@ FalbrixWord GetNthWord(FalbrixWordFinder wordFinder, int32_t index) {
 }
 
 void ReleasePage(FalbrixPage page) {
-    host().releasePage(page);
+    host().handles().releasePage(page);
 }
 
 FalbrixTextSelection CreateWordSelection(FalbrixPage page, const FalbrixWordRange* ranges,
                                          int32_t count) {
-    PluginHost::Page* acquired = host().page(page, "CreateWordSelection");
+    HandleRegistry::Page* acquired = host().handles().page(page, "CreateWordSelection");
     if (!acquired) {
         return nullptr;
     }
@@ -67,8 +68,8 @@ FalbrixTextSelection CreateWordSelection(FalbrixPage page, const FalbrixWordRang
         host().frames().fail(kFalbrixErrorBadArgument, "CreateWordSelection", "no ranges");
         return nullptr;
     }
-    const std::vector<HostWord>& words = acquired->document->window->words(acquired->page);
-    PluginHost::TextSelection selection{page, {}};
+    const std::vector<HostWord>& words = acquired->document->shown->words(acquired->page);
+    HandleRegistry::TextSelection selection{page, {}};
     for (int32_t i = 0; i < count; ++i) {
         const size_t first = ranges[i].first;
         const size_t end = first + ranges[i].count;
@@ -81,16 +82,16 @@ FalbrixTextSelection CreateWordSelection(FalbrixPage page, const FalbrixWordRang
             selection.boxes.push_back(words[word].box);
         }
     }
-    return host().addSelection(std::move(selection));
+    return host().handles().addSelection(std::move(selection));
 }
 
 void AcquireWordList(FalbrixWordFinder wordFinder, int32_t page, FalbrixWord** words,
                      FalbrixWord** positionOrder, FalbrixWord** readingOrder, int32_t* count) {
-    PluginHost::WordFinder* finder = host().wordFinder(wordFinder, "AcquireWordList");
+    HandleRegistry::WordFinder* finder = host().handles().wordFinder(wordFinder, "AcquireWordList");
     if (!finder || !pageInRange(*finder->document, page, "AcquireWordList")) {
         return;
     }
-    host().fillWordList(*finder, page);
+    host().handles().fillWordList(*finder, page);
     if (words) {
         *words = finder->wordHandles.data();
     }
@@ -106,11 +107,11 @@ void AcquireWordList(FalbrixWordFinder wordFinder, int32_t page, FalbrixWord** w
 
 // The list stays readable until another page's list replaces it.
 void ReleaseWordList(FalbrixWordFinder wordFinder, int32_t) {
-    host().wordFinder(wordFinder, "ReleaseWordList");
+    host().handles().wordFinder(wordFinder, "ReleaseWordList");
 }
 
 FalbrixBool GetWordText(FalbrixWord word, char* buffer, int32_t bufferSize) {
-    const HostWord* found = host().word(word, "GetWordText");
+    const HostWord* found = host().handles().word(word, "GetWordText");
     if (!found) {
         return 0;
     }
@@ -125,7 +126,7 @@ FalbrixBool GetWordText(FalbrixWord word, char* buffer, int32_t bufferSize) {
 }
 
 uint16_t GetWordAttributes(FalbrixWord word) {
-    const HostWord* found = host().word(word, "GetWordAttributes");
+    const HostWord* found = host().handles().word(word, "GetWordAttributes");
     return found ? found->attributes : 0;
 }
 

@@ -12,15 +12,16 @@ PluginHost& host() {
 }
 
 FalbrixFileSystem FileSystemFromName(FalbrixAtom name) {
-    return host().fileSystem(name);
+    const std::string* text = host().atomText(name);
+    return text ? host().handles().fileSystem(*text) : nullptr;
 }
 
 void RegisterModelessWindow(FalbrixWindow window) {
-    host().addModelessWindow(window);
+    host().registrations().addModelessWindow(window);
 }
 
 void UnregisterModelessWindow(FalbrixWindow window) {
-    host().removeModelessWindow(window);
+    host().registrations().removeModelessWindow(window);
 }
 
 } // namespace
