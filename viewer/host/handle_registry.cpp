@@ -105,13 +105,19 @@ FalbrixPage HandleRegistry::acquirePage(Document& document, int pageNumber) {
     return handle;
 }
 
-HandleRegistry::Page* HandleRegistry::page(FalbrixPage handle, const char* operation) {
-    const auto found = m_pages.find(handle);
-    if (found == m_pages.end()) {
-        m_frames.fail(kFalbrixErrorBadHandle, operation, "no such page");
+template <class Map>
+typename Map::mapped_type* HandleRegistry::lookUp(Map& map, typename Map::key_type handle,
+                                                  const char* operation, const char* reason) {
+    const auto found = map.find(handle);
+    if (found == map.end()) {
+        m_frames.fail(kFalbrixErrorBadHandle, operation, reason);
         return nullptr;
     }
     return &found->second;
+}
+
+HandleRegistry::Page* HandleRegistry::page(FalbrixPage handle, const char* operation) {
+    return lookUp(m_pages, handle, operation, "no such page");
 }
 
 void HandleRegistry::releasePage(FalbrixPage handle) {
@@ -132,12 +138,7 @@ void HandleRegistry::dropSelectionsOf(FalbrixPage page) {
 
 HandleRegistry::WordFinder* HandleRegistry::wordFinder(FalbrixWordFinder handle,
                                                        const char* operation) {
-    const auto found = m_wordFinders.find(handle);
-    if (found == m_wordFinders.end()) {
-        m_frames.fail(kFalbrixErrorBadHandle, operation, "no such word finder");
-        return nullptr;
-    }
-    return &found->second;
+    return lookUp(m_wordFinders, handle, operation, "no such word finder");
 }
 
 void HandleRegistry::dropWordList(WordFinder& finder) {
@@ -165,13 +166,8 @@ void HandleRegistry::fillWordList(WordFinder& finder, int pageNumber) {
 }
 
 const HostWord* HandleRegistry::word(FalbrixWord handle, const char* operation) {
-    const auto found = m_words.find(handle);
-    if (found == m_words.end()) {
-        m_frames.fail(kFalbrixErrorBadHandle, operation, "no such word");
-        return nullptr;
-    }
-    const WordFinder& finder = m_wordFinders.at(found->second.first);
-    return &finder.words.at(found->second.second);
+    const auto* found = lookUp(m_words, handle, operation, "no such word");
+    return found ? &m_wordFinders.at(found->first).words.at(found->second) : nullptr;
 }
 
 FalbrixTextSelection HandleRegistry::addSelection(TextSelection selection) {
@@ -182,12 +178,7 @@ FalbrixTextSelection HandleRegistry::addSelection(TextSelection selection) {
 
 HandleRegistry::TextSelection* HandleRegistry::selection(FalbrixTextSelection handle,
                                                          const char* operation) {
-    const auto found = m_selections.find(handle);
-    if (found == m_selections.end()) {
-        m_frames.fail(kFalbrixErrorBadHandle, operation, "no such text selection");
-        return nullptr;
-    }
-    return &found->second;
+    return lookUp(m_selections, handle, operation, "no such text selection");
 }
 
 // ---- File systems -------------------------------------------------------------------------

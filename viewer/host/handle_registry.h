@@ -84,6 +84,9 @@ public:
 private:
     template <class Matches>
     Document* findDocument(Matches matches, const char* operation, const char* reason);
+    template <class Map>
+    typename Map::mapped_type* lookUp(Map& map, typename Map::key_type handle,
+                                      const char* operation, const char* reason);
     void dropWordList(WordFinder& finder);
     void dropSelectionsOf(FalbrixPage page);
 
