@@ -13,7 +13,8 @@ namespace {
 // Every text number some window, message or hover tip reads.
 constexpr int kUsedTextNumbers[] = {0,  3,  7,  8,  10, 11, 12, 13, 14, 17, 18, 21, 26, 27, 28, 29,
                                     33, 37, 41, 42, 45, 47, 48, 51, 52, 54, 55, 56, 57, 58, 59, 60,
-                                    61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76};
+                                    61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76,
+                                    80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94};
 
 class ShippedLanguagesTest : public ::testing::TestWithParam<const char*> {
 protected:

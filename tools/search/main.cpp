@@ -3,6 +3,7 @@
 #include "data_set.h"
 #include "group_filter.h"
 #include "normalize.h"
+#include "query_error_text.h"
 #include "query_parser.h"
 #include "search.h"
 #include "search_output.h"
@@ -46,30 +47,6 @@ Query language (letter case, accents and umlauts do not matter: "Häuser" = "hae
 Exit status: 0 with rows, 1 with none, 2 for a rejected query or a collection that does
 not open.
 )";
-
-// What each rejected query means, for the one-line message.
-const char* queryErrorText(int code) {
-    switch (code) {
-    case falbrix::kTooManyTerms:
-        return "more than eight words";
-    case falbrix::kNothingToEvaluate:
-        return "nothing to search for";
-    case falbrix::kBracketMismatch:
-        return "the brackets do not pair up";
-    case falbrix::kBracketsWithSigns:
-        return "brackets cannot be used with \"+\" or \"-\" words";
-    case falbrix::kTooManyOperators:
-        return "more operators than words";
-    case falbrix::kMalformedQuery:
-        return "the operators and brackets do not form one query";
-    case falbrix::kShortTerm:
-        return "a word of the Boolean form has fewer than three characters";
-    case falbrix::kQueryTooLong:
-        return "the query is too long";
-    default:
-        return "the query is not valid";
-    }
-}
 
 struct Options {
     bool expand = false;
@@ -136,7 +113,7 @@ int main(int argc, char** argv) {
     falbrix::QueryParser parser;
     const int parsed = parser.parseQuery(text);
     if (parsed < 0) {
-        std::cerr << "Error " << parsed << ": " << queryErrorText(parsed) << "\n";
+        std::cerr << "Error " << parsed << ": " << falbrix::queryErrorEnglish(parsed) << "\n";
         return 2;
     }
 
