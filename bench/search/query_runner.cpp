@@ -1,46 +1,25 @@
 #include "query_runner.h"
 
-#include "normalize.h"
-#include "query_parser.h"
 #include "term_lookup.h"
 
 namespace falbrix::bench {
-namespace {
-
-// What runSearch receives for a query: the term list of a Boolean query, else the text.
-struct ParsedQuery {
-    QueryParser parser;
-    std::string text;
-    int result = 0;
-
-    explicit ParsedQuery(const std::string& query) : text(normalizeText(query)) {
-        result = parser.parseQuery(text);
-    }
-    bool isBoolean() const { return result >= 2; }
-    std::string_view searchText() const {
-        return isBoolean() ? std::string_view(parser.termList().text()) : text;
-    }
-};
-
-} // namespace
 
 QueryRunner::QueryRunner(const DataSet& dataSet)
-    : m_index(dataSet.wordIndex()), m_structure(dataSet.structure()), m_search(m_index, m_filter) {}
+    : m_index(dataSet.wordIndex()), m_structure(dataSet.structure()) {}
 
 bool QueryRunner::run(const std::string& query, VectorRowWriter& writer) {
     writer.clear();
-    ParsedQuery parsed(query);
-    if (parsed.result < 0) {
+    if (m_query.parse(query) < 0) {
         return false;
     }
-    m_search.runSearch(parsed.searchText(), false, parsed.parser.tree(), writer, m_status);
+    m_query.run(m_index, m_filter, false, writer, m_status);
     return true;
 }
 
 std::vector<CodeRun> QueryRunner::codeRuns(const std::string& query) const {
     std::vector<CodeRun> runs;
-    ParsedQuery parsed(query);
-    if (parsed.result < 0) {
+    QueryPipeline parsed;
+    if (parsed.parse(query) < 0) {
         return runs;
     }
     for (std::string_view piece : searchPieces(parsed.searchText())) {

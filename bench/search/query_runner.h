@@ -1,11 +1,10 @@
-// Runs a query the way the search page does (normalise, parse, search over the normalised
-// text or the term list with its tree) into a vector of rows.
+// Runs a query the way the search page does, through the query pipeline, into a vector of rows.
 #pragma once
 
 #include "data_set.h"
 #include "group_filter.h"
+#include "query_pipeline.h"
 #include "result_row.h"
-#include "search.h"
 
 #include <string>
 #include <vector>
@@ -41,7 +40,7 @@ private:
     WordIndex m_index;
     StructureFile m_structure;
     GroupFilter m_filter; // inactive: every document
-    Search m_search;
+    QueryPipeline m_query;
     StatusTexts m_status{"Documents: ", " Hits: ", "found"};
 };
 

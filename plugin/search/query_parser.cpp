@@ -402,4 +402,9 @@ void QueryParser::freeQuery() {
     m_tree.reset();
 }
 
+void QueryParser::clear() {
+    freeQuery();
+    m_terms.clear();
+}
+
 } // namespace falbrix

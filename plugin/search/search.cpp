@@ -66,8 +66,11 @@ std::vector<std::string_view> searchPieces(std::string_view text) {
     return pieces;
 }
 
-SearchCounts Search::runSearch(std::string_view text, bool listWords, const QueryNode* tree,
+SearchCounts Search::runSearch(const WordIndex& index, const GroupFilter& filter,
+                               std::string_view text, bool listWords, const QueryNode* tree,
                                RowWriter& writer, const StatusTexts& status) {
+    m_index = &index;
+    m_filter = &filter;
     m_hits.clear();
     m_termIndex = 0;
     m_requiredMask = 0;
@@ -106,14 +109,15 @@ void Search::lookupTerm(std::string_view term, bool listWords) {
     }
 
     m_termRuns.clear();
-    findMatchingWords(m_index, classifyTerm(term), [&](const WordRecord& record, std::string_view) {
-        if (listWords) {
-            ResultRow& row = appendRow(RowKind::Word, 0);
-            row.frequency = record.frequency;
-            row.wordOffset = record.wordOffset;
-        }
-        m_termRuns.push_back(m_index.positions(record));
-    });
+    findMatchingWords(*m_index, classifyTerm(term),
+                      [&](const WordRecord& record, std::string_view) {
+                          if (listWords) {
+                              ResultRow& row = appendRow(RowKind::Word, 0);
+                              row.frequency = record.frequency;
+                              row.wordOffset = record.wordOffset;
+                          }
+                          m_termRuns.push_back(m_index->positions(record));
+                      });
     m_hits.addTermRuns(m_termRuns, bit, sign);
     ++m_termIndex;
 }
@@ -121,7 +125,7 @@ void Search::lookupTerm(std::string_view term, bool listWords) {
 void Search::emitHits(const QueryNode* tree) {
     const std::vector<Hit>& hits = m_hits.hits();
     const auto admitted = [this](const Hit& hit) {
-        return m_filter.admits(splitCode(hit.code).document);
+        return m_filter->admits(splitCode(hit.code).document);
     };
     if (m_unsignedTerms < 2) {
         emitHitsWhere(hits, [&](const Hit& hit) {

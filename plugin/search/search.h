@@ -30,14 +30,16 @@ struct SearchCounts {
     int hitRows = 0;
 };
 
+// Its working memory stays between searches, so that one instance serves every search of a
+// session; QueryPipeline holds it.
 class Search {
 public:
-    Search(const WordIndex& index, const GroupFilter& filter) : m_index(index), m_filter(filter) {}
-
-    // text is the normalised query (word form) or the term list (Boolean form, with its tree).
+    // Looks the text up in index and writes the rows of the documents filter admits. text is
+    // the normalised query (word form) or the term list (Boolean form, with its tree).
     // listWords adds a word row for every matching index word.
-    SearchCounts runSearch(std::string_view text, bool listWords, const QueryNode* tree,
-                           RowWriter& writer, const StatusTexts& status);
+    SearchCounts runSearch(const WordIndex& index, const GroupFilter& filter, std::string_view text,
+                           bool listWords, const QueryNode* tree, RowWriter& writer,
+                           const StatusTexts& status);
 
 private:
     void lookupTerm(std::string_view term, bool listWords);
@@ -54,10 +56,9 @@ private:
         return row;
     }
 
-    const WordIndex& m_index;
-    const GroupFilter& m_filter;
-
     // The state of one search, reset by runSearch.
+    const WordIndex* m_index = nullptr;
+    const GroupFilter* m_filter = nullptr;
     HitSet m_hits;
     std::vector<CodeRun> m_termRuns;
     uint32_t m_termIndex = 0;

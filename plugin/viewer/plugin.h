@@ -8,6 +8,7 @@
 #include "navigator_records.h"
 #include "open_collection.h"
 #include "plugin_state.h"
+#include "query_pipeline.h"
 #include "settings_folder.h"
 #include "viewer_host.h"
 
@@ -40,6 +41,8 @@ public:
     LanguageTable language;
     OpenCollection collection;
     NavigatorRecords records;
+    // The search page's queries; its term list is the navigator's one.
+    QueryPipeline query;
 };
 
 // The live instance's document opening and marking, for the navigator's pages.

@@ -6,9 +6,7 @@
 #pragma once
 
 #include "group_filter.h"
-#include "normalize.h"
-#include "query_parser.h"
-#include "search.h"
+#include "query_pipeline.h"
 #include "structure_file.h"
 #include "word_index.h"
 
@@ -136,16 +134,12 @@ inline std::string checkDataSetInput(std::string_view bytes) {
     const StatusTexts status{"D ", " H ", ""};
     for (const char* query : {"haus", "ha*", "*fel", "*a*", "h?u!s*", "+haus -apfel",
                               "haus apfel hof", "haus and not (apfel or hof)"}) {
-        std::string text = normalizeText(query);
-        QueryParser parser;
-        const int parsed = parser.parseQuery(text);
-        if (parsed < 0) {
+        QueryPipeline pipeline;
+        if (pipeline.parse(query) < 0) {
             return std::string("a fixed query was rejected: ") + query;
         }
         CheckingWriter writer(structure, index);
-        Search search(index, filter);
-        const SearchCounts counts = search.runSearch(parsed >= 2 ? parser.termList().text() : text,
-                                                     true, parser.tree(), writer, status);
+        const SearchCounts counts = pipeline.run(index, filter, true, writer, status);
         if (!writer.fault.empty()) {
             return writer.fault + " for " + query;
         }

@@ -2,8 +2,7 @@
 // fuzz target and the replay of its inputs in the ordinary tests.
 #pragma once
 
-#include "normalize.h"
-#include "query_parser.h"
+#include "query_pipeline.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,10 +13,9 @@ namespace falbrix {
 
 // What is wrong with the parser's answer to the input, or "" when everything holds.
 inline std::string checkQueryInput(std::string_view bytes) {
-    std::string query = normalizeText(bytes);
-    QueryParser parser;
-    const int result = parser.parseQuery(query);
-    const QueryNode* tree = parser.tree();
+    QueryPipeline query;
+    const int result = query.parse(bytes);
+    const QueryNode* tree = query.tree();
 
     if (result == 0 || result > 8 || result < kQueryTooLong) {
         return "result out of range: " + std::to_string(result);
@@ -25,13 +23,13 @@ inline std::string checkQueryInput(std::string_view bytes) {
     if ((result >= 2) != (tree != nullptr)) {
         return "a tree must be left exactly when the result is 2 or more";
     }
-    if (parser.termList().text().size() > TermList::kMaxLength) {
+    if (query.termList().text().size() > TermList::kMaxLength) {
         return "term list longer than its limit";
     }
     if (!tree) {
         return "";
     }
-    if (parser.termList().count() != result) {
+    if (query.termList().count() != result) {
         return "term list and result disagree on the number of terms";
     }
     const std::string description = tree->describe();

@@ -40,17 +40,13 @@ public:
         std::vector<unsigned char> re0 = m_files.re0;
         const StructureFile structure(re0.data(), re0.size(),
                                       {m_files.toc.data(), m_files.toc.size()});
-        std::string text = normalizeText(bytes);
-        QueryParser parser;
-        const int parsed = parser.parseQuery(text);
-        if (parsed < 0) {
+        QueryPipeline query;
+        if (query.parse(bytes) < 0) {
             return "";
         }
         GroupFilter filter;
         CheckingWriter writer(structure, index);
-        Search search(index, filter);
-        const SearchCounts counts = search.runSearch(parsed >= 2 ? parser.termList().text() : text,
-                                                     parsed < 2, parser.tree(), writer, {});
+        const SearchCounts counts = query.run(index, filter, true, writer, {});
         if (!writer.fault.empty()) {
             return writer.fault;
         }

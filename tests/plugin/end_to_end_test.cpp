@@ -6,11 +6,9 @@
 #include "data_set.h"
 #include "data_set_builder.h"
 #include "host/host_words.h"
-#include "normalize.h"
 #include "pdf/pdf_document.h"
 #include "pdf_fixture.h"
-#include "query_parser.h"
-#include "search.h"
+#include "query_pipeline.h"
 #include "temp_folder.h"
 #include "view/page_view.h"
 
@@ -136,22 +134,19 @@ protected:
         DataSet dataSet;
         dataSet.setDataFolder(m_collection.file("data"));
         EXPECT_EQ(dataSet.open(), 1);
-        std::string text = normalizeText(query);
-        QueryParser parser;
-        const int parsed = parser.parseQuery(text);
-        EXPECT_GE(parsed, 1);
+        QueryPipeline pipeline;
+        EXPECT_GE(pipeline.parse(query), 1);
+        const std::string terms = pipeline.termList().text();
         const WordIndex index = dataSet.wordIndex();
         const StructureFile structure = dataSet.structure();
         const GroupFilter everything;
         RowsKept kept;
-        Search(index, everything)
-            .runSearch(parsed >= 2 ? parser.termList().text() : text, false, parser.tree(), kept,
-                       {});
+        pipeline.run(index, everything, false, kept, {});
         for (const ResultRow& row : kept.rows) {
             if (row.kind == RowKind::Hit) {
                 m_hitPath =
                     structure.documentPath(m_collection.path(), splitCode(row.itemData).document);
-                return {row, parser.termList().text()};
+                return {row, terms};
             }
         }
         ADD_FAILURE() << "no hit for " << query;

@@ -4,9 +4,7 @@
 
 #include "data_set_builder.h"
 #include "group_filter.h"
-#include "normalize.h"
-#include "query_parser.h"
-#include "search.h"
+#include "query_pipeline.h"
 
 #include <algorithm>
 #include <string>
@@ -62,22 +60,21 @@ public:
     const StructureFile& structure() const { return m_structure; }
     const WordIndex& index() const { return m_index; }
 
-    // Parses and searches like the search page; a rejected query gives {"Error n"}.
+    // Parses and searches like the search page, one query after the other through the same
+    // pipeline; a rejected query gives {"Error n"}.
     std::vector<std::string> search(const std::string& query, bool expand = false) {
         last = RecordingWriter(m_structure, m_index);
-        std::string text = normalizeText(query);
-        QueryParser parser;
-        const int parsed = parser.parseQuery(text);
-        if (parsed < 0) {
-            return {"Error " + std::to_string(parsed)};
-        }
-        Search search(m_index, m_filter);
-        const bool boolean = parsed >= 2;
-        search.runSearch(boolean ? parser.termList().text() : text, expand && !boolean,
-                         parser.tree(), last, {"Documents: ", " Hits: ", "found"});
-        return last.rows;
+        const int parsed = search(query, expand, last);
+        return parsed < 0 ? std::vector<std::string>{"Error " + std::to_string(parsed)} : last.rows;
+    }
+    // The same into any writer; returns the parse code.
+    int search(const std::string& query, bool expand, RowWriter& writer) {
+        const int parsed = m_query.parse(query);
+        m_query.run(m_index, m_filter, expand, writer, {"Documents: ", " Hits: ", "found"});
+        return parsed;
     }
 
+    QueryPipeline& query() { return m_query; }
     RecordingWriter last{m_structure, m_index};
 
 private:
@@ -85,6 +82,7 @@ private:
     WordIndex m_index;
     StructureFile m_structure;
     GroupFilter m_filter;
+    QueryPipeline m_query;
 };
 
 // Builds a collection from lines of words: each page of each document is one string.

@@ -2,10 +2,8 @@
 #include "codepage.h"
 #include "data_set.h"
 #include "group_filter.h"
-#include "normalize.h"
 #include "query_error_text.h"
-#include "query_parser.h"
-#include "search.h"
+#include "query_pipeline.h"
 #include "search_output.h"
 
 #include <cstring>
@@ -109,9 +107,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::string text = falbrix::normalizeText(falbrix::utf8ToCp1252(options.query));
-    falbrix::QueryParser parser;
-    const int parsed = parser.parseQuery(text);
+    falbrix::QueryPipeline query;
+    const int parsed = query.parse(falbrix::utf8ToCp1252(options.query));
     if (parsed < 0) {
         std::cerr << "Error " << parsed << ": " << falbrix::queryErrorEnglish(parsed) << "\n";
         return 2;
@@ -125,10 +122,7 @@ int main(int argc, char** argv) {
     falbrix::SearchOutput output(options.tsv ? falbrix::SearchOutput::Format::Tsv
                                              : falbrix::SearchOutput::Format::Text,
                                  structure, index, std::cout, options.tsv ? std::cerr : std::cout);
-    falbrix::Search search(index, filter);
-    const bool boolean = parsed >= 2;
     const falbrix::SearchCounts counts =
-        search.runSearch(boolean ? parser.termList().text() : text, options.expand && !boolean,
-                         parser.tree(), output, falbrix::SearchOutput::statusTexts());
+        query.run(index, filter, options.expand, output, falbrix::SearchOutput::statusTexts());
     return counts.rowCount > 0 ? 0 : 1;
 }

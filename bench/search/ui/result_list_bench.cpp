@@ -1,10 +1,10 @@
 // 100 000 result rows handed to the result list and its first screen drawn, against the same
 // search into a plain vector of rows, in the same run. Goal: under 3x the vector.
 #include "data_set_builder.h"
+#include "query_pipeline.h"
 #include "ratio_report.h"
 #include "report_list.h"
 #include "result_list_bridge.h"
-#include "search.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -63,7 +63,9 @@ public:
 
 SearchCounts search(RowWriter& writer) {
     const Collection& data = collection();
-    return Search(data.index, data.everything).runSearch("haus", false, nullptr, writer, {});
+    QueryPipeline query;
+    query.parse("haus");
+    return query.run(data.index, data.everything, false, writer, {});
 }
 
 void SearchIntoVector(benchmark::State& state) {

@@ -40,8 +40,7 @@ protected:
         m_writer.setDataSet(m_data.structure(), m_data.index());
     }
     void search(const std::string& query, bool expand = false) {
-        std::string text = normalizeText(query);
-        Search(m_data.index(), m_data.filter()).runSearch(text, expand, nullptr, m_writer, {});
+        m_data.search(query, expand, m_writer);
         m_list.grab(); // draws the first screen, as the user sees it
     }
     QString shownText(int row) const { return m_list.itemText(row, 0); }

@@ -2,9 +2,8 @@
 
 #include "codepage.h"
 #include "index_words.h"
-#include "normalize.h"
 #include "qt_codepage.h"
-#include "search.h"
+#include "query_pipeline.h"
 
 #include "temp_folder.h"
 
@@ -109,11 +108,11 @@ std::map<uint32_t, std::set<uint32_t>>
 IndexedCollection::pagesFound(const std::string& word) const {
     const WordIndex index = m_dataSet.wordIndex();
     const GroupFilter everything;
-    Search search(index, everything);
     // Pieces of two characters are looked up only with a sign.
-    const std::string query = normalizeText(word.size() <= 2 ? "+" + word : word);
+    QueryPipeline query;
+    query.parse(word.size() <= 2 ? "+" + word : word);
     HitCollector hits;
-    search.runSearch(query, false, nullptr, hits, {});
+    query.run(index, everything, false, hits, {});
     return hits.pages;
 }
 

@@ -1,0 +1,52 @@
+// One query from the typed text to its rows: normalised, parsed, then searched over the text
+// its form asks for.
+#pragma once
+
+#include "group_filter.h"
+#include "query_parser.h"
+#include "result_row.h"
+#include "search.h"
+#include "word_index.h"
+
+#include <string>
+#include <string_view>
+
+namespace falbrix {
+
+// The search page's steps in order: parse, read the code and the term list, run. The
+// navigator keeps one for its session (Plugin::query); its term list is the navigator's one.
+class QueryPipeline {
+public:
+    // Normalises the typed query (Windows-1252) and parses it. Returns the parser's code: 1 for
+    // the word form or a single term, n >= 2 for the Boolean form with a tree of n terms, below
+    // 0 a QueryError. The term list holds the query's terms afterwards, whatever the code.
+    int parse(std::string_view typed);
+
+    // The code of the last parse; 0 before the first one.
+    int parseResult() const { return m_parseResult; }
+    bool isBoolean() const { return m_parseResult >= 2; }
+    // The normalised query as the parser left it ("and not(" rewritten to "not(").
+    const std::string& queryText() const { return m_queryText; }
+    // The terms the hit marking looks for; empty again once the query ran.
+    const TermList& termList() const { return m_parser.termList(); }
+    const QueryNode* tree() const { return m_parser.tree(); }
+    // What the search reads: the normalised query in the word form, the term list in the
+    // Boolean form.
+    std::string_view searchText() const;
+
+    // Searches the last parsed query in index, reporting the documents filter admits; listWords
+    // (word rows for the matching index words) holds in the word form only. Empties the term
+    // list and frees the tree afterwards, so nothing of the query but its rows outlives the
+    // search. Without an accepted query waiting to run nothing is written.
+    SearchCounts run(const WordIndex& index, const GroupFilter& filter, bool listWords,
+                     RowWriter& writer, const StatusTexts& status);
+
+private:
+    QueryParser m_parser;
+    std::string m_queryText;
+    int m_parseResult = 0;
+    bool m_waiting = false; // parsed and accepted, not yet run
+    Search m_search;
+};
+
+} // namespace falbrix
