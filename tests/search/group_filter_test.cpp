@@ -27,18 +27,18 @@ protected:
                 builder.addChainEntry("", 3, d);
             }
         }
-        files = builder.build();
-        structure =
-            StructureFile(files.re0.data(), files.re0.size(), {files.toc.data(), files.toc.size()});
+        m_files = builder.build();
+        m_structure = StructureFile(m_files.re0.data(), m_files.re0.size(),
+                                    {m_files.toc.data(), m_files.toc.size()});
     }
     // The document index (record of the chain) of each document number, read back.
     std::vector<uint32_t> targets(const std::vector<int>& numbers) const {
         std::vector<uint32_t> result;
         for (const int number : numbers) {
-            for (uint32_t r = 1; r < structure.recordCount(); ++r) {
-                const StructureRecord record = *structure.structureRecord(r);
+            for (uint32_t r = 1; r < m_structure.recordCount(); ++r) {
+                const StructureRecord record = *m_structure.structureRecord(r);
                 if (record.target != 0 &&
-                    structure.recordText(record) == "d" + std::to_string(number) + ".pdf") {
+                    m_structure.recordText(record) == "d" + std::to_string(number) + ".pdf") {
                     result.push_back(record.target);
                     break;
                 }
@@ -47,9 +47,9 @@ protected:
         return result;
     }
 
-    DataSetFiles files;
-    StructureFile structure;
-    GroupFilter filter;
+    DataSetFiles m_files;
+    StructureFile m_structure;
+    GroupFilter m_filter;
 };
 
 TEST_F(GroupFilterTest, ChosenGroupsListTheirDocumentsInWalkOrder) {
@@ -70,56 +70,56 @@ TEST_F(GroupFilterTest, ChosenGroupsListTheirDocumentsInWalkOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selection);
-        filter.rebuild(c.selection, structure);
-        EXPECT_EQ(filter.isActive(), c.active);
-        EXPECT_EQ(filter.documents(), targets(c.documents));
-        EXPECT_EQ(filter.count(), c.documents.size());
+        m_filter.rebuild(c.selection, m_structure);
+        EXPECT_EQ(m_filter.isActive(), c.active);
+        EXPECT_EQ(m_filter.documents(), targets(c.documents));
+        EXPECT_EQ(m_filter.count(), c.documents.size());
     }
-    filter.rebuild("100", structure);
+    m_filter.rebuild("100", m_structure);
     const std::vector<uint32_t> first = targets({0});
     const std::vector<uint32_t> other = targets({5});
-    EXPECT_TRUE(filter.admits(first[0]));
-    EXPECT_FALSE(filter.admits(other[0]));
-    EXPECT_FALSE(filter.admits(60000));
-    filter.rebuild("", structure);
-    EXPECT_TRUE(filter.admits(other[0]));
+    EXPECT_TRUE(m_filter.admits(first[0]));
+    EXPECT_FALSE(m_filter.admits(other[0]));
+    EXPECT_FALSE(m_filter.admits(60000));
+    m_filter.rebuild("", m_structure);
+    EXPECT_TRUE(m_filter.admits(other[0]));
 }
 
 TEST_F(GroupFilterTest, AnEmptyChosenGroupAdmitsNothing) {
     build({{{}, {0, 1}}});
-    filter.rebuild("10", structure);
-    EXPECT_TRUE(filter.isActive());
-    EXPECT_EQ(filter.count(), 0u);
-    EXPECT_FALSE(filter.admits(targets({0})[0]));
+    m_filter.rebuild("10", m_structure);
+    EXPECT_TRUE(m_filter.isActive());
+    EXPECT_EQ(m_filter.count(), 0u);
+    EXPECT_FALSE(m_filter.admits(targets({0})[0]));
 }
 
 TEST_F(GroupFilterTest, ADocumentUnderTwoChosenGroupsIsListedTwice) {
     build({{{0, 1}, {1, 2}}});
-    filter.rebuild("11", structure);
+    m_filter.rebuild("11", m_structure);
     const std::vector<uint32_t> expected = {targets({0})[0], targets({1})[0], targets({1})[0],
                                             targets({2})[0]};
-    EXPECT_EQ(filter.documents(), expected);
+    EXPECT_EQ(m_filter.documents(), expected);
 }
 
 TEST_F(GroupFilterTest, AChosenGroupEndingTheChainContributesNothing) {
     build({{{0}, {}}});
-    filter.rebuild("01", structure);
-    EXPECT_TRUE(filter.isActive());
-    EXPECT_EQ(filter.count(), 0u);
-    filter.rebuild("11", structure);
-    EXPECT_EQ(filter.documents(), targets({0}));
+    m_filter.rebuild("01", m_structure);
+    EXPECT_TRUE(m_filter.isActive());
+    EXPECT_EQ(m_filter.count(), 0u);
+    m_filter.rebuild("11", m_structure);
+    EXPECT_EQ(m_filter.documents(), targets({0}));
 }
 
 TEST_F(GroupFilterTest, NoStructureMeansNoFilter) {
     build({{{0}}});
-    filter.rebuild("1", structure);
-    ASSERT_TRUE(filter.isActive());
-    filter.rebuild("1", StructureFile());
-    EXPECT_FALSE(filter.isActive());
-    EXPECT_EQ(filter.count(), 0u);
-    filter.rebuild("1", structure);
-    filter.clear();
-    EXPECT_FALSE(filter.isActive());
+    m_filter.rebuild("1", m_structure);
+    ASSERT_TRUE(m_filter.isActive());
+    m_filter.rebuild("1", StructureFile());
+    EXPECT_FALSE(m_filter.isActive());
+    EXPECT_EQ(m_filter.count(), 0u);
+    m_filter.rebuild("1", m_structure);
+    m_filter.clear();
+    EXPECT_FALSE(m_filter.isActive());
 }
 
 } // namespace
