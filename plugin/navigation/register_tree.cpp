@@ -1,5 +1,6 @@
 #include "register_tree.h"
 
+#include "characters.h"
 #include "parent_slots.h"
 
 #include <algorithm>
@@ -8,12 +9,6 @@ namespace falbrix {
 namespace {
 
 constexpr size_t kDocumentIndexes = 65536; // document indexes are 16-bit targets
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 // The item steps parent steps above item, or none.
 OutlineItem ancestorOf(const OutlineView& view, OutlineItem item, int steps) {

@@ -1,5 +1,7 @@
 #include "index_word_pager.h"
 
+#include "characters.h"
+
 #include <algorithm>
 
 namespace falbrix {
@@ -7,19 +9,12 @@ namespace falbrix {
 std::string indexWordPrefix(std::string_view typed) {
     std::string prefix;
     for (const char c : typed) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 'A' && byte <= 'Z')
-            prefix += static_cast<char>(byte - 'A' + 'a');
-        else if (byte == 0xE4)
-            prefix += "ae";
-        else if (byte == 0xF6)
-            prefix += "oe";
-        else if (byte == 0xFC)
-            prefix += "ue";
-        else if (byte == 0xDF)
-            prefix += "ss";
-        else
-            prefix += c;
+        const char* spelled = spelledOut(static_cast<unsigned char>(c));
+        if (spelled) {
+            prefix += spelled;
+        } else {
+            prefix += lowerAscii(c);
+        }
     }
     return prefix;
 }

@@ -1,5 +1,7 @@
 #include "normalize.h"
 
+#include "characters.h"
+
 #include <array>
 
 namespace falbrix {
@@ -8,7 +10,6 @@ namespace {
 constexpr unsigned char kSmallAUmlaut = 0xE4;
 constexpr unsigned char kSmallOUmlaut = 0xF6;
 constexpr unsigned char kSmallUUmlaut = 0xFC;
-constexpr unsigned char kSharpS = 0xDF;
 
 // Bytes first..last fold to `to`; bytes in no range fold to themselves.
 struct FoldRange {
@@ -42,7 +43,7 @@ constexpr std::array<unsigned char, 256> buildFoldTable() {
         table[byte] = static_cast<unsigned char>(byte);
     }
     for (int byte = 'A'; byte <= 'Z'; ++byte) {
-        table[byte] = static_cast<unsigned char>(byte - 'A' + 'a');
+        table[byte] = static_cast<unsigned char>(lowerAscii(static_cast<char>(byte)));
     }
     for (const FoldRange& range : kFoldRanges) {
         for (int byte = range.first; byte <= range.last; ++byte) {
@@ -53,22 +54,6 @@ constexpr std::array<unsigned char, 256> buildFoldTable() {
 }
 
 constexpr std::array<unsigned char, 256> kFoldTable = buildFoldTable();
-
-// The two letters an umlaut or sharp s is spelled with, or nullptr for any other byte.
-const char* spelledOut(unsigned char folded) {
-    switch (folded) {
-    case kSmallAUmlaut:
-        return "ae";
-    case kSmallOUmlaut:
-        return "oe";
-    case kSmallUUmlaut:
-        return "ue";
-    case kSharpS:
-        return "ss";
-    default:
-        return nullptr;
-    }
-}
 
 } // namespace
 

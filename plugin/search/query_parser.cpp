@@ -1,5 +1,7 @@
 #include "query_parser.h"
 
+#include "characters.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -30,16 +32,6 @@ bool isTermToken(char token) {
     return token >= '1' && token <= '9';
 }
 
-char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiLower(x) == asciiLower(y);
-           });
-}
-
 // "a and not(b)" would leave the "&" without a second operand once the bracket closes the
 // "~"; blanking the "and" of the first such phrase makes it read "a     not(b)". Only an "and"
 // that starts a word counts, so "band not(b)" keeps its "band".
@@ -47,7 +39,7 @@ void blankAndBeforeNotBracket(std::string& text) {
     static constexpr std::string_view kPhrase = "and not(";
     for (auto from = text.begin();;) {
         const auto found = std::search(from, text.end(), kPhrase.begin(), kPhrase.end(),
-                                       [](char x, char y) { return asciiLower(x) == y; });
+                                       [](char x, char y) { return lowerAscii(x) == y; });
         if (found == text.end()) {
             return;
         }
@@ -355,13 +347,13 @@ char classifyToken(std::string_view token, int termsSoFar) {
     if (token.size() == 1) {
         return isSetApart(token.front()) ? token.front() : 0;
     }
-    if (equalsIgnoringCase(token, "and") || equalsIgnoringCase(token, "und")) {
+    if (equalsIgnoringAsciiCase(token, "and") || equalsIgnoringAsciiCase(token, "und")) {
         return '&';
     }
-    if (equalsIgnoringCase(token, "or") || equalsIgnoringCase(token, "oder")) {
+    if (equalsIgnoringAsciiCase(token, "or") || equalsIgnoringAsciiCase(token, "oder")) {
         return '|';
     }
-    if (equalsIgnoringCase(token, "not")) {
+    if (equalsIgnoringAsciiCase(token, "not")) {
         return '~';
     }
     // A ninth or later term gives '9', which the parser rejects.

@@ -1,6 +1,6 @@
 #include "folder_lookup.h"
 
-#include "case_fold.h"
+#include "characters.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "ini_file.h"
 
-#include "case_fold.h"
+#include "characters.h"
 #include "file_system.h"
 
 #include <algorithm>
@@ -150,7 +150,7 @@ int decimalValue(std::string_view text) {
         ++pos;
     }
     long long magnitude = 0;
-    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+    for (; pos < text.size() && isAsciiDigit(text[pos]); ++pos) {
         magnitude = std::min<long long>(magnitude * 10 + (text[pos] - '0'), INT_MAX + 1LL);
     }
     const long long value = negative ? -magnitude : magnitude;

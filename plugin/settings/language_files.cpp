@@ -1,6 +1,6 @@
 #include "language_files.h"
 
-#include "case_fold.h"
+#include "characters.h"
 #include "folder_lookup.h"
 #include "ini_file.h"
 

@@ -2,7 +2,7 @@
 // shared by the fuzz target and the replay of its inputs in the ordinary tests.
 #pragma once
 
-#include "case_fold.h"
+#include "characters.h"
 #include "collection_list.h"
 #include "ini_file.h"
 #include "language_files.h"

@@ -1,6 +1,6 @@
 #include "ini_writer.h"
 
-#include "case_fold.h"
+#include "characters.h"
 #include "data_set_builder.h"
 #include "ini_file.h"
 

@@ -1,6 +1,6 @@
 #include "keyword_file.h"
 
-#include "case_fold.h"
+#include "characters.h"
 #include "codepage.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "source_folder.h"
 
-#include "case_fold.h"
+#include "characters.h"
 
 #include <algorithm>
 

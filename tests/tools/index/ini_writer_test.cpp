@@ -1,6 +1,6 @@
 #include "ini_writer.h"
 
-#include "case_fold.h"
+#include "characters.h"
 #include "ini_file.h"
 #include "temp_folder.h"
 

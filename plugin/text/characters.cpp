@@ -1,8 +1,14 @@
-#include "case_fold.h"
+#include "characters.h"
 
 #include <algorithm>
 
 namespace falbrix {
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowerAscii(x) == lowerAscii(y);
+           });
+}
 
 char lowerCp1252(char byte) {
     const auto b = static_cast<unsigned char>(byte);
@@ -31,6 +37,21 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return lowerCp1252(x) == lowerCp1252(y);
            });
+}
+
+const char* spelledOut(unsigned char byte) {
+    switch (byte) {
+    case 0xE4: // ä
+        return "ae";
+    case 0xF6: // ö
+        return "oe";
+    case 0xFC: // ü
+        return "ue";
+    case 0xDF: // ß
+        return "ss";
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace falbrix
