@@ -1,6 +1,7 @@
 // The rows a search writes into the result list, and the interface that receives them.
 #pragma once
 
+#include "page_sections.h"
 #include "structure_file.h"
 #include "word_index.h"
 
@@ -25,6 +26,22 @@ struct ResultRow {
 // title; a hit row the title of the section covering its page (the document's title before
 // the first section); a word row "%04u %s" with its frequency and its word from index.
 std::string rowText(const ResultRow& row, const StructureFile& structure, const WordIndex& index);
+
+// rowText for the rows of a list: the page entries of the document last asked for are kept, so
+// the hit rows of one document cost one walk of its chain between them.
+class RowTexts {
+public:
+    RowTexts() = default;
+    RowTexts(StructureFile structure, WordIndex index)
+        : m_structure(structure), m_index(index), m_sections(structure) {}
+
+    std::string text(const ResultRow& row);
+
+private:
+    StructureFile m_structure;
+    WordIndex m_index;
+    PageSections m_sections;
+};
 
 // Implemented by the search page (and by falbrix-search) to receive the result list.
 class RowWriter {

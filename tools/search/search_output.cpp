@@ -26,7 +26,7 @@ void SearchOutput::writeRows(const ResultRow* first, size_t count) {
 }
 
 void SearchOutput::writeRow(const ResultRow& row) {
-    const std::string text = cp1252ToUtf8(rowText(row, m_structure, m_index));
+    const std::string text = cp1252ToUtf8(m_texts.text(row));
     const SplitCode at = splitCode(row.itemData);
     const bool placed = row.kind != RowKind::Word;
     if (m_format == Format::Tsv) {

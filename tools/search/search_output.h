@@ -15,8 +15,7 @@ public:
     // Row texts are read from structure and index as the rows arrive.
     SearchOutput(Format format, const StructureFile& structure, const WordIndex& index,
                  std::ostream& rows, std::ostream& status)
-        : m_format(format), m_structure(structure), m_index(index), m_rows(rows), m_status(status) {
-    }
+        : m_format(format), m_texts(structure, index), m_rows(rows), m_status(status) {}
 
     void writeRows(const ResultRow* first, size_t count) override;
     void writeStatus(const std::string& status) override;
@@ -28,8 +27,7 @@ private:
     void writeRow(const ResultRow& row);
 
     Format m_format;
-    const StructureFile& m_structure;
-    const WordIndex& m_index;
+    RowTexts m_texts;
     std::ostream& m_rows;
     std::ostream& m_status;
 };

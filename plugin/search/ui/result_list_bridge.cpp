@@ -10,14 +10,14 @@ namespace falbrix {
 
 ResultListRows::ResultListRows(std::vector<ResultRow> rows, StructureFile structure,
                                WordIndex index)
-    : m_rows(std::move(rows)), m_structure(structure), m_index(index) {}
+    : m_rows(std::move(rows)), m_texts(structure, index) {}
 
 QString ResultListRows::text(int row, int column) const {
     return column == 0 ? cp1252ToQString(rowBytes(row)) : QString();
 }
 
 std::string ResultListRows::rowBytes(int row) const {
-    return rowText(m_rows[static_cast<size_t>(row)], m_structure, m_index);
+    return m_texts.text(m_rows[static_cast<size_t>(row)]);
 }
 
 ResultListWriter::ResultListWriter(ReportList& list) : m_list(list) {
