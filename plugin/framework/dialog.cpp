@@ -40,6 +40,10 @@ bool Dialog::createModeless(QWidget* parent) {
     return true;
 }
 
+bool Dialog::createHidden(QWidget* parent) {
+    return createFromTemplate(parent, windowFlags());
+}
+
 void Dialog::endDialog(int result) {
     m_result = result;
     m_ended = true;

@@ -19,6 +19,9 @@ public:
     int runModal(QWidget* parent = nullptr);
     // Makes the window, shown when its template says visible.
     bool createModeless(QWidget* parent = nullptr);
+    // Makes the window without showing it, whatever its template says: a window shown and
+    // hidden again at once would flash and take the activation on the way.
+    bool createHidden(QWidget* parent = nullptr);
     // Ends a modal run with the result; a modeless dialog is destroyed.
     void endDialog(int result);
     bool isModal() const { return m_loop != nullptr; }

@@ -31,6 +31,8 @@ ReportList::ReportList(bool singleSelection, QWidget* parent) : QTreeView(parent
     setSelectionBehavior(SelectRows);
     setSelectionMode(singleSelection ? SingleSelection : ExtendedSelection);
     header()->setStretchLastSection(false);
+    // A column is as narrow as it is set: pages size columns by their texts, from 20 pixels.
+    header()->setMinimumSectionSize(0);
     header()->setSectionsMovable(false);
     auto report = [this] {
         if (m_batchDepth == 0)

@@ -171,6 +171,10 @@ TEST(SampleSheetTest, SavesTheDialogsAndTheThreeWindows) {
     StepBarSample stepBar;
     ASSERT_TRUE(stepBar.createModeless());
     EXPECT_TRUE(stepBar.widget()->isVisible()) << "template 162 is visible on creation";
+    StepBarSample hiddenBar;
+    ASSERT_TRUE(hiddenBar.createHidden());
+    EXPECT_FALSE(hiddenBar.widget()->isVisible()) << "unless it is made hidden";
+    EXPECT_NE(QApplication::activeWindow(), hiddenBar.widget());
     EXPECT_FALSE(
         test::saveScreenshot(stepBar.widget(), QStringLiteral("dialog_stepbar_162")).isEmpty());
 

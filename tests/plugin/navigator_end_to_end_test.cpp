@@ -73,8 +73,18 @@ protected:
         QWidget* page = findWidget(QStringLiteral("dialog%1").arg(dialog));
         return page ? page->findChild<QWidget*>(QString::number(id)) : nullptr;
     }
+    // Waits for the pages, then for the contents page's progress window to be gone with what
+    // its going tells the windows; the user then works in the navigator again.
     bool waitForTabs(int count) {
-        return QTest::qWaitFor([&] { return tabs() && tabs()->count() == count; }, 5000);
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                return tabs() && tabs()->count() == count &&
+                       findWidget(QStringLiteral("dialog137")) == nullptr;
+            },
+            5000);
+        QCoreApplication::processEvents();
+        navigator()->activateWindow();
+        return shown && QTest::qWaitForWindowActive(navigator());
     }
     void clickTab(int index) {
         QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(index).center());

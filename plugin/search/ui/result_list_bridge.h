@@ -33,9 +33,9 @@ private:
     mutable RowTexts m_texts;
 };
 
-// The page's row writer: hands each search's rows to the list in one piece and keeps the
-// status. Column widths follow the texts shown: 8 pixels per character, grown to at most 350
-// pixels, never narrowed, also across searches.
+// The page's row writer: hands each search's rows to the list in one piece. Column widths
+// follow the texts shown: 8 pixels per character, grown to at most 350 pixels, never narrowed,
+// also across searches.
 class ResultListWriter : public RowWriter {
 public:
     static constexpr int kPixelsPerCharacter = 8;
@@ -48,9 +48,9 @@ public:
     void setDataSet(StructureFile structure, WordIndex index);
 
     void writeRows(const ResultRow* rows, size_t count) override;
-    void writeStatus(const std::string& status) override { m_status = status; }
+    // The page words its status from the counts itself.
+    void writeStatus(const std::string&) override {}
 
-    const std::string& status() const { return m_status; }
     const std::array<int, 3>& columnWidths() const { return m_columnWidth; }
 
 private:
@@ -59,7 +59,6 @@ private:
     ReportList& m_list;
     StructureFile m_structure;
     WordIndex m_index;
-    std::string m_status;
     std::array<int, 3> m_columnWidth{kFirstColumnWidth, kFirstColumnWidth, kFirstColumnWidth};
 };
 

@@ -1,29 +1,277 @@
 #include "search_page.h"
 
+#include "combo_box.h"
 #include "language_text.h"
+#include "message_box.h"
+#include "navigator_page_layout.h"
 #include "plugin.h"
+#include "qt_codepage.h"
+#include "query_error_text.h"
 #include "report_list.h"
+#include "resources.h"
+#include "search_summary.h"
+#include "simple_controls.h"
+#include "wait_cursor.h"
+
+#include <QAbstractButton>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace falbrix {
+namespace {
+
+constexpr int kDocumentRowImage = 0;
+constexpr int kHitRowImage = 2;
+// The result rows' images: icons 132 to 135 at indexes 0 to 3.
+constexpr int kFirstRowIcon = 132;
+constexpr int kRowIcons = 4;
+constexpr int kImageSize = 16;
+// The help box has room for this many characters.
+constexpr size_t kHelpLength = 1023;
+
+std::string helpText(const LanguageTable& language) {
+    // "%s\n\n+\t%s\n-\t%s\n \t%s\n\n\n%s\n\n*\t%s\n?\t%s\n!\t%s" over texts 66 to 73, joined
+    // here rather than formatted: the texts come from a language file.
+    const auto text = [&](int n) { return language.text(n); };
+    std::string help = text(66) + "\n\n+\t" + text(67) + "\n-\t" + text(68) + "\n \t" + text(69) +
+                       "\n\n\n" + text(70) + "\n\n*\t" + text(71) + "\n?\t" + text(72) + "\n!\t" +
+                       text(73);
+    if (help.size() > kHelpLength)
+        help.resize(kHelpLength);
+    return help;
+}
+
+} // namespace
 
 CSearchCtrlPage::CSearchCtrlPage(Plugin& plugin)
-    : PropertyPage(kTemplate, languageText(plugin.language, 12)), m_plugin(plugin) {}
+    : PropertyPage(kTemplate, languageText(plugin.language, 12)), m_plugin(plugin),
+      m_images(kImageSize, kImageSize), m_indexDialog(plugin) {
+    for (int icon = kFirstRowIcon; icon < kFirstRowIcon + kRowIcons; ++icon)
+        m_images.addIcon(iconResource(icon));
+    m_plugin.records.resultOpened = false;
+}
+
+void CSearchCtrlPage::BindNotifications() {
+    const auto onClick = [this](int id, void (CSearchCtrlPage::*handler)()) {
+        QObject::connect(control<QAbstractButton>(id), &QAbstractButton::clicked, widget(),
+                         [this, handler] { (this->*handler)(); });
+    };
+    onClick(kSearch, &CSearchCtrlPage::OnSearch);
+    onClick(kExpand, &CSearchCtrlPage::OnExpand);
+    onClick(kIndexWords, &CSearchCtrlPage::OnIndexWords);
+    onClick(kHelp, &CSearchCtrlPage::OnHelp);
+    onClick(kClearQuery, &CSearchCtrlPage::OnClearQuery);
+    QObject::connect(control<ComboBox>(kQueryBox), &ComboBox::editChanged, widget(),
+                     [this] { OnQueryEdited(); });
+    auto* list = resultList();
+    QObject::connect(list, &ReportList::rowClicked, widget(),
+                     [this](int row) { OnResultClicked(row); });
+    QObject::connect(list, &ReportList::itemChanged, widget(),
+                     [this](const ItemChange& change) { OnResultChanged(change); });
+    QObject::connect(list, &ReportList::focusLost, widget(), [this] { OnResultFocusLost(); });
+}
+
+bool CSearchCtrlPage::OnInitDialog() {
+    m_plugin.records.lastActivatedPage = this;
+    const LanguageTable& language = m_plugin.language;
+    setItemText(kClearQuery, languageText(language, 13));
+    setItemText(kExpand, languageText(language, 14));
+    setItemText(kSearch, languageText(language, 17));
+    setItemText(kIndexWords, languageText(language, 42));
+    PropertyPage::OnInitDialog();
+    m_expand = control<QAbstractButton>(kExpand)->isChecked();
+    ReportList* list = resultList();
+    list->setSmallImages(&m_images);
+    list->insertColumn(0, languageText(language, 18), ResultListWriter::kFirstColumnWidth);
+    m_rowWriter = std::make_unique<ResultListWriter>(*list);
+    list->deleteAllItems();
+    setDefaultButton(kSearch);
+    return true;
+}
+
+bool CSearchCtrlPage::OnSetActive() {
+    PropertyPage::OnSetActive();
+    m_plugin.records.lastActivatedPage = this;
+    OpenCollection& collection = m_plugin.collection;
+    collection.groupFilter.rebuild(collection.groupSelection, collection.dataSet.structure());
+    if (resultList() && resultList()->itemCount() > 0)
+        showStepBar(true);
+    layOutControls();
+    setDefaultButton(kSearch);
+    return true;
+}
+
+bool CSearchCtrlPage::OnKillActive() {
+    showStepBar(false);
+    return PropertyPage::OnKillActive();
+}
 
 void CSearchCtrlPage::onNavigatorClose() {
+    // The rows read their texts from the data set: they go before its mapping does.
+    if (ReportList* list = resultList())
+        list->deleteAllItems();
     m_plugin.collection.close();
     m_plugin.records.resultOpened = false;
 }
 
-void CSearchCtrlPage::layOutControls() {}
+void CSearchCtrlPage::layOutControls() {
+    if (!hasWindow())
+        return;
+    std::vector<PageChild> children;
+    for (const ControlTemplate& control : dialogTemplate().controls) {
+        const QRect place = item(control.id)->geometry();
+        children.push_back({control.id, {place.x(), place.y(), place.width(), place.height()}});
+    }
+    SearchPageLayout({widget()->width(), widget()->height()}, children);
+    for (const PageChild& child : children)
+        item(child.controlId)
+            ->setGeometry(child.rect.x, child.rect.y, child.rect.width, child.rect.height);
+}
 
 void CSearchCtrlPage::setStepBarVisibility(std::function<void(bool)> show) {
     m_showStepBar = std::move(show);
+}
+
+void CSearchCtrlPage::showStepBar(bool visible) {
+    if (m_showStepBar)
+        m_showStepBar(visible);
 }
 
 ReportList* CSearchCtrlPage::resultList() const {
     return control<ReportList>(kResultList);
 }
 
-void CSearchCtrlPage::openResultRow(int) {}
+std::array<int, 3> CSearchCtrlPage::columnWidths() const {
+    return m_rowWriter ? m_rowWriter->columnWidths() : std::array<int, 3>{};
+}
+
+void CSearchCtrlPage::OnSearch() {
+    std::optional<WaitCursor> waiting(std::in_place);
+    auto* queryBox = control<ComboBox>(kQueryBox);
+    const QString typed = queryBox->text();
+    if (queryBox->findStringExact(typed) < 0)
+        queryBox->addString(typed);
+    ReportList* list = resultList();
+    list->deleteAllItems();
+    setItemText(kStatus, QString());
+    m_plugin.documents.CloseAllDocuments();
+
+    m_filling = true;
+    QueryPipeline& query = m_plugin.query;
+    const int parsed = query.parse(qStringToCp1252(typed));
+    m_hitWords = query.termList().text();
+    if (parsed < 0) {
+        m_filling = false;
+        waiting.reset(); // the box comes with the normal cursor
+        showQueryError(parsed);
+        return;
+    }
+    const DataSet& dataSet = m_plugin.collection.dataSet;
+    m_rowWriter->setDataSet(dataSet.structure(), dataSet.wordIndex());
+    const SearchCounts counts =
+        query.run(dataSet.wordIndex(), m_plugin.collection.groupFilter, m_expand, *m_rowWriter, {});
+    showStatus(counts.documentRows, counts.hitRows);
+    m_filling = false;
+    m_clickLatch = false;
+
+    if (list->itemCount() > 0) {
+        const unsigned both = RowState::Focused | RowState::Selected;
+        list->setItemState(0, both, both);
+        openResultRow(0);
+        list->setFocus(Qt::OtherFocusReason);
+    }
+    m_lastOpenedRow = 0;
+    showStepBar(true);
+}
+
+void CSearchCtrlPage::showQueryError(int code) {
+    std::string meaning = m_plugin.language.text(queryErrorTextNumber(code));
+    if (meaning.empty())
+        meaning = std::string(queryErrorEnglish(code));
+    messageBox(widget(), QStringLiteral("Error %1: %2").arg(code).arg(cp1252ToQString(meaning)),
+               QStringLiteral("Info"));
+}
+
+void CSearchCtrlPage::showStatus(int documents, int pages) {
+    const LanguageTable& language = m_plugin.language;
+    const SummaryTexts texts{language.text(80), language.text(81), language.text(82),
+                             language.text(83), language.text(84), language.text(85)};
+    setItemText(kStatus, cp1252ToQString(searchSummary(texts, documents, pages)));
+}
+
+void CSearchCtrlPage::OnQueryEdited() {
+    setDefaultButton(kSearch);
+}
+
+void CSearchCtrlPage::OnExpand() {
+    m_expand = control<QAbstractButton>(kExpand)->isChecked();
+}
+
+void CSearchCtrlPage::OnIndexWords() {
+    if (m_indexDialog.runModal(widget()) == IdOk) {
+        auto* queryBox = control<ComboBox>(kQueryBox);
+        QString query = queryBox->text();
+        if (!query.isEmpty())
+            query += QLatin1Char(' ');
+        queryBox->setText(query + cp1252ToQString(m_indexDialog.chosenWord()));
+    }
+    m_plugin.records.lastActivatedPage = this;
+    focusNextItem();
+    focusNextItem();
+}
+
+void CSearchCtrlPage::OnHelp() {
+    messageBox(widget(), cp1252ToQString(helpText(m_plugin.language)),
+               languageText(m_plugin.language, 65));
+}
+
+void CSearchCtrlPage::OnClearQuery() {
+    control<ComboBox>(kQueryBox)->setText(QString());
+    focusItem(kQueryBox);
+}
+
+void CSearchCtrlPage::openResultRow(int row) {
+    m_changeCount = 0;
+    const ReportList* list = resultList();
+    if (!list)
+        return;
+    const int image = list->itemImage(row);
+    if (image != kDocumentRowImage && image != kHitRowImage)
+        return;
+    const auto code = static_cast<PositionCode>(list->itemData(row));
+    if (code == 0)
+        return;
+    const SplitCode at = splitCode(code);
+    const int32_t page = image == kDocumentRowImage ? 1 : static_cast<int32_t>(at.page) + 1;
+    m_plugin.marking.setMarkWords(m_hitWords);
+    m_plugin.documents.OpenAtHit(static_cast<int32_t>(at.document),
+                                 m_plugin.collection.documentPath(at.document), page);
+    m_plugin.records.resultOpened = true;
+}
+
+void CSearchCtrlPage::OnResultClicked(int row) {
+    if (m_clickLatch)
+        return;
+    m_lastOpenedRow = row;
+    openResultRow(row);
+    m_clickLatch = true;
+}
+
+void CSearchCtrlPage::OnResultChanged(const ItemChange& change) {
+    if (m_filling)
+        return;
+    ++m_changeCount;
+    // A selection move reports three changes, the last on the new row (see report_list.h);
+    // the fifth catches a move whose third change named the row opened already.
+    if ((m_changeCount == 3 || m_changeCount == 5) && change.row != m_lastOpenedRow) {
+        m_lastOpenedRow = change.row;
+        openResultRow(change.row);
+    }
+}
+
+void CSearchCtrlPage::OnResultFocusLost() {
+    m_clickLatch = false;
+}
 
 } // namespace falbrix

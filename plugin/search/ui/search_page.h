@@ -2,18 +2,32 @@
 // search, and the result list whose rows open their documents in the viewer.
 #pragma once
 
+#include "image_list.h"
+#include "index_word_dialog.h"
 #include "property_page.h"
+#include "result_list_bridge.h"
 
+#include <array>
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace falbrix {
 
 class Plugin;
 class ReportList;
+struct ItemChange;
 
 class CSearchCtrlPage : public PropertyPage {
 public:
     static constexpr int kTemplate = 140;
+    static constexpr int kClearQuery = 1036;
+    static constexpr int kQueryBox = 1033;
+    static constexpr int kHelp = 1075;
+    static constexpr int kIndexWords = 1054;
+    static constexpr int kExpand = 1026;
+    static constexpr int kSearch = 1031;
+    static constexpr int kStatus = 1034;
     static constexpr int kResultList = 1032;
 
     explicit CSearchCtrlPage(Plugin& plugin);
@@ -29,12 +43,49 @@ public:
     ReportList* resultList() const;
     int lastOpenedRow() const { return m_lastOpenedRow; }
     void setLastOpenedRow(int row) { m_lastOpenedRow = row; }
+    // Opens the document of a document or hit row in the viewer, at page 1 or the hit's page,
+    // with the query's words to be marked.
     void openResultRow(int row);
 
+    // The terms the last query's rows mark, as the term list held them.
+    const std::string& hitWords() const { return m_hitWords; }
+    // The column widths the row writer grew, in pixels.
+    std::array<int, 3> columnWidths() const;
+
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+
+protected:
+    void BindNotifications() override;
+    bool OnInitDialog() override;
+
 private:
+    void OnSearch();
+    void OnQueryEdited();
+    void OnExpand();
+    void OnIndexWords();
+    void OnHelp();
+    void OnClearQuery();
+    void OnResultClicked(int row);
+    void OnResultChanged(const ItemChange& change);
+    void OnResultFocusLost();
+
+    void showStepBar(bool visible);
+    // The query was rejected: the code and what it means.
+    void showQueryError(int code);
+    void showStatus(int documents, int pages);
+
     Plugin& m_plugin;
     std::function<void(bool)> m_showStepBar;
+    ImageList m_images;
+    CIndexWordDialog m_indexDialog;
+    std::unique_ptr<ResultListWriter> m_rowWriter; // made with the list
+    std::string m_hitWords;
+    bool m_expand = false;
+    bool m_filling = false;
+    bool m_clickLatch = false;
     int m_lastOpenedRow = 0;
+    int m_changeCount = 0;
 };
 
 } // namespace falbrix

@@ -27,8 +27,10 @@ void NavigatorWindow::bringToTop() {
 
 void NavigatorWindow::makeStepBar() {
     m_stepBar = std::make_unique<CHitStepBar>(m_plugin, &m_sheet.searchPage());
-    m_stepBar->createModeless(nullptr);
-    m_stepBar->showWindow(false);
+    m_stepBar->createHidden(nullptr);
+    // Shown while the user searches; the focus stays where the user types.
+    if (QWidget* bar = m_stepBar->widget())
+        bar->setAttribute(Qt::WA_ShowWithoutActivating);
     CHitStepBar* bar = m_stepBar.get();
     m_sheet.searchPage().setStepBarVisibility([bar](bool visible) { bar->showWindow(visible); });
 }

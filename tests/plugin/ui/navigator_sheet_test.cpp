@@ -40,6 +40,7 @@ TEST_F(NavigatorTest, StartShowsTheSettingsPageAloneAtItsPlace) {
     ASSERT_TRUE(waitForTicks(CAllControlsSheet::kMaximumTicks));
     EXPECT_EQ(tabTexts(), std::vector<QString>{kSettingsTab});
     EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(QApplication::activeWindow(), window()) << "it raised itself";
 }
 
 const std::vector<QString> kCollectionTabs{QStringLiteral("Volltextsuche"),
