@@ -1,6 +1,7 @@
 // The module shows the viewer one symbol: its entry.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -20,7 +21,10 @@ std::vector<std::string> definedDynamicSymbols(const std::string& module) {
     while (fgets(line, sizeof line, pipe.get()) != nullptr) {
         std::istringstream fields(line);
         std::string address, type, name;
-        if (fields >> address >> type >> name) {
+        // Lower-case types are local symbols, which no other module binds to (sanitizer
+        // builds keep some in the dynamic table); "u" is a unique global one.
+        if (fields >> address >> type >> name &&
+            (std::isupper(static_cast<unsigned char>(type[0])) || type == "u")) {
             names.push_back(name);
         }
     }
