@@ -1,14 +1,72 @@
 #include "hit_step_bar.h"
 
 #include "plugin.h"
+#include "report_list.h"
+#include "resources.h"
 #include "search_page.h"
+#include "simple_controls.h"
+
+#include <algorithm>
 
 namespace falbrix {
+namespace {
+
+constexpr int kDocumentRowImage = 0;
+
+} // namespace
 
 CHitStepBar::CHitStepBar(Plugin& plugin, CSearchCtrlPage* searchPage)
     : Dialog(kTemplate), m_plugin(plugin), m_searchPage(searchPage) {}
 
-void CHitStepBar::StepForward() {}
-void CHitStepBar::StepBack() {}
+void CHitStepBar::BindNotifications() {
+    QObject::connect(control<PushButton>(kForward), &QPushButton::clicked, widget(),
+                     [this] { StepForward(); });
+    QObject::connect(control<PushButton>(kBack), &QPushButton::clicked, widget(),
+                     [this] { StepBack(); });
+}
+
+bool CHitStepBar::OnInitDialog() {
+    Dialog::OnInitDialog();
+    control<PushButton>(kBack)->setBitmap(QPixmap::fromImage(bitmapResource(kBackBitmap)));
+    control<PushButton>(kForward)->setBitmap(QPixmap::fromImage(bitmapResource(kForwardBitmap)));
+    return true;
+}
+
+ReportList* CHitStepBar::steppableList() const {
+    if (!m_plugin.records.resultOpened || !m_searchPage)
+        return nullptr;
+    return m_searchPage->resultList();
+}
+
+bool CHitStepBar::stepOnto(ReportList& list, int row, int from) {
+    const unsigned both = RowState::Focused | RowState::Selected;
+    m_searchPage->setLastOpenedRow(row);
+    list.setItemState(from, 0, both);
+    list.setItemState(row, both, both);
+    m_searchPage->openResultRow(row);
+    list.ensureVisible(row);
+    return list.itemImage(row) == kDocumentRowImage;
+}
+
+void CHitStepBar::StepForward() {
+    ReportList* list = steppableList();
+    if (!list || list->itemCount() == 0)
+        return;
+    const int lastRow = list->itemCount() - 1;
+    int row = 0;
+    do
+        row = std::min(m_searchPage->lastOpenedRow() + 1, lastRow);
+    while (stepOnto(*list, row, row - 1) && row != lastRow);
+}
+
+void CHitStepBar::StepBack() {
+    ReportList* list = steppableList();
+    if (!list)
+        return;
+    int row = 0;
+    do
+        row = std::max(m_searchPage->lastOpenedRow() - 1, 0);
+    while (stepOnto(*list, row, row + 1) && row > 0);
+}
 
 } // namespace falbrix

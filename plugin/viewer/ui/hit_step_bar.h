@@ -8,19 +8,34 @@ namespace falbrix {
 
 class CSearchCtrlPage;
 class Plugin;
+class ReportList;
 
 class CHitStepBar : public Dialog {
 public:
     static constexpr int kTemplate = 162;
     static constexpr int kBack = 1083;
     static constexpr int kForward = 1016;
+    static constexpr int kBackBitmap = 531;
+    static constexpr int kForwardBitmap = 530;
 
     CHitStepBar(Plugin& plugin, CSearchCtrlPage* searchPage);
 
+    // To the next row, on over document rows to the next hit or word row (or the last row).
     void StepForward();
+    // To the row before, on over document rows to the hit or word row before them (or row 0).
     void StepBack();
 
+protected:
+    void BindNotifications() override;
+    bool OnInitDialog() override;
+
 private:
+    // The list to step through, or nullptr while there is nothing to step.
+    ReportList* steppableList() const;
+    // Moves the focus and the selection from the row `from` to `row` and opens it; true when it
+    // is a document row, which a step passes on from.
+    bool stepOnto(ReportList& list, int row, int from);
+
     Plugin& m_plugin;
     CSearchCtrlPage* m_searchPage;
 };
