@@ -23,6 +23,11 @@ namespace {
 
 constexpr uint8_t kRootLevel = 1;
 constexpr uint8_t kGroupLevel = 2;
+// What to do about a library too large for one data set.
+constexpr const char* kSplitAdvice =
+    " (a record for each heading, group, document, title, contents entry and keyword); index "
+    "the library as several collections, a folder each, and list them all in the settings (see "
+    "\"Large libraries\" in the README)";
 // The navigator builds a document's path in 256 bytes.
 constexpr size_t kLongestDocumentPath = 255;
 
@@ -213,7 +218,7 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
     try {
         builder.build(); // the structure alone shows whether the formats can hold it
     } catch (const std::length_error& tooBig) {
-        throw std::runtime_error(tooBig.what());
+        throw std::runtime_error(std::string(tooBig.what()) + kSplitAdvice);
     }
     if (!report.problems.empty() && !request.keepGoing) {
         return report;

@@ -16,7 +16,11 @@ struct CommandLine {
     std::optional<std::string> settingsFolder; // where Falbrix2.ini is
     bool outlineKeywords = false;
     bool keepGoing = false;
+    std::optional<unsigned> jobs; // threads that read pages
 };
+
+// The most threads --jobs may ask for.
+inline constexpr unsigned kMostJobs = 64;
 
 // Throws std::invalid_argument with a message for the user.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);

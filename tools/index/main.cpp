@@ -50,6 +50,7 @@ int runIndex(const falbrix::CommandLine& line) {
     request.title = line.title.value_or(name);
     request.outlineKeywords = line.outlineKeywords;
     request.keepGoing = line.keepGoing;
+    request.threads = line.jobs.value_or(0);
 
     const auto start = std::chrono::steady_clock::now();
     falbrix::IndexReport report;

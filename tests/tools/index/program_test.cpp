@@ -152,6 +152,15 @@ TEST_F(Program, UsageErrorsAndFoldersThatAreNone) {
     EXPECT_EQ(runIndexer({m_collection.path(), "--colour"}).status, 2);
     EXPECT_EQ(runIndexer({m_collection.path(), "--name"}).status, 2);
     EXPECT_EQ(runIndexer({"--check", m_collection.path(), "--name", "x"}).status, 2);
+    for (const char* jobs : {"0", "65", "x", "2x", "-1", ""}) {
+        const ProgramRun run = runIndexer({m_collection.path(), "--jobs", jobs});
+        EXPECT_EQ(run.status, 2) << "--jobs " << jobs;
+        EXPECT_TRUE(contains(run.output, "--jobs takes a number of threads from 1 to 64"))
+            << run.output;
+    }
+    EXPECT_EQ(runIndexer({m_collection.path(), "--jobs"}).status, 2);
+    EXPECT_EQ(runIndexer({"--check", m_collection.path(), "--jobs", "2"}).status, 2);
+    EXPECT_FALSE(fs::exists(m_collection.file("data"))) << "a usage error writes nothing";
     EXPECT_EQ(runIndexer({"--help"}).status, 0);
     const ProgramRun missing = runIndexer({m_collection.file("nowhere")});
     EXPECT_EQ(missing.status, 1);
@@ -192,6 +201,23 @@ TEST_F(Program, CheckPassesOnItsOwnOutputAndNamesTheFaultsOfDamagedCopies) {
     const ProgramRun incomplete = runIndexer({"--check", m_collection.path()});
     EXPECT_EQ(incomplete.status, 1);
     EXPECT_TRUE(contains(incomplete.output, "data.txt: missing")) << incomplete.output;
+}
+
+// However many threads read the pages, the data set comes out the same.
+TEST_F(Program, JobsChangeHowManyThreadsReadNotWhatIsWritten) {
+    demo::writePdf(demo::layOutDocument(demo::syntheticSource(150, 5)),
+                   m_collection.file("Beta/long.pdf"));
+    std::string first;
+    for (const char* jobs : {"1", "3", "64"}) {
+        const ProgramRun run = runIndexer({m_collection.path(), "--jobs", jobs});
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(contains(run.output, "3 documents, 153 pages, ")) << run.output;
+        const std::string bytes = dataSetBytes(m_collection.path());
+        if (first.empty()) {
+            first = bytes;
+        }
+        EXPECT_EQ(bytes, first) << "--jobs " << jobs;
+    }
 }
 
 // Killed at moments spread over a run, the indexer leaves the old data set or the new one.
