@@ -334,6 +334,8 @@ TEST_F(NavigatorTest, StartCloseStartMakesANewNavigatorAndBarAndTheOldBarGoes) {
     ASSERT_TRUE(waitForTicks(CAllControlsSheet::kApplyTick));
     ASSERT_TRUE(plugin().collection.dataSet.isOpen());
     plugin().marking.setMarkWords("hafen ");
+    plugin().collection.groupFilter.rebuild("1", plugin().collection.dataSet.structure());
+    ASSERT_TRUE(plugin().collection.groupFilter.isActive());
     const QPointer<QWidget> firstWindow = window();
     const QPointer<QWidget> firstBar = navigator().stepBar()->widget();
 
@@ -343,6 +345,7 @@ TEST_F(NavigatorTest, StartCloseStartMakesANewNavigatorAndBarAndTheOldBarGoes) {
     EXPECT_FALSE(sheet().hasWindow());
     EXPECT_EQ(sheet().tickCount(), 0);
     EXPECT_FALSE(plugin().collection.dataSet.isOpen()) << "closing closes the data set";
+    EXPECT_FALSE(plugin().collection.groupFilter.isActive());
     EXPECT_FALSE(plugin().marking.markWords().has_value());
     EXPECT_TRUE(m_viewer.pageDrawnProcs.empty());
     ASSERT_TRUE(firstBar);

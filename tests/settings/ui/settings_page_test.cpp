@@ -246,10 +246,14 @@ TEST_F(SettingsPageTest, ApplyOpensTheChosenCollectionAndAsksForTheCollectionPag
     EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Zweite"));
     EXPECT_TRUE(m_messages.empty());
 
-    // Applying another while the collection pages show takes them away first.
+    // Applying another while the collection pages show takes them away first; the group
+    // filter of the collection closed goes with it.
+    plugin().collection.groupFilter.rebuild("1", collection.dataSet.structure());
+    ASSERT_TRUE(collection.groupFilter.isActive());
     page().setCollectionPagesShown(true);
     pick(collections(), QStringLiteral("Erste"));
     clickApply();
+    EXPECT_FALSE(collection.groupFilter.isActive());
     EXPECT_EQ(m_sheet->requests, (std::vector<std::string>{"show", "remove", "show"}));
     EXPECT_EQ(collection.location.collectionFolder, folder() + "/erste");
     EXPECT_TRUE(collection.dataSet.isOpen());
