@@ -1,12 +1,15 @@
 // The navigator in the real viewer with the real module, on a copy of the demo settings folder:
 // the viewer is started in it, so the navigator opens by itself and applies the demo collection.
+#include "app/document_window.h"
 #include "app/main_window.h"
 #include "temp_folder.h"
+#include "view/page_view.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -30,9 +33,22 @@ struct Language {
     const char* settingsTab;
     const char* contentsTab;
     const char* applyButton;
+    const char* query; // a word of the demo collection's texts in that language
 };
-const Language kGerman{"de", "Einstellungen", "Inhalt", "Öffnen"};
-const Language kEnglish{"en", "Settings", "Contents", "Open"};
+const Language kGerman{"de", "Einstellungen", "Inhalt", "Öffnen", "hafen"};
+const Language kEnglish{"en", "Settings", "Contents", "Open", "harbour"};
+
+// Pixels of the marking red: red multiplied over white paper.
+int redPixels(const QImage& image) {
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            red += pixel.red() > 240 && pixel.green() < 15 && pixel.blue() < 15;
+        }
+    }
+    return red;
+}
 
 // The widget of that name in any top-level window of the application, or nullptr.
 QWidget* findWidget(const QString& name) {
@@ -118,6 +134,34 @@ TEST_P(NavigatorEndToEnd, OpensByItselfAppliesTheDemoCollectionAndStartsAgainWit
     EXPECT_EQ(tabs()->tabText(1).toStdString(), language.contentsTab);
     EXPECT_EQ(navigator()->windowTitle(), QStringLiteral("Falbrix Navigator Falbrix Demo"));
     screenshot("collection_open");
+
+    // A search from the search page opens its first hit with the query's words marked.
+    clickTab(0);
+    auto* query = qobject_cast<QComboBox*>(control(140, 1033));
+    ASSERT_NE(query, nullptr);
+    QTest::keyClicks(query->lineEdit(), QString::fromLatin1(language.query));
+    QTest::mouseClick(control(140, 1031), Qt::LeftButton);
+    // Row 0 is the first document's row, row 1 its first page with a hit.
+    auto* results = qobject_cast<QAbstractItemView*>(control(140, 1032));
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results->model()->rowCount() > 1; }, 5000));
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
+                      results->visualRect(results->model()->index(1, 0)).center());
+    app::DocumentWindow* shown = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (shown = m_window->currentDocument()) != nullptr; }, 5000))
+        << "the hit opened in the viewer";
+    QImage page;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            page = shown->pageView()->viewport()->grab().toImage();
+            return redPixels(page) > 0;
+        },
+        10000))
+        << "the query's words are marked";
+    screenshot("search_hit");
+    EXPECT_TRUE(m_window->grab().save(QStringLiteral(FALBRIX_TEST_OUTPUT_DIR "/viewer_hit_%1.png")
+                                          .arg(QLatin1String(language.code))));
 
     navigator()->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigator() == nullptr; }, 2000));
