@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace falbrix {
 namespace {
 
@@ -22,14 +24,112 @@ TEST(PdfDocument, ReadsPagesWordsAndRenders) {
     EXPECT_EQ(image.size(), QSize(420, 595));
 }
 
-TEST(PdfDocument, RefusesFilesThatAreNoPdf) {
+TEST(PdfDocument, RefusesFilesThatAreNoPdfAndSaysWhy) {
     const QString damaged = QStringLiteral(TEST_OUTPUT_DIR "/damaged.pdf");
     QFile file(damaged);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("%PDF-1.4\n1 0 obj << /Type /Catalog >> garbage");
     file.close();
-    EXPECT_FALSE(pdf::PdfDocument::open(damaged));
-    EXPECT_FALSE(pdf::PdfDocument::open(QStringLiteral(TEST_OUTPUT_DIR "/missing.pdf")));
+    // A FIFO nobody writes to would block the reader for ever if it were opened.
+    const std::string fifo = TEST_OUTPUT_DIR "/fifo.pdf." + std::to_string(::getpid());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::pair<QString, pdf::PdfOpenError>> cases{
+        {damaged, pdf::PdfOpenError::Unreadable},
+        {QStringLiteral(TEST_OUTPUT_DIR "/missing.pdf"), pdf::PdfOpenError::Missing},
+        {QString::fromStdString(fifo), pdf::PdfOpenError::NotARegularFile},
+        {QStringLiteral(TEST_OUTPUT_DIR), pdf::PdfOpenError::NotARegularFile},
+        {QStringLiteral("/dev/zero"), pdf::PdfOpenError::NotARegularFile},
+    };
+    for (const auto& [path, expected] : cases) {
+        pdf::PdfOpenError error = pdf::PdfOpenError::None;
+        EXPECT_FALSE(pdf::PdfDocument::open(path, &error)) << path.toStdString();
+        EXPECT_EQ(error, expected) << path.toStdString();
+        EXPECT_FALSE(pdf::describe(error).isEmpty());
+    }
+    ::unlink(fifo.c_str());
+}
+
+TEST(PdfDocument, LinksGoToTheirPageAndHeightOrOutside) {
+    testing::FixtureDocument document{
+        {{"Go to three", "Example site"}, {"Nothing here"}, {"Third", "Back to one", "", "Target"}},
+        {},
+        {{0, 0, "", 2, 3}, {0, 1, "https://example.org/x"}, {2, 1, "", 0, 0}},
+        std::nullopt};
+    const QString path = QStringLiteral(TEST_OUTPUT_DIR "/links.pdf");
+    ASSERT_TRUE(testing::writePdf(path.toStdString(), document));
+    const auto pdf = pdf::PdfDocument::open(path);
+    ASSERT_TRUE(pdf);
+    const std::vector<pdf::PdfLink> first = pdf->links(0);
+    ASSERT_EQ(first.size(), 2u);
+    // The area lies over the line's words, in points from the top left.
+    const std::vector<pdf::PdfWord> words = pdf->words(0);
+    EXPECT_TRUE(first[0].area.intersects(words[0].box));
+    EXPECT_FALSE(first[0].area.intersects(words[3].box));
+    EXPECT_TRUE(first[0].isInternal());
+    EXPECT_EQ(first[0].destination.page, 2);
+    // The destination is the target line's top.
+    const pdf::PdfWord& target = pdf->words(2)[4];
+    ASSERT_EQ(target.text, QStringLiteral("Target"));
+    EXPECT_NEAR(first[0].destination.top, target.box.top(), 4);
+    EXPECT_FALSE(first[1].isInternal());
+    EXPECT_EQ(first[1].url, QStringLiteral("https://example.org/x"));
+    EXPECT_TRUE(first[1].area.intersects(words[3].box));
+    EXPECT_TRUE(pdf->links(1).empty());
+    ASSERT_EQ(pdf->links(2).size(), 1u);
+    EXPECT_EQ(pdf->links(2)[0].destination.page, 0);
+}
+
+TEST(PdfDocument, OutlineKeepsItsLevelsAndPages) {
+    testing::FixtureDocument document{{{"One"}, {"Two"}, {"Three"}, {"Four"}},
+                                      {},
+                                      {},
+                                      std::vector<testing::FixtureOutlineEntry>{
+                                          {"Part A", 0, 0},
+                                          {"Section A.1", 1, 1},
+                                          {"Section A.2", 2, 1},
+                                          {"Part B", 3, 0},
+                                      }};
+    const QString path = QStringLiteral(TEST_OUTPUT_DIR "/outline.pdf");
+    ASSERT_TRUE(testing::writePdf(path.toStdString(), document));
+    const auto pdf = pdf::PdfDocument::open(path);
+    ASSERT_TRUE(pdf);
+    const std::vector<pdf::PdfOutlineEntry> outline = pdf->outline();
+    ASSERT_EQ(outline.size(), 2u);
+    EXPECT_EQ(outline[0].title, QStringLiteral("Part A"));
+    EXPECT_EQ(outline[0].destination.page, 0);
+    ASSERT_EQ(outline[0].children.size(), 2u);
+    EXPECT_EQ(outline[0].children[1].title, QStringLiteral("Section A.2"));
+    EXPECT_EQ(outline[0].children[1].destination.page, 2);
+    EXPECT_EQ(outline[1].title, QStringLiteral("Part B"));
+    EXPECT_EQ(outline[1].destination.page, 3);
+    EXPECT_TRUE(outline[1].children.empty());
+}
+
+TEST(PdfDocument, RendersTurnedClockwise) {
+    const auto pdf = pdf::PdfDocument::open(testing::fixturePdf("turned.pdf"));
+    ASSERT_TRUE(pdf);
+    // Dark pixels of the first line lie near the top left unturned; a quarter turn clockwise
+    // takes the page's top edge to the right.
+    const auto darkestColumnHalf = [](const QImage& image) {
+        long left = 0;
+        long right = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128) {
+                    (x < image.width() / 2 ? left : right) += 1;
+                }
+            }
+        }
+        return left > right ? "left" : "right";
+    };
+    const QImage upright = pdf->render(0, 0.5);
+    const QImage turned = pdf->render(0, 0.5, 1);
+    EXPECT_EQ(upright.size(), QSize(210, 298));
+    EXPECT_EQ(turned.size(), QSize(298, 210));
+    EXPECT_STREQ(darkestColumnHalf(upright), "left");
+    EXPECT_STREQ(darkestColumnHalf(turned), "right");
+    // Told to give up, it renders nothing.
+    EXPECT_TRUE(pdf->render(0, 0.5, 0, [] { return true; }).isNull());
 }
 
 TEST(HostWords, TextsInWindows1252WithLigaturesDecomposedAndAttributeBits) {

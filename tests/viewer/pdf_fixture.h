@@ -1,8 +1,9 @@
-// Writes PDF files with known text for the viewer's tests and benchmarks.
+// Writes PDF files with known text, links and outlines for the viewer's tests and benchmarks.
 #pragma once
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,35 @@ struct PageSize {
 // In points; the size of every page that has none of its own.
 inline constexpr PageSize kFixturePageSize{420.0, 595.0};
 
-// Each page holds its lines (UTF-8) from the top; the outline has one entry per page
-// ("Page 1", ...). `sizes` gives pages (from 0) a size of their own. Returns false when the file
-// cannot be written.
+// One outline entry: its title, the page it goes to (from 0) and its depth (0: top level).
+struct FixtureOutlineEntry {
+    std::string title;
+    size_t page = 0;
+    int level = 0;
+};
+
+// A line of a page drawn as a link: to an address outside, or else to a line of a page (both
+// from 0), whose top the link's destination names.
+struct FixtureLink {
+    size_t page = 0;
+    size_t line = 0;
+    std::string uri;
+    size_t targetPage = 0;
+    size_t targetLine = 0;
+};
+
+struct FixtureDocument {
+    // Each page holds its lines (UTF-8) from the top.
+    std::vector<std::vector<std::string>> pages;
+    // Pages (from 0) with a size of their own.
+    std::map<size_t, PageSize> sizes;
+    std::vector<FixtureLink> links;
+    // Without one, the outline has one entry a page ("Page 1", ...); an empty one writes none.
+    std::optional<std::vector<FixtureOutlineEntry>> outline;
+};
+
+// Returns false when the file cannot be written.
+bool writePdf(const std::string& path, const FixtureDocument& document);
 bool writePdf(const std::string& path, const std::vector<std::vector<std::string>>& pages,
               const std::map<size_t, PageSize>& sizes = {});
 

@@ -1,21 +1,125 @@
 #include "pdf_document.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include <poppler-qt6.h>
 
+#include <algorithm>
+
 namespace falbrix::pdf {
+
+namespace {
+
+PdfDestination toDestination(::Poppler::Document& document,
+                             const ::Poppler::LinkDestination& destination) {
+    std::unique_ptr<::Poppler::LinkDestination> named;
+    const ::Poppler::LinkDestination* resolved = &destination;
+    if (!destination.destinationName().isEmpty()) {
+        named = document.linkDestination(destination.destinationName());
+        if (!named) {
+            return {};
+        }
+        resolved = named.get();
+    }
+    const int page = resolved->pageNumber() - 1;
+    if (page < 0 || page >= document.numPages()) {
+        return {};
+    }
+    PdfDestination result{page, -1};
+    if (resolved->isChangeTop()) {
+        // poppler gives the top as a fraction of the page's height from its top.
+        const std::unique_ptr<::Poppler::Page> target = document.page(page);
+        if (target) {
+            result.top = std::clamp(resolved->top(), 0.0, 1.0) * target->pageSizeF().height();
+        }
+    }
+    return result;
+}
+
+std::vector<PdfOutlineEntry> toOutline(::Poppler::Document& document,
+                                       const QVector<::Poppler::OutlineItem>& items) {
+    std::vector<PdfOutlineEntry> entries;
+    entries.reserve(static_cast<size_t>(items.size()));
+    for (const ::Poppler::OutlineItem& item : items) {
+        PdfOutlineEntry entry{item.name(), {}, {}};
+        if (const QSharedPointer<const ::Poppler::LinkDestination> target = item.destination()) {
+            entry.destination = toDestination(document, *target);
+        }
+        if (item.hasChildren()) {
+            entry.children = toOutline(document, item.children());
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+::Poppler::Page::Rotation toRotation(int quarterTurns) {
+    switch (((quarterTurns % 4) + 4) % 4) {
+    case 1:
+        return ::Poppler::Page::Rotate90;
+    case 2:
+        return ::Poppler::Page::Rotate180;
+    case 3:
+        return ::Poppler::Page::Rotate270;
+    default:
+        return ::Poppler::Page::Rotate0;
+    }
+}
+
+bool askAbandon(const QVariant& payload) {
+    const auto* abandon = static_cast<const std::function<bool()>*>(payload.value<void*>());
+    return (*abandon)();
+}
+
+} // namespace
+
+QString describe(PdfOpenError error) {
+    switch (error) {
+    case PdfOpenError::None:
+        break;
+    case PdfOpenError::Missing:
+        return QCoreApplication::translate("PdfDocument", "no such file");
+    case PdfOpenError::NotARegularFile:
+        return QCoreApplication::translate("PdfDocument", "not a regular file");
+    case PdfOpenError::Locked:
+        return QCoreApplication::translate("PdfDocument", "protected by a password");
+    case PdfOpenError::Unreadable:
+        return QCoreApplication::translate("PdfDocument", "not a readable PDF file");
+    }
+    return {};
+}
 
 struct PdfDocument::Backend {
     std::unique_ptr<::Poppler::Document> document;
 };
 
-std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path) {
+std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, PdfOpenError* error) {
+    PdfOpenError ignored;
+    PdfOpenError& why = error ? *error : ignored;
+    // A FIFO or device would block the reader or feed it for ever.
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        why = PdfOpenError::Missing;
+        return nullptr;
+    }
+    if (!file.isFile()) {
+        why = PdfOpenError::NotARegularFile;
+        return nullptr;
+    }
     auto backend = std::make_unique<Backend>();
     backend->document = ::Poppler::Document::load(path);
-    if (!backend->document || backend->document->isLocked()) {
+    if (!backend->document) {
+        why = PdfOpenError::Unreadable;
+        return nullptr;
+    }
+    if (backend->document->isLocked()) {
+        why = PdfOpenError::Locked;
         return nullptr;
     }
     backend->document->setRenderHint(::Poppler::Document::Antialiasing);
     backend->document->setRenderHint(::Poppler::Document::TextAntialiasing);
+    why = PdfOpenError::None;
     return std::unique_ptr<PdfDocument>(new PdfDocument(std::move(backend)));
 }
 
@@ -39,19 +143,75 @@ std::vector<PdfWord> PdfDocument::words(int page) const {
     const std::vector<std::unique_ptr<::Poppler::TextBox>> boxes = popplerPage->textList();
     result.reserve(boxes.size());
     for (const auto& box : boxes) {
-        // poppler links the words of one line; the last one has no next word.
-        result.push_back(
-            {box->text(), box->boundingBox(), box->hasSpaceAfter(), box->nextWord() == nullptr});
+        PdfWord word{box->text(),
+                     box->boundingBox(),
+                     box->hasSpaceAfter(),
+                     // poppler links the words of one line; the last one has no next word.
+                     box->nextWord() == nullptr,
+                     {}};
+        word.letterBoxes.reserve(static_cast<size_t>(word.text.size()));
+        for (int letter = 0; letter < word.text.size(); ++letter) {
+            word.letterBoxes.push_back(box->charBoundingBox(letter));
+        }
+        result.push_back(std::move(word));
     }
     return result;
 }
 
-QImage PdfDocument::render(int page, double scale) const {
+std::vector<PdfLink> PdfDocument::links(int page) const {
+    std::vector<PdfLink> result;
+    std::unique_ptr<::Poppler::Page> popplerPage = m_backend->document->page(page);
+    if (!popplerPage) {
+        return result;
+    }
+    const QSizeF size = popplerPage->pageSizeF();
+    for (const std::unique_ptr<::Poppler::Link>& link : popplerPage->links()) {
+        // poppler gives the area in fractions of the page, its top and bottom possibly swapped.
+        const QRectF fraction = link->linkArea().normalized();
+        PdfLink found{QRectF(fraction.left() * size.width(), fraction.top() * size.height(),
+                             fraction.width() * size.width(), fraction.height() * size.height()),
+                      {},
+                      {}};
+        if (link->linkType() == ::Poppler::Link::Goto) {
+            const auto& jump = static_cast<const ::Poppler::LinkGoto&>(*link);
+            if (jump.isExternal()) {
+                continue;
+            }
+            found.destination = toDestination(*m_backend->document, jump.destination());
+            if (!found.isInternal()) {
+                continue;
+            }
+        } else if (link->linkType() == ::Poppler::Link::Browse) {
+            found.url = static_cast<const ::Poppler::LinkBrowse&>(*link).url();
+            if (found.url.isEmpty()) {
+                continue;
+            }
+        } else {
+            continue;
+        }
+        result.push_back(std::move(found));
+    }
+    return result;
+}
+
+std::vector<PdfOutlineEntry> PdfDocument::outline() const {
+    return toOutline(*m_backend->document, m_backend->document->outline());
+}
+
+QImage PdfDocument::render(int page, double scale, int quarterTurns,
+                           const std::function<bool()>& abandon) const {
     std::unique_ptr<::Poppler::Page> popplerPage = m_backend->document->page(page);
     if (!popplerPage) {
         return {};
     }
-    return popplerPage->renderToImage(72.0 * scale, 72.0 * scale);
+    const double dpi = 72.0 * scale;
+    if (!abandon) {
+        return popplerPage->renderToImage(dpi, dpi, -1, -1, -1, -1, toRotation(quarterTurns));
+    }
+    QImage image = popplerPage->renderToImage(
+        dpi, dpi, -1, -1, -1, -1, toRotation(quarterTurns), nullptr, nullptr, askAbandon,
+        QVariant::fromValue(const_cast<void*>(static_cast<const void*>(&abandon))));
+    return abandon() ? QImage() : image;
 }
 
 } // namespace falbrix::pdf

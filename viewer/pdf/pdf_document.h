@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,22 +18,56 @@ struct PdfWord {
     QRectF box;
     bool followedBySpace = false;
     bool lastOnLine = false;
+    // One box for each character of the text, as far as poppler gives them.
+    std::vector<QRectF> letterBoxes;
 };
+
+// A place in the document: a page (from 0) and, where the file says, the height on it in points
+// from the top (negative: the page's top).
+struct PdfDestination {
+    int page = -1;
+    double top = -1;
+};
+
+// A link of a page: its area in points, and either a destination inside the document or an
+// address outside (a link of another kind has neither and is left out).
+struct PdfLink {
+    QRectF area;
+    PdfDestination destination;
+    QString url;
+    bool isInternal() const { return destination.page >= 0; }
+};
+
+struct PdfOutlineEntry {
+    QString title;
+    PdfDestination destination; // page -1: the entry goes nowhere in this document
+    std::vector<PdfOutlineEntry> children;
+};
+
+// Why a file did not open.
+enum class PdfOpenError { None, Missing, NotARegularFile, Locked, Unreadable };
+QString describe(PdfOpenError error);
 
 // Not thread-safe: one thread at a time uses it. It may be handed to another thread, so that the
 // file opened to check it is the one that renders.
 class PdfDocument {
 public:
-    // Nullptr when the file cannot be read as a PDF (missing, damaged, encrypted).
-    static std::unique_ptr<PdfDocument> open(const QString& path);
+    // Nullptr when the file cannot be read as a PDF (missing, no regular file, damaged,
+    // encrypted); `error` then says why. A FIFO or device is refused before it is opened.
+    static std::unique_ptr<PdfDocument> open(const QString& path, PdfOpenError* error = nullptr);
     ~PdfDocument();
 
     int pageCount() const { return m_pageCount; }
     // In points; page must be in range. Reads this page only, without rendering it.
     QSizeF pageSize(int page) const;
     std::vector<PdfWord> words(int page) const;
-    // The page at `scale` pixels per point on a white background; a null image on failure.
-    QImage render(int page, double scale) const;
+    std::vector<PdfLink> links(int page) const;
+    std::vector<PdfOutlineEntry> outline() const;
+    // The page at `scale` pixels per point, turned clockwise by `quarterTurns` quarters, on a
+    // white background. A null image on failure, or when `abandon` answered true meanwhile
+    // (it is asked now and then while the page renders, on the rendering thread).
+    QImage render(int page, double scale, int quarterTurns = 0,
+                  const std::function<bool()>& abandon = {}) const;
 
 private:
     struct Backend;

@@ -1,0 +1,17 @@
+// How a document is shown: where, at which zoom, turned how far.
+#pragma once
+
+#include "navigation_history.h"
+
+namespace falbrix::view {
+
+enum class ZoomMode { Fixed, FitPage, FitWidth };
+
+struct ViewState {
+    ViewPosition position;
+    ZoomMode zoomMode = ZoomMode::FitWidth;
+    double zoom = 1.0; // the fixed factor; the fit modes take theirs from the window
+    int quarterTurns = 0;
+};
+
+} // namespace falbrix::view
