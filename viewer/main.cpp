@@ -6,14 +6,37 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+// --help, --version and --plugins print and end; they need no display, so they get none.
+bool onlyPrints(int argc, char** argv) {
+    for (int index = 1; index < argc; ++index) {
+        for (const char* option : {"-h", "--help", "--help-all", "-?", "-v", "--version",
+                                   "--plugins"}) {
+            if (std::strcmp(argv[index], option) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    if (onlyPrints(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("falbrix-viewer"));
+    QApplication::setApplicationVersion(QStringLiteral(FALBRIX_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A PDF viewer that hosts navigator plug-ins."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption listPlugins(
         QStringLiteral("plugins"),
         QStringLiteral(
@@ -23,15 +46,19 @@ int main(int argc, char** argv) {
                                        QStringLiteral("dir"));
     parser.addOption(listPlugins);
     parser.addOption(pluginDir);
-    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("PDF files to open."),
-                                 QStringLiteral("[files...]"));
+    parser.addPositionalArgument(
+        QStringLiteral("files"),
+        QStringLiteral("PDF files to open; each opens where it was left. The recent files and "
+                       "those places are kept in %1.")
+            .arg(falbrix::app::MainWindow::userSettingsFile()),
+        QStringLiteral("[files...]"));
     parser.process(application);
 
     QStringList folders{falbrix::host::defaultPluginFolder()};
     folders.append(parser.values(pluginDir));
 
-    falbrix::app::MainWindow window;
     if (parser.isSet(listPlugins)) {
+        falbrix::app::MainWindow window;
         window.loadPlugins(folders, false);
         std::fputs(falbrix::host::describePlugins(folders, window.pluginHost().extensions())
                        .toLocal8Bit()
@@ -39,6 +66,7 @@ int main(int argc, char** argv) {
                    stdout);
         return 0;
     }
+    falbrix::app::MainWindow window(falbrix::app::MainWindow::userSettingsFile());
     window.loadPlugins(folders);
     window.openFiles(parser.positionalArguments());
     window.showAndNotify();

@@ -82,7 +82,7 @@ TEST_F(ViewerWithTestPlugin, PluginMenuComesLastAndRunsItsExecuteProcedure) {
     for (QAction* action : menus) {
         names.append(action->menu()->objectName());
     }
-    EXPECT_EQ(names, (QStringList{"File", "View", "Go", "Window", "Help", "Test:Menu"}));
+    EXPECT_EQ(names, (QStringList{"File", "Edit", "View", "Go", "Window", "Help", "Test:Menu"}));
     auto* about = m_window->menuBar()->findChild<QMenu*>(FALBRIX_ABOUT_EXTENSIONS_MENU);
     ASSERT_TRUE(about);
     ASSERT_EQ(about->actions().size(), 1);

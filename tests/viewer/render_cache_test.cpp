@@ -22,12 +22,27 @@ TEST(RenderCache, KeepsTheRecentlyUsedImagesWithinTheBudget) {
     EXPECT_LE(cache.usedBytes(), 3000u);
 }
 
-TEST(RenderCache, ScaleIsPartOfTheKeyButAnyScaleStandsIn) {
+TEST(RenderCache, ScaleAndTurnArePartOfTheKeyButAnyScaleOfTheTurnStandsIn) {
     RenderCache cache(10000);
-    cache.insert({4, 1500}, imageOf(800));
-    EXPECT_FALSE(cache.contains({4, 1000}));
-    EXPECT_TRUE(cache.findAnyScale(4));
-    EXPECT_FALSE(cache.findAnyScale(5));
+    cache.insert({4, 1500, 1}, imageOf(800));
+    EXPECT_FALSE(cache.contains({4, 1000, 1}));
+    EXPECT_FALSE(cache.contains({4, 1500, 0}));
+    EXPECT_TRUE(cache.findAnyScale(4, 1));
+    EXPECT_FALSE(cache.findAnyScale(4, 0));
+    EXPECT_FALSE(cache.findAnyScale(5, 1));
+}
+
+TEST(RenderCache, AShrunkBudgetDropsTheLeastRecentlyUsedAtOnce) {
+    RenderCache cache(10000);
+    for (int page = 0; page < 4; ++page) {
+        cache.insert({page, 1000}, imageOf(1000));
+    }
+    ASSERT_TRUE(cache.find({0, 1000}));
+    cache.setBudget(2000);
+    EXPECT_EQ(cache.usedBytes(), 2000u);
+    EXPECT_TRUE(cache.contains({0, 1000}));
+    EXPECT_TRUE(cache.contains({3, 1000}));
+    EXPECT_FALSE(cache.contains({1, 1000}));
 }
 
 TEST(RenderCache, AnImageOverTheBudgetStaysAsTheNewest) {

@@ -9,8 +9,9 @@ namespace {
 constexpr size_t kPagesOfWordsKept = 8;
 }
 
-DocumentWindow* DocumentWindow::open(const QString& path, QWidget* parent) {
-    std::unique_ptr<pdf::PdfDocument> pdf = pdf::PdfDocument::open(path);
+DocumentWindow* DocumentWindow::open(const QString& path, QWidget* parent,
+                                     pdf::PdfOpenError* error) {
+    std::unique_ptr<pdf::PdfDocument> pdf = pdf::PdfDocument::open(path, error);
     if (!pdf) {
         return nullptr;
     }
@@ -19,11 +20,20 @@ DocumentWindow* DocumentWindow::open(const QString& path, QWidget* parent) {
 
 DocumentWindow::DocumentWindow(const QString& path, std::unique_ptr<pdf::PdfDocument> pdf,
                                QWidget* parent)
-    : QWidget(parent), m_path(path), m_pageView(new view::PageView(std::move(pdf), this)) {
+    : QWidget(parent), m_path(path), m_text(path, pdf->pageCount()),
+      m_find(m_text, pdf->pageCount()) {
+    m_pageView = new view::PageView(std::move(pdf), this);
+    m_pageView->setDocumentText(&m_text);
+    m_pageView->setFind(&m_find);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pageView);
     setFocusProxy(m_pageView);
+}
+
+DocumentWindow::~DocumentWindow() {
+    // The page view reads the text and the find to its end; they go after it.
+    delete m_pageView;
 }
 
 QString DocumentWindow::title() const {
@@ -36,15 +46,8 @@ const std::vector<host::HostWord>& DocumentWindow::words(int page) {
         if (m_words.size() >= kPagesOfWordsKept) {
             m_words.erase(m_words.begin());
         }
-        if (!m_wordsPdf) {
-            m_wordsPdf = pdf::PdfDocument::open(m_path);
-        }
         // A file gone or changed since it was opened has no words rather than wrong ones.
-        std::vector<host::HostWord> words;
-        if (m_wordsPdf && m_wordsPdf->pageCount() == pageCount()) {
-            words = host::toHostWords(m_wordsPdf->words(page));
-        }
-        found = m_words.emplace(page, std::move(words)).first;
+        found = m_words.emplace(page, host::toHostWords(*m_text.words(page))).first;
     }
     return found->second;
 }

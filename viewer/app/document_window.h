@@ -1,9 +1,11 @@
-// One document tab: the PDF file, its page view and its words.
+// One document tab: the PDF file, its page view, its words and links, and the find in it.
 #pragma once
 
 #include "host/host_words.h"
 #include "host/viewer_shell.h"
 #include "pdf/pdf_document.h"
+#include "view/document_find.h"
+#include "view/document_text.h"
 #include "view/page_view.h"
 
 #include <QWidget>
@@ -16,8 +18,10 @@ namespace falbrix::app {
 class DocumentWindow : public QWidget, public host::ShellDocument {
     Q_OBJECT
 public:
-    // Nullptr when the file is no readable PDF.
-    static DocumentWindow* open(const QString& path, QWidget* parent = nullptr);
+    // Nullptr when the file is no readable PDF; `error` then says why.
+    static DocumentWindow* open(const QString& path, QWidget* parent = nullptr,
+                                pdf::PdfOpenError* error = nullptr);
+    ~DocumentWindow() override;
 
     const QString& path() const { return m_path; }
     QString title() const;
@@ -27,15 +31,18 @@ public:
     int pageCount() const override { return m_pageView->pageCount(); }
     // Kept for a few pages, since plug-ins read a page once per term.
     const std::vector<host::HostWord>& words(int page) override;
+    view::DocumentText& text() { return m_text; }
+    view::DocumentFind& find() { return m_find; }
 
 private:
     DocumentWindow(const QString& path, std::unique_ptr<pdf::PdfDocument> pdf, QWidget* parent);
 
     QString m_path;
     view::PageView* m_pageView;
-    // The page view renders from the document opened to check the file; the words come from a
-    // second one, opened when a plug-in first asks.
-    std::unique_ptr<pdf::PdfDocument> m_wordsPdf;
+    // The page view renders from the document opened to check the file; words, links and the
+    // outline come from a second one, opened when first asked for.
+    view::DocumentText m_text;
+    view::DocumentFind m_find;
     std::map<int, std::vector<host::HostWord>> m_words;
 };
 

@@ -1,41 +1,86 @@
 #include "main_window.h"
 
 #include "document_window.h"
+#include "find_bar.h"
 #include "host/plugin_folders.h"
-#include "qt_codepage.h"
+#include "outline_sidebar.h"
 #include "view/page_view.h"
+#include "view/presentation_view.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace falbrix::app {
 
-MainWindow::MainWindow() : m_tabs(new QTabWidget(this)) {
-    setWindowTitle(QStringLiteral("falbrix-viewer"));
+namespace {
+constexpr int kStatusMilliseconds = 10000;
+const QString kApplicationTitle = QStringLiteral("falbrix-viewer");
+} // namespace
+
+QString MainWindow::userSettingsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/viewer.ini");
+}
+
+MainWindow::MainWindow(const QString& settingsFile)
+    : m_settings(settingsFile.isEmpty() ? m_scratch.filePath(QStringLiteral("viewer.ini"))
+                                        : settingsFile,
+                 QSettings::IniFormat),
+      m_positions(m_settings), m_recent(m_settings), m_stack(new QStackedWidget(this)),
+      m_emptyHint(new QLabel(m_stack)), m_tabs(new QTabWidget(m_stack)),
+      m_findBar(new FindBar(this)), m_outline(new OutlineSidebar(this)) {
+    setWindowTitle(kApplicationTitle);
     setWindowIcon(QIcon::fromTheme(QStringLiteral("falbrix-viewer")));
     setAcceptDrops(true);
+    m_emptyHint->setObjectName(QStringLiteral("EmptyHint"));
+    m_emptyHint->setAlignment(Qt::AlignCenter);
+    m_emptyHint->setWordWrap(true);
+    m_emptyHint->setText(
+        tr("No document is open.\n\nOpen a PDF file with File \u25b8 Open (%1), pick one of "
+           "File \u25b8 Open Recent, or drop one here.")
+            .arg(QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)));
     m_tabs->setDocumentMode(true);
     m_tabs->setTabsClosable(true);
     m_tabs->setMovable(true);
-    setCentralWidget(m_tabs);
+    m_stack->addWidget(m_emptyHint);
+    m_stack->addWidget(m_tabs);
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_stack, 1);
+    layout->addWidget(m_findBar);
+    setCentralWidget(central);
+    addDockWidget(Qt::LeftDockWidgetArea, m_outline);
+    m_outline->hide();
+    connect(m_outline, &OutlineSidebar::destinationChosen, this,
+            [this](const pdf::PdfDestination& destination) {
+                if (view::PageView* pageView = currentPageView()) {
+                    pageView->jumpTo(destination);
+                }
+            });
     m_host = std::make_unique<host::PluginHost>(*this);
     buildPageBox();
     buildMenus();
     connect(m_tabs, &QTabWidget::tabCloseRequested, this,
             [this](int index) { m_host->closeWindow(documentAt(index)); });
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { updatePageBox(); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { currentDocumentChanged(); });
     resize(900, 1000);
+    currentDocumentChanged();
 }
 
 MainWindow::~MainWindow() {
@@ -67,11 +112,38 @@ void MainWindow::showAndNotify() {
 }
 
 void MainWindow::openFiles(const QStringList& paths) {
+    QStringList failures;
     for (const QString& path : paths) {
         if (!m_host->openDocument(path)) {
-            statusBar()->showMessage(tr("Cannot open %1 as a PDF file").arg(path), 10000);
+            failures.append(tr("%1: %2").arg(path, pdf::describe(m_lastOpenError)));
+            continue;
         }
+        DocumentWindow* opened = currentDocument();
+        if (const std::optional<view::ViewState> left = m_positions.find(opened->path())) {
+            opened->pageView()->setViewState(*left);
+        }
+        m_recent.add(opened->path());
     }
+    reportOpenFailures(failures);
+}
+
+void MainWindow::reportOpenFailures(const QStringList& failures) {
+    if (failures.isEmpty()) {
+        return;
+    }
+    statusBar()->showMessage(failures.size() == 1 ? tr("Cannot open %1").arg(failures.front())
+                                                  : tr("Cannot open %1 files").arg(failures.size()),
+                             kStatusMilliseconds);
+    // Not modal, so that a file given on the command line does not hold the window back.
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Cannot open"),
+                                failures.size() == 1 ? tr("This file did not open:")
+                                                     : tr("These files did not open:"),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("OpenFailures"));
+    box->setInformativeText(failures.join(QLatin1Char('\n')));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 DocumentWindow* MainWindow::documentAt(int index) const {
@@ -83,29 +155,39 @@ int MainWindow::documentCount() const {
 }
 
 DocumentWindow* MainWindow::addDocument(const QString& path) {
-    DocumentWindow* window = DocumentWindow::open(path, m_tabs);
+    DocumentWindow* window = DocumentWindow::open(path, m_tabs, &m_lastOpenError);
     if (!window) {
         return nullptr;
     }
     const int index = m_tabs->addTab(window, window->title());
     m_tabs->setTabToolTip(index, window->path());
-    connect(window->pageView(), &view::PageView::currentPageChanged, this,
-            [this] { updatePageBox(); });
-    connect(window->pageView(), &view::PageView::zoomChanged, this, [this] { updatePageBox(); });
+    view::PageView* pageView = window->pageView();
+    connect(pageView, &view::PageView::currentPageChanged, this, [this] { updatePageBox(); });
+    connect(pageView, &view::PageView::zoomChanged, this, [this] { updatePageBox(); });
+    connect(pageView, &view::PageView::selectionChanged, this, [this] { updateCommands(); });
+    connect(pageView, &view::PageView::historyChanged, this, [this] { updateCommands(); });
+    connect(pageView, &view::PageView::externalLinkActivated, this,
+            [this](const QString& url) { openExternalLink(url); });
+    connect(pageView, &view::PageView::contextMenuRequested, this,
+            [this](QPoint globalPoint, QPoint viewportPoint) {
+                showPageMenu(globalPoint, viewportPoint);
+            });
     m_tabs->setCurrentWidget(window);
+    m_stack->setCurrentWidget(m_tabs);
     window->setFocus();
     return window;
 }
 
 void MainWindow::removeDocument(host::ShellDocument* document) {
     auto* window = static_cast<DocumentWindow*>(document);
+    m_positions.remember(window->path(), window->pageView()->viewState());
     const int index = m_tabs->indexOf(window);
     if (index >= 0) {
         m_tabs->removeTab(index);
     }
     window->hide();
     window->deleteLater();
-    updatePageBox();
+    currentDocumentChanged();
 }
 
 DocumentWindow* MainWindow::currentDocument() const {
@@ -126,12 +208,6 @@ void MainWindow::modelessWindowsChanged() {
     fillWindowMenu();
 }
 
-QMenu* MainWindow::addNamedMenu(const QString& title, const QString& name) {
-    QMenu* added = menuBar()->addMenu(title);
-    added->setObjectName(name);
-    return added;
-}
-
 view::PageView* MainWindow::currentPageView() const {
     DocumentWindow* current = currentDocument();
     return current ? current->pageView() : nullptr;
@@ -143,61 +219,15 @@ void MainWindow::withCurrentView(void (*step)(view::PageView&)) {
     }
 }
 
-void MainWindow::buildMenus() {
-    QMenu* file = addNamedMenu(tr("&File"), QStringLiteral("File"));
-    file->addAction(tr("&Open..."), QKeySequence::Open, this, [this] {
-        openFiles(QFileDialog::getOpenFileNames(this, tr("Open PDF files"), QString(),
-                                                tr("PDF files (*.pdf);;All files (*)")));
-    });
-    file->addAction(tr("&Close"), QKeySequence::Close, this,
-                    [this] { m_host->closeWindow(currentDocument()); });
-    file->addSeparator();
-    file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
-
-    QMenu* viewMenu = addNamedMenu(tr("&View"), QStringLiteral("View"));
-    viewMenu->addAction(tr("Zoom &In"), QKeySequence::ZoomIn, this,
-                        [this] { withCurrentView([](view::PageView& v) { v.zoomIn(); }); });
-    viewMenu->addAction(tr("Zoom &Out"), QKeySequence::ZoomOut, this,
-                        [this] { withCurrentView([](view::PageView& v) { v.zoomOut(); }); });
-    viewMenu->addAction(tr("&Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] {
-        withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::Fixed, 1.0); });
-    });
-    viewMenu->addAction(tr("Fit &Width"), QKeySequence(Qt::CTRL | Qt::Key_2), this, [this] {
-        withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::FitWidth, 1.0); });
-    });
-    viewMenu->addAction(tr("Fit &Page"), QKeySequence(Qt::CTRL | Qt::Key_1), this, [this] {
-        withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::FitPage, 1.0); });
-    });
-
-    QMenu* go = addNamedMenu(tr("&Go"), QStringLiteral("Go"));
-    go->addAction(tr("&Next Page"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, [this] {
-        withCurrentView([](view::PageView& v) { v.goToPage(v.currentPage() + 1); });
-    });
-    go->addAction(tr("&Previous Page"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), this, [this] {
-        withCurrentView([](view::PageView& v) { v.goToPage(v.currentPage() - 1); });
-    });
-    go->addAction(tr("&First Page"), QKeySequence(Qt::CTRL | Qt::Key_Home), this,
-                  [this] { withCurrentView([](view::PageView& v) { v.goToPage(0); }); });
-    go->addAction(tr("&Last Page"), QKeySequence(Qt::CTRL | Qt::Key_End), this, [this] {
-        withCurrentView([](view::PageView& v) { v.goToPage(v.pageCount() - 1); });
-    });
-    go->addAction(tr("&Go to Page..."), QKeySequence(Qt::CTRL | Qt::Key_G), this, [this] {
-        m_pageBox->setFocus();
-        m_pageBox->selectAll();
-    });
-
-    m_windowMenu = addNamedMenu(tr("&Window"), QStringLiteral("Window"));
-    fillWindowMenu();
-    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { fillWindowMenu(); });
-
-    QMenu* help = addNamedMenu(tr("&Help"), QStringLiteral("Help"));
-    m_aboutExtensions = help->addMenu(tr("About &Extensions"));
-    m_aboutExtensions->setObjectName(QStringLiteral(FALBRIX_ABOUT_EXTENSIONS_MENU));
-    fillAboutExtensions();
-    help->addAction(tr("&About falbrix-viewer"), this, [this] {
-        QMessageBox::about(this, tr("About falbrix-viewer"),
-                           tr("falbrix-viewer: a PDF viewer that hosts navigator plug-ins."));
-    });
+void MainWindow::currentDocumentChanged() {
+    DocumentWindow* current = currentDocument();
+    setWindowTitle(current ? tr("%1 \u2013 %2").arg(current->title(), kApplicationTitle)
+                           : kApplicationTitle);
+    m_stack->setCurrentWidget(m_tabs->count() > 0 ? static_cast<QWidget*>(m_tabs) : m_emptyHint);
+    m_findBar->setDocument(current);
+    m_outline->setDocument(current);
+    updatePageBox();
+    updateCommands();
 }
 
 void MainWindow::buildPageBox() {
@@ -212,13 +242,29 @@ void MainWindow::buildPageBox() {
     bar->addWidget(new QLabel(tr("Page "), bar));
     bar->addWidget(m_pageBox);
     bar->addWidget(m_pageCountLabel);
-    connect(m_pageBox, &QLineEdit::returnPressed, this, [this] {
-        if (view::PageView* pageView = currentPageView()) {
-            pageView->goToPage(std::clamp(m_pageBox->text().toInt(), 1, pageView->pageCount()) - 1);
-            pageView->setFocus();
-        }
-    });
+    connect(m_pageBox, &QLineEdit::returnPressed, this, [this] { goToTypedPage(); });
     updatePageBox();
+}
+
+void MainWindow::goToTypedPage() {
+    view::PageView* pageView = currentPageView();
+    if (!pageView) {
+        return;
+    }
+    const int typed = m_pageBox->text().toInt();
+    const int count = pageView->pageCount();
+    if (typed > count) {
+        statusBar()->showMessage(
+            tr("Page %1 is beyond the end: this document has %n page(s).", nullptr, count)
+                .arg(typed),
+            kStatusMilliseconds);
+    }
+    const int page = std::clamp(typed, 1, count) - 1;
+    if (page != pageView->currentPage()) {
+        pageView->jumpTo(view::ViewPosition{page, 0});
+    }
+    updatePageBox();
+    pageView->setFocus();
 }
 
 void MainWindow::updatePageBox() {
@@ -234,51 +280,10 @@ void MainWindow::updatePageBox() {
         tr(" of %1   %2 %").arg(pageView->pageCount()).arg(qRound(pageView->zoom() * 100)));
 }
 
-void MainWindow::fillWindowMenu() {
-    m_windowMenu->clear();
-    m_windowMenu->addAction(tr("&Next Tab"), QKeySequence::NextChild, this, [this] {
-        if (m_tabs->count() > 0) {
-            m_tabs->setCurrentIndex((m_tabs->currentIndex() + 1) % m_tabs->count());
-        }
-    });
-    m_windowMenu->addSeparator();
-    for (int index = 0; index < m_tabs->count(); ++index) {
-        m_windowMenu->addAction(m_tabs->tabText(index), this,
-                                [this, index] { m_tabs->setCurrentIndex(index); });
-    }
-    const std::vector<QWidget*> modeless = m_host->modelessWindows();
-    if (!modeless.empty()) {
-        m_windowMenu->addSeparator();
-    }
-    for (QWidget* window : modeless) {
-        QPointer<QWidget> guarded(window);
-        m_windowMenu->addAction(window->windowTitle(), this, [guarded] {
-            if (guarded) {
-                guarded->show();
-                guarded->raise();
-                guarded->activateWindow();
-            }
-        });
-    }
-}
-
-void MainWindow::fillAboutExtensions() {
-    m_aboutExtensions->clear();
-    for (const host::Extension& module : m_host->extensions()) {
-        if (!module.loaded) {
-            continue;
-        }
-        const QString name =
-            module.name.empty() ? QFileInfo(module.path).fileName() : cp1252ToQString(module.name);
-        m_aboutExtensions->addAction(name, this, [this, name, path = module.path] {
-            QMessageBox::information(this, tr("About %1").arg(name),
-                                     tr("%1\nloaded from %2").arg(name, path));
-        });
-    }
-    m_aboutExtensions->menuAction()->setEnabled(!m_aboutExtensions->isEmpty());
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_presentation) {
+        m_presentation->close();
+    }
     shutDown();
     event->accept();
 }
@@ -298,6 +303,14 @@ void MainWindow::dropEvent(QDropEvent* event) {
     }
     openFiles(paths);
     event->acceptProposedAction();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && isFullScreen()) {
+        setFullScreen(false);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 } // namespace falbrix::app

@@ -1,5 +1,7 @@
 #include "page_layout.h"
 
+#include "page_geometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,19 +9,28 @@ namespace falbrix::view {
 
 namespace {
 constexpr double kMinimumScale = 0.05;
+} // namespace
 
-double widestWidth(const std::vector<QSizeF>& sizes) {
+PageLayout::PageLayout(std::vector<QSizeF> pageSizes) : m_pageSizes(std::move(pageSizes)) {
+    m_widestWidth = widestShownWidth();
+    m_pageRects.resize(m_pageSizes.size());
+}
+
+QSizeF PageLayout::shownSize(size_t page) const {
+    return turnedSize(m_pageSizes[page], m_quarterTurns);
+}
+
+double PageLayout::widestShownWidth() const {
     double widest = 0;
-    for (const QSizeF& size : sizes) {
-        widest = std::max(widest, size.width());
+    for (size_t page = 0; page < m_pageSizes.size(); ++page) {
+        widest = std::max(widest, shownSize(page).width());
     }
     return widest;
 }
-} // namespace
 
-PageLayout::PageLayout(std::vector<QSizeF> pageSizes)
-    : m_pageSizes(std::move(pageSizes)), m_widestWidth(widestWidth(m_pageSizes)) {
-    m_pageRects.resize(m_pageSizes.size());
+void PageLayout::setQuarterTurns(int quarterTurns) {
+    m_quarterTurns = normalizedQuarterTurns(quarterTurns);
+    m_widestWidth = widestShownWidth();
 }
 
 bool PageLayout::setPageSizes(int first, const std::vector<QSizeF>& sizes) {
@@ -36,7 +47,7 @@ bool PageLayout::setPageSizes(int first, const std::vector<QSizeF>& sizes) {
         }
     }
     if (changed) {
-        m_widestWidth = widestWidth(m_pageSizes);
+        m_widestWidth = widestShownWidth();
     }
     return changed;
 }
@@ -45,10 +56,11 @@ void PageLayout::update(double pixelsPerPoint, int viewportWidth) {
     int y = kGap;
     int widest = 0;
     for (size_t i = 0; i < m_pageSizes.size(); ++i) {
+        const QSizeF shown = shownSize(i);
         const int width =
-            std::max(1, static_cast<int>(std::lround(m_pageSizes[i].width() * pixelsPerPoint)));
+            std::max(1, static_cast<int>(std::lround(shown.width() * pixelsPerPoint)));
         const int height =
-            std::max(1, static_cast<int>(std::lround(m_pageSizes[i].height() * pixelsPerPoint)));
+            std::max(1, static_cast<int>(std::lround(shown.height() * pixelsPerPoint)));
         widest = std::max(widest, width);
         m_pageRects[i] = QRect(0, y, width, height);
         y += height + kGap;
@@ -102,7 +114,7 @@ double PageLayout::fitPageScale(int page, QSize viewport) const {
     if (page < 0 || page >= pageCount()) {
         return kPixelsPerPointAtFullSize;
     }
-    const QSizeF& size = m_pageSizes[static_cast<size_t>(page)];
+    const QSizeF size = shownSize(static_cast<size_t>(page));
     const double byWidth = (viewport.width() - 2.0 * kGap) / size.width();
     const double byHeight = (viewport.height() - 2.0 * kGap) / size.height();
     return std::max(kMinimumScale, std::min(byWidth, byHeight));

@@ -22,6 +22,12 @@ public:
     // Replaces the sizes of the pages from `first` on (those in range); true when one differed.
     // The rectangles follow at the next update.
     bool setPageSizes(int first, const std::vector<QSizeF>& sizes);
+    // Pages turned clockwise by this many quarters take their turned size. The rectangles
+    // follow at the next update.
+    void setQuarterTurns(int quarterTurns);
+    int quarterTurns() const { return m_quarterTurns; }
+    // The page's size in points as the file gives it, unturned.
+    QSizeF pageSize(int page) const { return m_pageSizes.at(static_cast<size_t>(page)); }
     // Lays the pages out one below the other, centred in the viewport width.
     void update(double pixelsPerPoint, int viewportWidth);
 
@@ -36,8 +42,12 @@ public:
     double fitPageScale(int page, QSize viewport) const;
 
 private:
+    QSizeF shownSize(size_t page) const;
+    double widestShownWidth() const;
+
     std::vector<QSizeF> m_pageSizes;
-    double m_widestWidth; // in points; the page views ask for the fit-width scale often
+    int m_quarterTurns = 0;
+    double m_widestWidth; // shown, in points; the page views ask for the fit-width scale often
     std::vector<QRect> m_pageRects;
     QSize m_contentSize;
 };

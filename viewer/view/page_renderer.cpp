@@ -21,6 +21,7 @@ PageRenderer::~PageRenderer() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
+        m_giveUp = true;
         m_wishes.clear();
     }
     m_wake.notify_one();
@@ -31,10 +32,16 @@ void PageRenderer::request(std::vector<RenderKey> keys) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_wishes.clear();
+        bool renderingWished = false;
         for (const RenderKey& key : keys) {
-            if (!(m_rendering && *m_rendering == key)) {
+            if (m_rendering && *m_rendering == key) {
+                renderingWished = true;
+            } else {
                 m_wishes.push_back(key);
             }
+        }
+        if (m_rendering && !renderingWished) {
+            m_giveUp = true;
         }
     }
     m_wake.notify_one();
@@ -55,6 +62,7 @@ void PageRenderer::run() {
                 key = m_wishes.front();
                 m_wishes.pop_front();
                 m_rendering = key;
+                m_giveUp = false;
             }
         }
         if (!key) {
@@ -74,9 +82,12 @@ void PageRenderer::render(const RenderKey& key) {
         if (key.page >= m_firstUnsized) {
             m_deliverSizes(key.page, {m_document->pageSize(key.page)});
         }
-        image = m_document->render(key.page, key.scaleMilli / 1000.0);
+        image = m_document->render(key.page, key.scaleMilli / 1000.0, key.quarterTurns,
+                                   [this] { return m_giveUp.load(); });
     }
-    m_deliver(key, std::move(image));
+    if (!m_giveUp) {
+        m_deliver(key, std::move(image));
+    }
 }
 
 void PageRenderer::readNextSizes() {

@@ -1,11 +1,15 @@
 // Renders the pages a page view asks for on a thread of its own, newest wishes first; while
-// nothing is wished for it reads the page sizes, so the view can open before knowing them.
+// nothing is wished for it reads the page sizes, so the view can open before knowing them. A
+// page no longer wished for is given up halfway, so pages only scrolled past cost little.
 #pragma once
 
 #include "render_cache.h"
 
 #include <QImage>
+
 #include <QSizeF>
+
+#include <atomic>
 
 #include <condition_variable>
 #include <deque>
@@ -24,7 +28,8 @@ namespace falbrix::view {
 
 class PageRenderer {
 public:
-    // Called on the renderer's thread; a null image means the page could not be rendered.
+    // Called on the renderer's thread; a null image means the page could not be rendered. A
+    // page given up is not delivered.
     using Delivery = std::function<void(RenderKey, QImage)>;
     // Called on the renderer's thread with the sizes in points of the pages from `first` on; a
     // rendered page's size comes no later than its image.
@@ -38,7 +43,8 @@ public:
     PageRenderer& operator=(const PageRenderer&) = delete;
 
     // Replaces every wish not yet started: the keys are rendered in the order given. The key
-    // being rendered is delivered anyway, so it is not rendered twice.
+    // being rendered goes on if it is among them, so it is not rendered twice, and is given up
+    // if not.
     void request(std::vector<RenderKey> keys);
 
 private:
@@ -61,6 +67,7 @@ private:
     std::condition_variable m_wake;
     std::deque<RenderKey> m_wishes;
     std::optional<RenderKey> m_rendering;
+    std::atomic<bool> m_giveUp{false};
     bool m_stopping = false;
     std::thread m_thread;
 };

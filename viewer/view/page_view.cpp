@@ -1,33 +1,46 @@
 #include "page_view.h"
 
+#include "document_find.h"
+#include "document_text.h"
+#include "page_geometry.h"
+#include "page_pointer.h"
 #include "pdf/pdf_document.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 
 namespace falbrix::view {
 
 namespace {
-constexpr size_t kCacheBudgetBytes = 96u * 1024u * 1024u;
 constexpr double kZoomStep = 1.25;
 constexpr int kArrowScrollPixels = 40;
+// A page comes into view at the end of a scroll when the user pauses this long...
+constexpr int kScrollPauseMilliseconds = 40;
+// ...or at the latest after this long of scrolling on.
+constexpr int kLongestScrollWaitMilliseconds = 150;
 const QColor kBackground(0x80, 0x80, 0x80);
 const QColor kUnreadablePage(0xe0, 0xe0, 0xe0);
+const QColor kFindMatch(0xff, 0xe6, 0x40);
+const QColor kCurrentFindMatch(0xff, 0x96, 0x20);
 
 std::vector<QSizeF> firstPageSizeForAll(const pdf::PdfDocument& document) {
     const int pages = document.pageCount();
     return std::vector<QSizeF>(static_cast<size_t>(pages),
                                pages > 0 ? document.pageSize(0) : QSizeF());
 }
+
+size_t bytesOf(const QRect& pageRect) {
+    return static_cast<size_t>(pageRect.width()) * static_cast<size_t>(pageRect.height()) * 4u;
+}
 } // namespace
 
 PageView::PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent)
-    : QAbstractScrollArea(parent), m_layout(firstPageSizeForAll(*document)),
-      m_cache(kCacheBudgetBytes), m_highlightColor(0x33, 0x66, 0xff) {
+    : QAbstractScrollArea(parent), m_layout(firstPageSizeForAll(*document)), m_cache(0),
+      m_highlightColor(0x33, 0x66, 0xff) {
     m_renderer = std::make_unique<PageRenderer>(
         std::move(document),
         [this](RenderKey key, QImage image) {
@@ -40,8 +53,12 @@ PageView::PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent)
                 this, [this, first, sizes = std::move(sizes)] { correctPageSizes(first, sizes); },
                 Qt::QueuedConnection);
         });
+    m_request.setSingleShot(true);
+    connect(&m_request, &QTimer::timeout, this, [this] { requestVisiblePages(); });
+    m_pointer = std::make_unique<PagePointer>(*this);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true);
     relayout();
 }
 
@@ -72,7 +89,7 @@ void PageView::setZoom(ZoomMode mode, double factor) {
         m_fixedZoom = std::clamp(factor, kMinimumZoom, kMaximumZoom);
     }
     relayout();
-    scrollToPage(m_currentPage);
+    scrollToPosition({m_currentPage, 0});
     renderAnew();
     emit zoomChanged();
 }
@@ -85,13 +102,27 @@ void PageView::zoomOut() {
     setZoom(ZoomMode::Fixed, zoom() / kZoomStep);
 }
 
+void PageView::setQuarterTurns(int quarterTurns) {
+    const int turns = normalizedQuarterTurns(quarterTurns);
+    if (turns == m_layout.quarterTurns()) {
+        return;
+    }
+    m_layout.setQuarterTurns(turns);
+    relayout();
+    scrollToPosition({m_currentPage, 0});
+    if (m_selection) {
+        selectSpan(m_selection->page, m_selection->span);
+    }
+    renderAnew();
+    emit quarterTurnsChanged();
+    emit zoomChanged();
+}
+
 void PageView::goToPage(int page) {
     if (page < 0 || page >= pageCount()) {
         return;
     }
-    setCurrentPage(page);
-    scrollToPage(page);
-    renderAnew();
+    goToPosition({page, 0});
 }
 
 void PageView::refresh() {
@@ -102,6 +133,68 @@ void PageView::refresh() {
     renderAnew();
 }
 
+ViewPosition PageView::position() const {
+    if (pageCount() == 0) {
+        return {};
+    }
+    const QRect rect = m_layout.pageRect(m_currentPage);
+    const int top = verticalScrollBar()->value() + PageLayout::kGap - rect.top();
+    return {m_currentPage, std::max(0.0, top / scale())};
+}
+
+void PageView::goToPosition(ViewPosition position) {
+    if (pageCount() == 0) {
+        return;
+    }
+    position.page = std::clamp(position.page, 0, pageCount() - 1);
+    setCurrentPage(position.page);
+    scrollToPosition(position);
+    renderAnew();
+}
+
+ViewState PageView::viewState() const {
+    return {position(), m_zoomMode, m_fixedZoom, quarterTurns()};
+}
+
+void PageView::setViewState(const ViewState& state) {
+    setQuarterTurns(state.quarterTurns);
+    setZoom(state.zoomMode, state.zoom);
+    goToPosition(state.position);
+}
+
+void PageView::jumpTo(ViewPosition target) {
+    m_history.leave(position());
+    goToPosition(target);
+    emit historyChanged();
+}
+
+void PageView::jumpTo(const pdf::PdfDestination& destination) {
+    if (destination.page < 0 || destination.page >= pageCount()) {
+        return;
+    }
+    double top = 0;
+    if (destination.top > 0) {
+        // The height on the page as it is shown, turned or not, in points.
+        const QSizeF size = m_layout.pageSize(destination.page);
+        top = pageToImage(size, 1.0, quarterTurns()).map(QPointF(0, destination.top)).y();
+    }
+    jumpTo(ViewPosition{destination.page, top});
+}
+
+void PageView::goBack() {
+    if (const std::optional<ViewPosition> target = m_history.back(position())) {
+        goToPosition(*target);
+        emit historyChanged();
+    }
+}
+
+void PageView::goForward() {
+    if (const std::optional<ViewPosition> target = m_history.forward(position())) {
+        goToPosition(*target);
+        emit historyChanged();
+    }
+}
+
 void PageView::addHighlight(int page, const std::vector<QRectF>& boxes) {
     std::vector<Highlight>& pageHighlights = m_highlights[page];
     for (const QRectF& box : boxes) {
@@ -110,12 +203,142 @@ void PageView::addHighlight(int page, const std::vector<QRectF>& boxes) {
     viewport()->update();
 }
 
+QTransform PageView::pageToContent(int page) const {
+    const QRect rect = m_layout.pageRect(page);
+    return pageToImage(m_layout.pageSize(page), scale(), quarterTurns()) *
+           QTransform::fromTranslate(rect.left(), rect.top());
+}
+
 QRectF PageView::pageToViewport(int page, const QRectF& box) const {
-    const double pixelsPerPoint = scale();
-    const QRect pageRect = m_layout.pageRect(page);
-    return QRectF(pageRect.left() + box.left() * pixelsPerPoint - horizontalScrollBar()->value(),
-                  pageRect.top() + box.top() * pixelsPerPoint - verticalScrollBar()->value(),
-                  box.width() * pixelsPerPoint, box.height() * pixelsPerPoint);
+    return pageToContent(page).mapRect(box).translated(-horizontalScrollBar()->value(),
+                                                       -verticalScrollBar()->value());
+}
+
+std::optional<PagePoint> PageView::pagePointAt(QPoint viewportPoint) const {
+    const QPoint content =
+        viewportPoint + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const auto [first, last] = m_layout.pagesIn(content.y(), 1);
+    for (int page = first; page <= last; ++page) {
+        if (m_layout.pageRect(page).contains(content)) {
+            return PagePoint{page, pointOnPage(page, viewportPoint)};
+        }
+    }
+    return std::nullopt;
+}
+
+QPointF PageView::pointOnPage(int page, QPoint viewportPoint) const {
+    const QPointF content =
+        viewportPoint + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return pageToContent(page).inverted().map(content);
+}
+
+void PageView::setDocumentText(DocumentText* text) {
+    clearSelection();
+    m_text = text;
+}
+
+void PageView::setFind(DocumentFind* find) {
+    for (const QMetaObject::Connection& connection : m_findConnections) {
+        disconnect(connection);
+    }
+    m_findConnections.clear();
+    m_find = find;
+    if (find) {
+        m_findConnections.push_back(connect(find, &DocumentFind::matchesChanged, viewport(),
+                                            qOverload<>(&QWidget::update)));
+        m_findConnections.push_back(
+            connect(find, &DocumentFind::currentChanged, this, [this] { showCurrentMatch(); }));
+    }
+    viewport()->update();
+}
+
+void PageView::showCurrentMatch() {
+    viewport()->update();
+    if (!m_find || m_find->current() < 0) {
+        return;
+    }
+    const FindMatch& match = m_find->matches()[static_cast<size_t>(m_find->current())];
+    QRectF area;
+    for (const QRectF& box : match.boxes) {
+        area = area.united(pageToContent(match.page).mapRect(box));
+    }
+    const QRect shown(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+                      viewport()->size());
+    if (shown.contains(area.toAlignedRect())) {
+        return;
+    }
+    // Into the middle of the viewport, so the lines around it show too.
+    if (match.page != m_currentPage) {
+        // In the fit-page zoom the page's own size sets the scale.
+        setCurrentPage(match.page);
+        area = QRectF();
+        for (const QRectF& box : match.boxes) {
+            area = area.united(pageToContent(match.page).mapRect(box));
+        }
+    }
+    m_scrollingToPage = true;
+    verticalScrollBar()->setValue(qRound(area.center().y() - viewport()->height() / 2.0));
+    if (area.left() < shown.left() || area.right() > shown.right()) {
+        horizontalScrollBar()->setValue(qRound(area.center().x() - viewport()->width() / 2.0));
+    }
+    m_scrollingToPage = false;
+    renderAnew();
+}
+
+std::optional<pdf::PdfLink> PageView::linkAt(QPoint viewportPoint) const {
+    const std::optional<PagePoint> at = pagePointAt(viewportPoint);
+    if (!at || !m_text) {
+        return std::nullopt;
+    }
+    const DocumentText::Links links = m_text->links(at->page);
+    for (const pdf::PdfLink& link : *links) {
+        if (link.area.contains(at->point)) {
+            return link;
+        }
+    }
+    return std::nullopt;
+}
+
+void PageView::activateLink(const pdf::PdfLink& link) {
+    if (link.isInternal()) {
+        jumpTo(link.destination);
+    } else if (!link.url.isEmpty()) {
+        emit externalLinkActivated(link.url);
+    }
+}
+
+QString PageView::selectedText() const {
+    if (!m_selection || !m_text) {
+        return {};
+    }
+    return spanText(*m_text->words(m_selection->page), m_selection->span);
+}
+
+void PageView::selectSpan(int page, const TextSpan& span) {
+    if (!m_text || page < 0 || page >= pageCount()) {
+        return;
+    }
+    m_selection = Selection{page, span, spanBoxes(*m_text->words(page), span)};
+    viewport()->update();
+    emit selectionChanged();
+}
+
+void PageView::selectAllOnPage() {
+    if (!m_text || pageCount() == 0) {
+        return;
+    }
+    if (const std::optional<TextSpan> all = wholePage(*m_text->words(m_currentPage))) {
+        selectSpan(m_currentPage, *all);
+    }
+}
+
+void PageView::clearSelection() {
+    if (!m_selection) {
+        return;
+    }
+    m_selection.reset();
+    viewport()->update();
+    emit selectionChanged();
 }
 
 void PageView::relayout() {
@@ -129,12 +352,13 @@ void PageView::relayout() {
     horizontalScrollBar()->setPageStep(view.width());
 }
 
-void PageView::scrollToPage(int page) {
-    if (page < 0 || page >= pageCount()) {
+void PageView::scrollToPosition(ViewPosition position) {
+    if (position.page < 0 || position.page >= pageCount()) {
         return;
     }
     m_scrollingToPage = true;
-    verticalScrollBar()->setValue(m_layout.pageRect(page).top() - PageLayout::kGap);
+    verticalScrollBar()->setValue(m_layout.pageRect(position.page).top() - PageLayout::kGap +
+                                  qRound(position.top * scale()));
     m_scrollingToPage = false;
 }
 
@@ -149,28 +373,32 @@ void PageView::setCurrentPage(int page) {
     emit currentPageChanged(page);
 }
 
-void PageView::renderAnew() {
+void PageView::renderAnew(RequestTiming timing) {
     m_highlights.clear();
     m_drawPending = true;
     ++m_renderings;
-    scheduleRequest();
+    scheduleRequest(timing);
     viewport()->update();
     announceIfDrawn();
 }
 
-void PageView::scheduleRequest() {
-    if (m_requestScheduled) {
+void PageView::scheduleRequest(RequestTiming timing) {
+    if (timing == RequestTiming::Now) {
+        m_request.start(0);
         return;
     }
-    m_requestScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_requestScheduled = false;
-        requestVisiblePages();
-    });
+    if (!m_request.isActive()) {
+        m_scrollingSince.start();
+    }
+    if (m_scrollingSince.elapsed() < kLongestScrollWaitMilliseconds) {
+        m_request.start(kScrollPauseMilliseconds);
+    }
 }
 
 void PageView::requestVisiblePages() {
-    const int milli = scaleMilli();
+    if (pageCount() == 0) {
+        return;
+    }
     auto [first, last] = m_layout.pagesIn(verticalScrollBar()->value(), viewport()->height());
     // The current page first, then what is in view, then one page either side for paging.
     std::vector<int> pages{m_currentPage};
@@ -180,13 +408,25 @@ void PageView::requestVisiblePages() {
     pages.push_back(last + 1);
     pages.push_back(first - 1);
     std::vector<RenderKey> wanted;
+    std::vector<int> counted;
+    // Room for what is wanted and one more page, a stand-in of the zoom before.
+    size_t budget = 0;
+    size_t largest = 0;
     for (int page : pages) {
-        const RenderKey key{page, milli};
-        if (page >= 0 && page < pageCount() && !m_cache.contains(key) &&
-            std::find(wanted.begin(), wanted.end(), key) == wanted.end()) {
+        if (page < 0 || page >= pageCount() ||
+            std::find(counted.begin(), counted.end(), page) != counted.end()) {
+            continue;
+        }
+        counted.push_back(page);
+        const size_t bytes = bytesOf(m_layout.pageRect(page));
+        budget += bytes;
+        largest = std::max(largest, bytes);
+        const RenderKey key = keyOf(page);
+        if (!m_cache.contains(key)) {
             wanted.push_back(key);
         }
     }
+    m_cache.setBudget(budget + largest);
     m_renderer->request(std::move(wanted));
 }
 
@@ -195,9 +435,11 @@ void PageView::receive(RenderKey key, QImage image) {
         const QSize size = m_layout.pageRect(key.page).size();
         image = QImage(size, QImage::Format_RGB32);
         image.fill(kUnreadablePage);
+    } else {
+        emit pageRendered(key.page);
     }
     m_cache.insert(key, image);
-    if (key.scaleMilli == scaleMilli()) {
+    if (key == keyOf(key.page)) {
         viewport()->update();
         announceIfDrawn();
     }
@@ -215,7 +457,7 @@ void PageView::correctPageSizes(int first, const std::vector<QSizeF>& sizes) {
     relayout();
     m_scrollingToPage = false;
     if (scaleMilli() != oldScaleMilli) {
-        scrollToPage(m_currentPage);
+        scrollToPosition({m_currentPage, 0});
         renderAnew();
         emit zoomChanged();
         return;
@@ -223,12 +465,15 @@ void PageView::correctPageSizes(int first, const std::vector<QSizeF>& sizes) {
     m_scrollingToPage = true;
     verticalScrollBar()->setValue(m_layout.pageRect(m_currentPage).top() + intoCurrentPage);
     m_scrollingToPage = false;
-    scheduleRequest();
+    if (m_selection) {
+        selectSpan(m_selection->page, m_selection->span);
+    }
+    scheduleRequest(RequestTiming::Now);
     viewport()->update();
 }
 
 void PageView::announceIfDrawn() {
-    if (!m_drawPending || !m_cache.contains({m_currentPage, scaleMilli()})) {
+    if (!m_drawPending || !m_cache.contains(keyOf(m_currentPage))) {
         return;
     }
     m_drawPending = false;
@@ -244,18 +489,24 @@ void PageView::announceIfDrawn() {
     });
 }
 
+void PageView::paintBoxes(QPainter& painter, int page, const std::vector<QRectF>& boxes,
+                          const QColor& color) const {
+    for (const QRectF& box : boxes) {
+        painter.fillRect(pageToViewport(page, box), color);
+    }
+}
+
 void PageView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), kBackground);
     const int top = verticalScrollBar()->value();
     const int left = horizontalScrollBar()->value();
-    const int milli = scaleMilli();
     const auto [first, last] = m_layout.pagesIn(top, viewport()->height());
     for (int page = first; page <= last; ++page) {
         const QRect target = m_layout.pageRect(page).translated(-left, -top);
-        if (std::optional<QImage> image = m_cache.find({page, milli})) {
+        if (std::optional<QImage> image = m_cache.find(keyOf(page))) {
             painter.drawImage(target.topLeft(), *image);
-        } else if (std::optional<QImage> standIn = m_cache.findAnyScale(page)) {
+        } else if (std::optional<QImage> standIn = m_cache.findAnyScale(page, quarterTurns())) {
             painter.drawImage(target, *standIn);
         } else {
             painter.fillRect(target, Qt::white);
@@ -271,12 +522,26 @@ void PageView::paintEvent(QPaintEvent*) {
             painter.fillRect(pageToViewport(page, highlight.box), highlight.color);
         }
     }
+    if (m_find) {
+        for (int page = first; page <= last; ++page) {
+            const auto [begin, end] = m_find->matchesOn(page);
+            for (size_t index = begin; index < end; ++index) {
+                const bool current = static_cast<int>(index) == m_find->current();
+                paintBoxes(painter, page, m_find->matches()[index].boxes,
+                           current ? kCurrentFindMatch : kFindMatch);
+            }
+        }
+    }
+    if (m_selection && m_selection->page >= first && m_selection->page <= last) {
+        paintBoxes(painter, m_selection->page, m_selection->boxes,
+                   palette().color(QPalette::Highlight).lighter(160));
+    }
 }
 
 void PageView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     relayout();
-    scrollToPage(m_currentPage);
+    scrollToPosition({m_currentPage, 0});
     renderAnew();
     // In the fit modes a new size is a new zoom, and the page box shows it.
     if (m_zoomMode != ZoomMode::Fixed) {
@@ -290,11 +555,11 @@ void PageView::scrollContentsBy(int, int) {
             m_layout.mostVisiblePage(verticalScrollBar()->value(), viewport()->height());
         if (page >= 0 && page != m_currentPage) {
             setCurrentPage(page);
-            renderAnew();
+            renderAnew(RequestTiming::WhenScrollingPauses);
             return;
         }
+        scheduleRequest(RequestTiming::WhenScrollingPauses);
     }
-    scheduleRequest();
     viewport()->update();
 }
 
@@ -324,6 +589,10 @@ void PageView::keyPressEvent(QKeyEvent* event) {
     default:
         QAbstractScrollArea::keyPressEvent(event);
     }
+}
+
+void PageView::contextMenuEvent(QContextMenuEvent* event) {
+    emit contextMenuRequested(event->globalPos(), event->pos());
 }
 
 } // namespace falbrix::view

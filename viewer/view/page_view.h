@@ -1,15 +1,22 @@
-// The continuous page view of one document: scrolling, zoom, current page and highlights.
+// The continuous page view of one document: scrolling, zoom, turning, the current page, the
+// plug-ins' highlights, the matches of a find, the selected text and the jumps of links.
 #pragma once
 
+#include "navigation_history.h"
 #include "page_layout.h"
 #include "page_renderer.h"
 #include "render_cache.h"
+#include "text_selection.h"
+#include "view_state.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace falbrix::pdf {
@@ -18,7 +25,15 @@ class PdfDocument;
 
 namespace falbrix::view {
 
-enum class ZoomMode { Fixed, FitPage, FitWidth };
+class DocumentFind;
+class DocumentText;
+class PagePointer;
+
+// A point of a page, in points from its top left as the file lays it out (unturned).
+struct PagePoint {
+    int page = 0;
+    QPointF point;
+};
 
 class PageView : public QAbstractScrollArea {
     Q_OBJECT
@@ -45,8 +60,25 @@ public:
     void setZoom(ZoomMode mode, double factor);
     void zoomIn();
     void zoomOut();
+    // Quarter turns clockwise of every page, 0 to 3.
+    int quarterTurns() const { return m_layout.quarterTurns(); }
+    void setQuarterTurns(int quarterTurns);
     // Renders the current page anew; inside a currentPageDrawn handler it only repaints.
     void refresh();
+
+    // Where the view is, and the way back there; pages beyond the end go to the last one.
+    ViewPosition position() const;
+    void goToPosition(ViewPosition position);
+    ViewState viewState() const;
+    void setViewState(const ViewState& state);
+
+    // A jump (a link, an outline entry, a page typed) that Back returns from.
+    void jumpTo(ViewPosition position);
+    void jumpTo(const pdf::PdfDestination& destination);
+    bool canGoBack() const { return m_history.canGoBack(); }
+    bool canGoForward() const { return m_history.canGoForward(); }
+    void goBack();
+    void goForward();
 
     QColor highlightColor() const { return m_highlightColor; }
     void setHighlightColor(const QColor& color) { m_highlightColor = color; }
@@ -54,41 +86,82 @@ public:
     void addHighlight(int page, const std::vector<QRectF>& boxes);
     // Where a box in points on the page lies in the viewport, in pixels.
     QRectF pageToViewport(int page, const QRectF& box) const;
+    // The page under a point of the viewport, and where on it.
+    std::optional<PagePoint> pagePointAt(QPoint viewportPoint) const;
+    // Where a point of the viewport lies in a page's points, also outside the page.
+    QPointF pointOnPage(int page, QPoint viewportPoint) const;
+
+    // The words and links of the pages, for selecting text and following links; without them
+    // the view only shows pages. Not taken over.
+    void setDocumentText(DocumentText* text);
+    DocumentText* documentText() const { return m_text; }
+    // Draws the find's matches and goes to its current one. Not taken over; nullptr: none.
+    void setFind(DocumentFind* find);
+
+    std::optional<pdf::PdfLink> linkAt(QPoint viewportPoint) const;
+    // Jumps to a link's destination, or asks (externalLinkActivated) for an address outside.
+    void activateLink(const pdf::PdfLink& link);
+
+    bool hasSelection() const { return m_selection.has_value(); }
+    QString selectedText() const;
+    void selectSpan(int page, const TextSpan& span);
+    void selectAllOnPage();
+    void clearSelection();
 
 signals:
     void currentPageChanged(int page);
-    // Once each time the current page has been rendered anew (page change, zoom, resize,
+    // Once each time the current page has been rendered anew (page change, zoom, turn, resize,
     // refresh); highlights added from a handler do not emit it again.
     void currentPageDrawn();
     void zoomChanged();
+    void quarterTurnsChanged();
+    // A page's image came from the renderer (not one it gave up).
+    void pageRendered(int page);
+    void selectionChanged();
+    void historyChanged();
+    void externalLinkActivated(const QString& url);
+    void contextMenuRequested(QPoint globalPoint, QPoint viewportPoint);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     struct Highlight {
         QRectF box;
         QColor color;
     };
+    struct Selection {
+        int page;
+        TextSpan span;
+        std::vector<QRectF> boxes;
+    };
+    enum class RequestTiming { Now, WhenScrollingPauses };
 
     double scale() const;
     int scaleMilli() const { return static_cast<int>(scale() * 1000.0 + 0.5); }
+    RenderKey keyOf(int page) const { return {page, scaleMilli(), quarterTurns()}; }
+    QTransform pageToContent(int page) const;
     void relayout();
-    void scrollToPage(int page);
+    void scrollToPosition(ViewPosition position);
     void setCurrentPage(int page);
-    void renderAnew();
-    // Asks the renderer once the event loop runs, so that one change of view asks once and a
-    // page gone to right after opening is the first one rendered.
-    void scheduleRequest();
+    void renderAnew(RequestTiming timing = RequestTiming::Now);
+    // Asks the renderer from the event loop, so that one change of view asks once and a page
+    // gone to right after opening is the first one rendered; while the user scrolls it waits
+    // for a pause, so that pages only scrolled past are not rendered.
+    void scheduleRequest(RequestTiming timing);
     void requestVisiblePages();
     void receive(RenderKey key, QImage image);
     // Keeps the current page where it is in the viewport; a fit zoom that changes with the
     // sizes renders anew, as after a resize.
     void correctPageSizes(int first, const std::vector<QSizeF>& sizes);
     void announceIfDrawn();
+    void showCurrentMatch();
+    void paintBoxes(QPainter& painter, int page, const std::vector<QRectF>& boxes,
+                    const QColor& color) const;
 
     PageLayout m_layout;
     RenderCache m_cache;
@@ -101,9 +174,16 @@ private:
     unsigned m_renderings = 0;
     bool m_insidePageDrawn = false;
     bool m_scrollingToPage = false;
-    bool m_requestScheduled = false;
+    QTimer m_request;
+    QElapsedTimer m_scrollingSince;
     QColor m_highlightColor;
     std::map<int, std::vector<Highlight>> m_highlights;
+    DocumentText* m_text = nullptr;
+    DocumentFind* m_find = nullptr;
+    std::vector<QMetaObject::Connection> m_findConnections;
+    std::optional<Selection> m_selection;
+    NavigationHistory m_history;
+    std::unique_ptr<PagePointer> m_pointer;
 };
 
 } // namespace falbrix::view

@@ -19,9 +19,10 @@ bool RenderCache::contains(const RenderKey& key) const {
                        [&](const Entry& entry) { return entry.key == key; });
 }
 
-std::optional<QImage> RenderCache::findAnyScale(int page) const {
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [&](const Entry& entry) { return entry.key.page == page; });
+std::optional<QImage> RenderCache::findAnyScale(int page, int quarterTurns) const {
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& entry) {
+        return entry.key.page == page && entry.key.quarterTurns == quarterTurns;
+    });
     if (found == m_entries.end()) {
         return std::nullopt;
     }
@@ -37,6 +38,15 @@ void RenderCache::insert(const RenderKey& key, const QImage& image) {
     }
     m_entries.push_front({key, image});
     m_usedBytes += static_cast<size_t>(image.sizeInBytes());
+    dropBeyondBudget();
+}
+
+void RenderCache::setBudget(size_t bytes) {
+    m_budgetBytes = bytes;
+    dropBeyondBudget();
+}
+
+void RenderCache::dropBeyondBudget() {
     while (m_usedBytes > m_budgetBytes && m_entries.size() > 1) {
         m_usedBytes -= static_cast<size_t>(m_entries.back().image.sizeInBytes());
         m_entries.pop_back();

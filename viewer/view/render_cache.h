@@ -9,12 +9,15 @@
 
 namespace falbrix::view {
 
-// A page at a scale; the scale is kept in thousandths so that equal zooms compare equal.
+// A page at a scale, turned clockwise by quarters; the scale is kept in thousandths so that
+// equal zooms compare equal.
 struct RenderKey {
     int page = 0;
     int scaleMilli = 0;
+    int quarterTurns = 0;
     bool operator==(const RenderKey& other) const {
-        return page == other.page && scaleMilli == other.scaleMilli;
+        return page == other.page && scaleMilli == other.scaleMilli &&
+               quarterTurns == other.quarterTurns;
     }
 };
 
@@ -25,13 +28,19 @@ public:
     // Marks the image as just used.
     std::optional<QImage> find(const RenderKey& key);
     bool contains(const RenderKey& key) const;
-    // Any image of the page, at whatever scale: a stand-in while the right one renders.
-    std::optional<QImage> findAnyScale(int page) const;
+    // Any image of the page so turned, at whatever scale: a stand-in while the right one
+    // renders.
+    std::optional<QImage> findAnyScale(int page, int quarterTurns) const;
     // Drops the least recently used images beyond the budget; the newest always stays.
     void insert(const RenderKey& key, const QImage& image);
     size_t usedBytes() const { return m_usedBytes; }
+    size_t budgetBytes() const { return m_budgetBytes; }
+    // A smaller budget drops the least recently used images at once.
+    void setBudget(size_t bytes);
 
 private:
+    void dropBeyondBudget();
+
     struct Entry {
         RenderKey key;
         QImage image;

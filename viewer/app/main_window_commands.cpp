@@ -1,0 +1,394 @@
+// The main window's menus and what their commands do.
+#include "document_printer.h"
+#include "document_window.h"
+#include "find_bar.h"
+#include "main_window.h"
+#include "outline_sidebar.h"
+#include "qt_codepage.h"
+#include "view/page_view.h"
+#include "view/presentation_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QUrl>
+
+namespace falbrix::app {
+
+namespace {
+
+// Addresses the desktop opens in a browser or mail program; anything else (a local file, a
+// script) is not handed on from a document.
+bool isWebAddress(const QUrl& url) {
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("ftp"), QStringLiteral("mailto")};
+    return url.isValid() && schemes.contains(url.scheme().toLower());
+}
+
+} // namespace
+
+QMenu* MainWindow::addNamedMenu(const QString& title, const QString& name) {
+    QMenu* added = menuBar()->addMenu(title);
+    added->setObjectName(name);
+    return added;
+}
+
+void MainWindow::buildMenus() {
+    buildFileMenu();
+    buildEditMenu();
+    buildViewMenu();
+    buildGoMenu();
+
+    m_windowMenu = addNamedMenu(tr("&Window"), QStringLiteral("Window"));
+    fillWindowMenu();
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { fillWindowMenu(); });
+
+    QMenu* help = addNamedMenu(tr("&Help"), QStringLiteral("Help"));
+    m_aboutExtensions = help->addMenu(tr("About &Extensions"));
+    m_aboutExtensions->setObjectName(QStringLiteral(FALBRIX_ABOUT_EXTENSIONS_MENU));
+    fillAboutExtensions();
+    help->addAction(tr("&About falbrix-viewer"), this, [this] {
+        QMessageBox::about(this, tr("About falbrix-viewer"),
+                           tr("falbrix-viewer: a PDF viewer that hosts navigator plug-ins."));
+    });
+
+    // The commands stay at hand in full screen, where the menu bar is hidden.
+    for (QAction* menu : menuBar()->actions()) {
+        addActions(menu->menu()->actions());
+    }
+}
+
+void MainWindow::buildFileMenu() {
+    QMenu* file = addNamedMenu(tr("&File"), QStringLiteral("File"));
+    file->addAction(tr("&Open..."), QKeySequence::Open, this, [this] { showOpenDialog(); });
+    m_recentMenu = file->addMenu(tr("Open &Recent"));
+    m_recentMenu->setObjectName(QStringLiteral("RecentFiles"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { fillRecentFiles(); });
+    fillRecentFiles();
+    file->addSeparator();
+    m_pageMenuActions.push_back(
+        file->addAction(tr("&Print..."), QKeySequence::Print, this, [this] { print(); }));
+    m_pageMenuActions.push_back(nullptr);
+    file->addSeparator();
+    file->addAction(tr("&Close"), QKeySequence::Close, this,
+                    [this] { m_host->closeWindow(currentDocument()); });
+    file->addSeparator();
+    file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+}
+
+void MainWindow::buildEditMenu() {
+    QMenu* edit = addNamedMenu(tr("&Edit"), QStringLiteral("Edit"));
+    m_copy = edit->addAction(tr("&Copy"), QKeySequence::Copy, this, [this] {
+        if (view::PageView* pageView = currentPageView(); pageView && pageView->hasSelection()) {
+            QGuiApplication::clipboard()->setText(pageView->selectedText());
+        }
+    });
+    QAction* selectAll =
+        edit->addAction(tr("Select &All on the Page"), QKeySequence::SelectAll, this, [this] {
+            withCurrentView([](view::PageView& v) { v.selectAllOnPage(); });
+        });
+    edit->addSeparator();
+    QAction* find =
+        edit->addAction(tr("&Find..."), QKeySequence::Find, this, [this] { m_findBar->open(); });
+    m_pageMenuActions.insert(m_pageMenuActions.end(), {m_copy, selectAll, find, nullptr});
+    edit->addAction(tr("Find &Next"), QKeySequence(Qt::Key_F3), this,
+                    [this] { m_findBar->findNext(); });
+    edit->addAction(tr("Find &Previous"), QKeySequence(Qt::SHIFT | Qt::Key_F3), this,
+                    [this] { m_findBar->findPrevious(); });
+}
+
+void MainWindow::buildViewMenu() {
+    QMenu* viewMenu = addNamedMenu(tr("&View"), QStringLiteral("View"));
+    viewMenu->addAction(tr("Zoom &In"), QKeySequence::ZoomIn, this,
+                        [this] { withCurrentView([](view::PageView& v) { v.zoomIn(); }); });
+    viewMenu->addAction(tr("Zoom &Out"), QKeySequence::ZoomOut, this,
+                        [this] { withCurrentView([](view::PageView& v) { v.zoomOut(); }); });
+    viewMenu->addAction(tr("&Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] {
+        withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::Fixed, 1.0); });
+    });
+    viewMenu->addAction(tr("Fit &Width"), QKeySequence(Qt::CTRL | Qt::Key_2), this, [this] {
+        withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::FitWidth, 1.0); });
+    });
+    viewMenu->addAction(tr("Fit &Page"), QKeySequence(Qt::CTRL | Qt::Key_1), this, [this] {
+        withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::FitPage, 1.0); });
+    });
+    viewMenu->addSeparator();
+    viewMenu->addAction(tr("Rotate &Left"), QKeySequence(Qt::CTRL | Qt::Key_Left), this, [this] {
+        withCurrentView([](view::PageView& v) { v.setQuarterTurns(v.quarterTurns() + 3); });
+    });
+    viewMenu->addAction(tr("Rotate &Right"), QKeySequence(Qt::CTRL | Qt::Key_Right), this, [this] {
+        withCurrentView([](view::PageView& v) { v.setQuarterTurns(v.quarterTurns() + 1); });
+    });
+    for (QAction* action : viewMenu->actions()) {
+        m_pageMenuActions.push_back(action->isSeparator() ? nullptr : action);
+    }
+    m_pageMenuActions.push_back(nullptr);
+    viewMenu->addSeparator();
+    QAction* outline = m_outline->toggleViewAction();
+    outline->setText(tr("&Outline"));
+    outline->setShortcut(QKeySequence(Qt::Key_F9));
+    viewMenu->addAction(outline);
+    m_fullScreen = viewMenu->addAction(tr("F&ull Screen"), QKeySequence(Qt::Key_F11), this,
+                                       [this](bool on) { setFullScreen(on); });
+    m_fullScreen->setCheckable(true);
+    viewMenu->addAction(tr("Pr&esentation"), QKeySequence(Qt::Key_F5), this,
+                        [this] { startPresentation(); });
+}
+
+void MainWindow::buildGoMenu() {
+    QMenu* go = addNamedMenu(tr("&Go"), QStringLiteral("Go"));
+    go->addAction(tr("&Next Page"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, [this] {
+        withCurrentView([](view::PageView& v) { v.goToPage(v.currentPage() + 1); });
+    });
+    go->addAction(tr("&Previous Page"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), this, [this] {
+        withCurrentView([](view::PageView& v) { v.goToPage(v.currentPage() - 1); });
+    });
+    go->addAction(tr("&First Page"), QKeySequence(Qt::CTRL | Qt::Key_Home), this,
+                  [this] { withCurrentView([](view::PageView& v) { v.goToPage(0); }); });
+    go->addAction(tr("&Last Page"), QKeySequence(Qt::CTRL | Qt::Key_End), this, [this] {
+        withCurrentView([](view::PageView& v) { v.goToPage(v.pageCount() - 1); });
+    });
+    go->addAction(tr("&Go to Page..."), QKeySequence(Qt::CTRL | Qt::Key_G), this, [this] {
+        m_pageBox->setFocus();
+        m_pageBox->selectAll();
+    });
+    go->addSeparator();
+    m_back = go->addAction(tr("&Back"), QKeySequence(Qt::ALT | Qt::Key_Left), this,
+                           [this] { withCurrentView([](view::PageView& v) { v.goBack(); }); });
+    m_forward = go->addAction(tr("For&ward"), QKeySequence(Qt::ALT | Qt::Key_Right), this, [this] {
+        withCurrentView([](view::PageView& v) { v.goForward(); });
+    });
+    m_pageMenuActions.insert(m_pageMenuActions.end(), {m_back, m_forward});
+}
+
+void MainWindow::updateCommands() {
+    view::PageView* pageView = currentPageView();
+    m_copy->setEnabled(pageView && pageView->hasSelection());
+    m_back->setEnabled(pageView && pageView->canGoBack());
+    m_forward->setEnabled(pageView && pageView->canGoForward());
+}
+
+void MainWindow::fillRecentFiles() {
+    m_recentMenu->clear();
+    const QStringList files = m_recent.files();
+    for (int index = 0; index < files.size(); ++index) {
+        const QString& path = files[index];
+        QAction* entry =
+            m_recentMenu->addAction(tr("&%1 %2").arg(index + 1).arg(QFileInfo(path).fileName()),
+                                    this, [this, path] { openFiles({path}); });
+        entry->setToolTip(path);
+        entry->setStatusTip(path);
+    }
+    if (!files.isEmpty()) {
+        m_recentMenu->addSeparator();
+    }
+    QAction* clear = m_recentMenu->addAction(tr("&Clear the List"), this, [this] {
+        m_recent.clear();
+        fillRecentFiles();
+    });
+    clear->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::fillWindowMenu() {
+    m_windowMenu->clear();
+    m_windowMenu->addAction(tr("&Next Tab"), QKeySequence::NextChild, this, [this] {
+        if (m_tabs->count() > 0) {
+            m_tabs->setCurrentIndex((m_tabs->currentIndex() + 1) % m_tabs->count());
+        }
+    });
+    m_windowMenu->addSeparator();
+    for (int index = 0; index < m_tabs->count(); ++index) {
+        m_windowMenu->addAction(m_tabs->tabText(index), this,
+                                [this, index] { m_tabs->setCurrentIndex(index); });
+    }
+    const std::vector<QWidget*> modeless = m_host->modelessWindows();
+    if (!modeless.empty()) {
+        m_windowMenu->addSeparator();
+    }
+    for (QWidget* window : modeless) {
+        QPointer<QWidget> guarded(window);
+        m_windowMenu->addAction(window->windowTitle(), this, [guarded] {
+            if (guarded) {
+                guarded->show();
+                guarded->raise();
+                guarded->activateWindow();
+            }
+        });
+    }
+}
+
+void MainWindow::fillAboutExtensions() {
+    m_aboutExtensions->clear();
+    for (const host::Extension& module : m_host->extensions()) {
+        if (!module.loaded) {
+            continue;
+        }
+        const QString name =
+            module.name.empty() ? QFileInfo(module.path).fileName() : cp1252ToQString(module.name);
+        m_aboutExtensions->addAction(name, this, [this, name, path = module.path] {
+            QMessageBox::information(this, tr("About %1").arg(name),
+                                     tr("%1\nloaded from %2").arg(name, path));
+        });
+    }
+    m_aboutExtensions->menuAction()->setEnabled(!m_aboutExtensions->isEmpty());
+}
+
+void MainWindow::showOpenDialog() {
+    // From the folder of the document shown, else the folder last opened from.
+    const DocumentWindow* current = currentDocument();
+    const QStringList recent = m_recent.files();
+    const QString folder = current             ? QFileInfo(current->path()).absolutePath()
+                           : !recent.isEmpty() ? QFileInfo(recent.front()).absolutePath()
+                                               : QString();
+    auto* dialog =
+        new QFileDialog(this, tr("Open PDF files"), folder, tr("PDF files (*.pdf);;All files (*)"));
+    dialog->setObjectName(QStringLiteral("OpenDialog"));
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::filesSelected, this,
+            [this](const QStringList& files) { openFiles(files); });
+    dialog->open();
+}
+
+void MainWindow::print() {
+    DocumentWindow* current = currentDocument();
+    if (!current) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(current->title());
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, current->pageCount());
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCurrentPage | QAbstractPrintDialog::PrintToFile |
+                      QAbstractPrintDialog::PrintCollateCopies |
+                      QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    // A document of its own, so that printing leaves the page view's renderer alone.
+    const std::unique_ptr<pdf::PdfDocument> document = pdf::PdfDocument::open(current->path());
+    if (!document) {
+        statusBar()->showMessage(
+            tr("Cannot print: %1 cannot be read any more").arg(current->path()));
+        return;
+    }
+    QProgressDialog progress(tr("Printing %1...").arg(current->title()), tr("Cancel"), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const bool printed = printDocument(*document, printer, current->pageView()->currentPage(),
+                                       [&](int done, int total) {
+                                           progress.setMaximum(total);
+                                           progress.setValue(done);
+                                           return !progress.wasCanceled();
+                                       });
+    statusBar()->showMessage(printed ? tr("Printed %1").arg(current->title())
+                                     : tr("Printing %1 did not finish").arg(current->title()),
+                             10000);
+}
+
+void MainWindow::setFullScreen(bool on) {
+    if (on == isFullScreen()) {
+        m_fullScreen->setChecked(on);
+        return;
+    }
+    // Only the pages are left, as far as the screen reaches; F11 or Esc brings the rest back.
+    menuBar()->setVisible(!on);
+    statusBar()->setVisible(!on);
+    for (QToolBar* bar : findChildren<QToolBar*>()) {
+        bar->setVisible(!on);
+    }
+    m_tabs->tabBar()->setVisible(!on);
+    m_fullScreen->setChecked(on);
+    if (on) {
+        showFullScreen();
+    } else {
+        showNormal();
+    }
+}
+
+void MainWindow::startPresentation() {
+    DocumentWindow* current = currentDocument();
+    if (!current || m_presentation) {
+        return;
+    }
+    view::PageView* pageView = current->pageView();
+    m_presentation = view::PresentationView::open(current->path(), pageView->currentPage(),
+                                                  pageView->quarterTurns());
+    if (!m_presentation) {
+        statusBar()->showMessage(
+            tr("Cannot present: %1 cannot be read any more").arg(current->path()));
+        return;
+    }
+    QPointer<DocumentWindow> shown(current);
+    connect(m_presentation, &view::PresentationView::finished, this, [shown](int page) {
+        if (shown) {
+            shown->pageView()->goToPage(page);
+        }
+    });
+    m_presentation->showFullScreen();
+}
+
+void MainWindow::showPageMenu(QPoint globalPoint, QPoint viewportPoint) {
+    view::PageView* pageView = currentPageView();
+    if (!pageView) {
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PageMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (const std::optional<pdf::PdfLink> link = pageView->linkAt(viewportPoint)) {
+        menu->addAction(tr("&Follow the Link"), this,
+                        [pageView, followed = *link] { pageView->activateLink(followed); });
+        if (!link->isInternal()) {
+            menu->addAction(tr("Copy the Link's &Address"), this,
+                            [url = link->url] { QGuiApplication::clipboard()->setText(url); });
+        }
+        menu->addSeparator();
+    }
+    for (QAction* action : m_pageMenuActions) {
+        if (action) {
+            menu->addAction(action);
+        } else {
+            menu->addSeparator();
+        }
+    }
+    menu->popup(globalPoint);
+}
+
+void MainWindow::openExternalLink(const QString& address) {
+    const QUrl url(address);
+    if (!isWebAddress(url)) {
+        statusBar()->showMessage(
+            tr("The link leads to %1, which the viewer does not open.").arg(address), 10000);
+        return;
+    }
+    // Not modal: the answer opens the address or not.
+    auto* box =
+        new QMessageBox(QMessageBox::Question, tr("Open a link"),
+                        tr("Open this address outside the viewer?"), QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("LinkConfirmation"));
+    box->setInformativeText(url.toDisplayString());
+    QPushButton* open = box->addButton(tr("&Open"), QMessageBox::AcceptRole);
+    open->setObjectName(QStringLiteral("OpenLink"));
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(open, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(url); });
+    box->open();
+}
+
+} // namespace falbrix::app

@@ -1,0 +1,109 @@
+#include "outline_sidebar.h"
+
+#include "document_window.h"
+#include "view/document_text.h"
+#include "view/page_view.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace falbrix::app {
+
+OutlineSidebar::OutlineSidebar(QWidget* parent)
+    : QDockWidget(tr("Outline"), parent), m_tree(new QTreeWidget(this)) {
+    setObjectName(QStringLiteral("OutlineSidebar"));
+    m_tree->setObjectName(QStringLiteral("OutlineTree"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setUniformRowHeights(true);
+    m_tree->header()->setStretchLastSection(true);
+    setWidget(m_tree);
+    connect(m_tree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { choose(item); });
+    connect(m_tree, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { choose(item); });
+    connect(this, &QDockWidget::visibilityChanged, this, [this] { fillIfShown(); });
+}
+
+void OutlineSidebar::setDocument(DocumentWindow* document) {
+    if (document == m_document) {
+        return;
+    }
+    disconnect(m_pageConnection);
+    m_document = document;
+    if (document) {
+        m_pageConnection = connect(document->pageView(), &view::PageView::currentPageChanged, this,
+                                   [this](int page) { followPage(page); });
+    }
+    fillIfShown();
+}
+
+void OutlineSidebar::fillIfShown() {
+    if (!isVisible() || m_filledFor == m_document) {
+        return;
+    }
+    m_tree->clear();
+    m_entries.clear();
+    m_filledFor = m_document;
+    if (!m_document) {
+        return;
+    }
+    addEntries(m_document->text().outline(), nullptr);
+    if (m_entries.empty()) {
+        auto* none = new QTreeWidgetItem(m_tree, {tr("This document has no outline.")});
+        none->setFlags(Qt::NoItemFlags);
+    }
+    followPage(m_document->pageView()->currentPage());
+}
+
+void OutlineSidebar::addEntries(const std::vector<pdf::PdfOutlineEntry>& entries,
+                                QTreeWidgetItem* parent) {
+    for (const pdf::PdfOutlineEntry& entry : entries) {
+        auto* item = parent ? new QTreeWidgetItem(parent, {entry.title})
+                            : new QTreeWidgetItem(m_tree, {entry.title});
+        item->setToolTip(0, entry.title);
+        m_entries.emplace_back(item, entry.destination);
+        addEntries(entry.children, item);
+    }
+}
+
+void OutlineSidebar::followPage(int page) {
+    if (m_filledFor != m_document || !m_document) {
+        return;
+    }
+    // The entry of the latest page not after this one; of several there, the last in the
+    // outline, the most particular. The selected one stays when it is one of them.
+    QTreeWidgetItem* best = nullptr;
+    int bestPage = -1;
+    QTreeWidgetItem* selected = m_tree->currentItem();
+    for (const auto& [item, destination] : m_entries) {
+        if (destination.page >= 0 && destination.page <= page && destination.page >= bestPage) {
+            bestPage = destination.page;
+            best = item;
+        }
+    }
+    for (const auto& [item, destination] : m_entries) {
+        if (item == selected && destination.page == bestPage) {
+            best = selected;
+        }
+    }
+    if (!best) {
+        m_tree->clearSelection();
+        m_tree->setCurrentItem(nullptr);
+        return;
+    }
+    if (best != selected) {
+        m_tree->setCurrentItem(best);
+    }
+    m_tree->scrollToItem(best);
+}
+
+void OutlineSidebar::choose(QTreeWidgetItem* item) {
+    for (const auto& [entry, destination] : m_entries) {
+        if (entry == item && destination.page >= 0) {
+            emit destinationChosen(destination);
+            return;
+        }
+    }
+}
+
+} // namespace falbrix::app

@@ -1,0 +1,47 @@
+// The document's outline beside its pages: an entry clicked goes to its place, and the entry of
+// the page shown is selected as the reader moves on. The outline is read only while shown.
+#pragma once
+
+#include "pdf/pdf_document.h"
+
+#include <QDockWidget>
+#include <QPointer>
+
+#include <vector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace falbrix::app {
+
+class DocumentWindow;
+
+class OutlineSidebar : public QDockWidget {
+    Q_OBJECT
+public:
+    explicit OutlineSidebar(QWidget* parent = nullptr);
+
+    // The document whose outline is shown (nullptr: none).
+    void setDocument(DocumentWindow* document);
+    QTreeWidget* tree() const { return m_tree; }
+
+signals:
+    // The user chose an entry that goes somewhere in the document.
+    void destinationChosen(const pdf::PdfDestination& destination);
+
+private:
+    void fillIfShown();
+    void addEntries(const std::vector<pdf::PdfOutlineEntry>& entries, QTreeWidgetItem* parent);
+    void followPage(int page);
+    void choose(QTreeWidgetItem* item);
+
+    QTreeWidget* m_tree;
+    QPointer<DocumentWindow> m_document;
+    // Filled for this document; empty until the sidebar is first shown with it.
+    QPointer<DocumentWindow> m_filledFor;
+    QMetaObject::Connection m_pageConnection;
+    // Each item with its destination, in the outline's order.
+    std::vector<std::pair<QTreeWidgetItem*, pdf::PdfDestination>> m_entries;
+};
+
+} // namespace falbrix::app

@@ -1,0 +1,187 @@
+#include "presentation_view.h"
+
+#include "page_geometry.h"
+#include "pdf/pdf_document.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace falbrix::view {
+
+PresentationView* PresentationView::open(const QString& path, int page, int quarterTurns) {
+    std::unique_ptr<pdf::PdfDocument> document = pdf::PdfDocument::open(path);
+    if (!document || document->pageCount() == 0) {
+        return nullptr;
+    }
+    return new PresentationView(std::move(document), page, quarterTurns);
+}
+
+PresentationView::PresentationView(std::unique_ptr<pdf::PdfDocument> document, int page,
+                                   int quarterTurns)
+    : QWidget(nullptr), m_sizes(static_cast<size_t>(document->pageCount()), document->pageSize(0)),
+      m_page(std::clamp(page, 0, document->pageCount() - 1)),
+      m_quarterTurns(normalizedQuarterTurns(quarterTurns)), m_cache(0) {
+    setObjectName(QStringLiteral("Presentation"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr("Presentation"));
+    setCursor(Qt::BlankCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    m_renderer = std::make_unique<PageRenderer>(
+        std::move(document),
+        [this](RenderKey key, QImage image) {
+            QMetaObject::invokeMethod(
+                this, [this, key, image = std::move(image)] { receive(key, image); },
+                Qt::QueuedConnection);
+        },
+        [this](int first, std::vector<QSizeF> sizes) {
+            QMetaObject::invokeMethod(
+                this, [this, first, sizes = std::move(sizes)] { correctSizes(first, sizes); },
+                Qt::QueuedConnection);
+        });
+}
+
+PresentationView::~PresentationView() {
+    // Stop the thread before the object it delivers to goes away.
+    m_renderer.reset();
+}
+
+void PresentationView::goToPage(int page) {
+    page = std::clamp(page, 0, pageCount() - 1);
+    if (page == m_page) {
+        return;
+    }
+    m_page = page;
+    request();
+    update();
+}
+
+RenderKey PresentationView::keyOf(int page) const {
+    const QSizeF shown = turnedSize(m_sizes[static_cast<size_t>(page)], m_quarterTurns);
+    const double fit = std::min(width() / shown.width(), height() / shown.height());
+    return {page, std::max(1, static_cast<int>(fit * 1000.0)), m_quarterTurns};
+}
+
+void PresentationView::request() {
+    std::vector<RenderKey> wanted;
+    size_t budget = 0;
+    for (int page : {m_page, m_page + 1, m_page - 1}) {
+        if (page < 0 || page >= pageCount()) {
+            continue;
+        }
+        const RenderKey key = keyOf(page);
+        budget += static_cast<size_t>(width()) * static_cast<size_t>(height()) * 4u;
+        if (!m_cache.contains(key)) {
+            wanted.push_back(key);
+        }
+    }
+    m_cache.setBudget(budget);
+    m_renderer->request(std::move(wanted));
+}
+
+void PresentationView::receive(RenderKey key, QImage image) {
+    if (image.isNull()) {
+        return;
+    }
+    m_cache.insert(key, image);
+    if (key == keyOf(m_page)) {
+        update();
+        emit pageShown(m_page);
+    }
+}
+
+void PresentationView::correctSizes(int first, const std::vector<QSizeF>& sizes) {
+    const RenderKey before = keyOf(m_page);
+    for (size_t index = 0; index < sizes.size(); ++index) {
+        const size_t page = static_cast<size_t>(first) + index;
+        if (page < m_sizes.size()) {
+            m_sizes[page] = sizes[index];
+        }
+    }
+    if (!(keyOf(m_page) == before)) {
+        request();
+        update();
+    }
+}
+
+void PresentationView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    std::optional<QImage> image = m_cache.find(keyOf(m_page));
+    if (!image) {
+        image = m_cache.findAnyScale(m_page, m_quarterTurns);
+    }
+    if (!image) {
+        return;
+    }
+    const QSizeF shown = turnedSize(m_sizes[static_cast<size_t>(m_page)], m_quarterTurns);
+    const double fit = std::min(width() / shown.width(), height() / shown.height());
+    const QSizeF size = shown * fit;
+    const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),
+                        size);
+    painter.drawImage(target, *image);
+}
+
+void PresentationView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    request();
+}
+
+void PresentationView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_N:
+        goToPage(m_page + 1);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+    case Qt::Key_Backspace:
+    case Qt::Key_P:
+        goToPage(m_page - 1);
+        break;
+    case Qt::Key_Home:
+        goToPage(0);
+        break;
+    case Qt::Key_End:
+        goToPage(pageCount() - 1);
+        break;
+    case Qt::Key_Escape:
+    case Qt::Key_F5:
+        close();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void PresentationView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        goToPage(m_page + 1);
+    } else if (event->button() == Qt::RightButton) {
+        goToPage(m_page - 1);
+    }
+}
+
+void PresentationView::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta != 0) {
+        goToPage(m_page + (delta < 0 ? 1 : -1));
+    }
+}
+
+void PresentationView::closeEvent(QCloseEvent* event) {
+    emit finished(m_page);
+    QWidget::closeEvent(event);
+}
+
+} // namespace falbrix::view
