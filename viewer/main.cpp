@@ -13,8 +13,8 @@ namespace {
 // --help, --version and --plugins print and end; they need no display, so they get none.
 bool onlyPrints(int argc, char** argv) {
     for (int index = 1; index < argc; ++index) {
-        for (const char* option : {"-h", "--help", "--help-all", "-?", "-v", "--version",
-                                   "--plugins"}) {
+        for (const char* option :
+             {"-h", "--help", "--help-all", "-?", "-v", "--version", "--plugins"}) {
             if (std::strcmp(argv[index], option) == 0) {
                 return true;
             }

@@ -1,11 +1,17 @@
-// The main window's page box follows the zoom a fit mode takes when the window is resized.
+// The main window: its page box, title, empty state and failures, reopening documents where
+// they were left, full screen and presentation.
 #include "app/document_window.h"
 #include "app/main_window.h"
 #include "view/page_layout.h"
-#include "viewer_test_support.h"
+#include "view/presentation_view.h"
+#include "viewer_window_fixture.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QToolBar>
 
 #include <algorithm>
@@ -65,6 +71,158 @@ TEST(MainWindow, PageBoxShowsTheFitZoomAfterAResize) {
         std::sort(zooms.begin(), zooms.end());
         EXPECT_EQ(std::unique(zooms.begin(), zooms.end()), zooms.end()) << static_cast<int>(mode);
     }
+}
+
+} // namespace
+} // namespace falbrix
+
+namespace falbrix {
+namespace {
+
+class ViewerWindow : public testing::ViewerWindowTest {
+protected:
+    template <class Widget> Widget* shown(const QString& name) const {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == name && widget->isVisible()) {
+                return qobject_cast<Widget*>(widget);
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ViewerWindow, TitleNamesTheDocumentAndAnEmptyViewerSaysHowToOpenOne) {
+    const auto* hint = m_window->findChild<QLabel*>(QStringLiteral("EmptyHint"));
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("File \u25b8 Open")));
+    EXPECT_EQ(m_window->windowTitle().toStdString(), "falbrix-viewer");
+    open(testing::fixturePdf("titled.pdf"));
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_EQ(m_window->windowTitle().toStdString(), "titled.pdf \xE2\x80\x93 falbrix-viewer");
+    open(testing::fixturePdf("second.pdf"));
+    EXPECT_EQ(m_window->windowTitle().toStdString(), "second.pdf \xE2\x80\x93 falbrix-viewer");
+    keyClick(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(m_window->windowTitle().toStdString(), "titled.pdf \xE2\x80\x93 falbrix-viewer");
+    keyClick(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(m_window->windowTitle().toStdString(), "falbrix-viewer");
+    EXPECT_TRUE(hint->isVisible());
+}
+
+TEST_F(ViewerWindow, EveryFileThatDoesNotOpenIsReportedWithItsReason) {
+    const QString good = testing::fixturePdf("good.pdf");
+    const QString missing = QStringLiteral(TEST_OUTPUT_DIR "/no_such_file.pdf");
+    const QString folder = QStringLiteral(TEST_OUTPUT_DIR);
+    m_window->openFiles({missing, good, folder});
+    EXPECT_EQ(m_window->documentCount(), 1);
+    auto* box = shown<QMessageBox>(QStringLiteral("OpenFailures"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->informativeText(), missing + QStringLiteral(": no such file\n") + folder +
+                                          QStringLiteral(": not a regular file"));
+    EXPECT_EQ(statusText(), QStringLiteral("Cannot open 2 files"));
+    box->close();
+}
+
+TEST_F(ViewerWindow, OpenDialogStartsInTheFolderOfTheDocumentShown) {
+    QTemporaryDir elsewhere;
+    const QString inFolder = elsewhere.filePath(QStringLiteral("in_folder.pdf"));
+    ASSERT_TRUE(testing::writePdf(inFolder.toStdString(), testing::knownPages()));
+    open(inFolder);
+    keyClick(Qt::Key_O, Qt::ControlModifier);
+    auto* dialog = m_window->findChild<QFileDialog*>(QStringLiteral("OpenDialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(),
+              QFileInfo(elsewhere.path()).canonicalFilePath());
+    dialog->reject();
+}
+
+TEST_F(ViewerWindow, APageBeyondTheEndSaysSoAndShowsTheLast) {
+    open(testing::fixturePdf("three_pages.pdf"));
+    auto* box = m_window->findChild<QLineEdit*>(QStringLiteral("PageBox"));
+    ASSERT_TRUE(box);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("99"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(pageView()->currentPage(), 2);
+    EXPECT_EQ(box->text(), QStringLiteral("3"));
+    EXPECT_EQ(statusText().toStdString(), "Page 99 is beyond the end: this document has 3 pages.");
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("2"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(pageView()->currentPage(), 1);
+}
+
+TEST_F(ViewerWindow, ADocumentReopensWhereItWasLeftAfterARestart) {
+    const QString path = testing::fixturePdf("reopened.pdf");
+    open(path);
+    pageView()->setFocus();
+    keyClick(Qt::Key_PageDown);
+    keyClick(Qt::Key_Right, Qt::ControlModifier); // a quarter turn
+    keyClick(Qt::Key_Plus, Qt::ControlModifier);  // a fixed zoom
+    const double zoom = pageView()->zoom();
+    ASSERT_EQ(pageView()->currentPage(), 1);
+    ASSERT_EQ(pageView()->zoomMode(), view::ZoomMode::Fixed);
+    keyClick(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(m_window->documentCount(), 0);
+
+    makeWindow();
+    open(path);
+    EXPECT_EQ(pageView()->currentPage(), 1);
+    EXPECT_EQ(pageView()->quarterTurns(), 1);
+    EXPECT_EQ(pageView()->zoomMode(), view::ZoomMode::Fixed);
+    EXPECT_NEAR(pageView()->zoom(), zoom, 1e-9);
+    // The File menu lists it among the recent files.
+    auto* recent = m_window->findChild<QMenu*>(QStringLiteral("RecentFiles"));
+    ASSERT_TRUE(recent);
+    emit recent->aboutToShow();
+    ASSERT_FALSE(recent->actions().isEmpty());
+    EXPECT_EQ(recent->actions().front()->text(), QStringLiteral("&1 reopened.pdf"));
+    // Nothing of it is written outside the settings file the window was given.
+    EXPECT_TRUE(QFile::exists(settingsFile()));
+}
+
+TEST_F(ViewerWindow, FullScreenLeavesOnlyThePagesUntilEscape) {
+    open(testing::fixturePdf("full_screen.pdf"));
+    auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("PageBar"));
+    keyClick(Qt::Key_F11);
+    ASSERT_TRUE(testing::waitFor([&] { return m_window->isFullScreen(); }));
+    EXPECT_FALSE(m_window->menuBar()->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+    waitUntilDrawn();
+    screenshot("full_screen");
+    // The commands still answer with the menu bar gone.
+    pageView()->setFocus();
+    keyClick(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(m_window->findChild<QLineEdit*>(QStringLiteral("FindBox"))->isVisible());
+    pageView()->setFocus();
+    keyClick(Qt::Key_Escape);
+    ASSERT_TRUE(testing::waitFor([&] { return !m_window->isFullScreen(); }));
+    EXPECT_TRUE(m_window->menuBar()->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+}
+
+TEST_F(ViewerWindow, PresentationShowsOnePageFittedAndPagesOn) {
+    open(testing::fixturePdf("presented.pdf"));
+    keyClick(Qt::Key_F5);
+    auto* presentation = shown<view::PresentationView>(QStringLiteral("Presentation"));
+    ASSERT_TRUE(presentation);
+    EXPECT_TRUE(presentation->isFullScreen());
+    ASSERT_TRUE(testing::waitFor([&] {
+        const QImage image = presentation->grab().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2) == QColor(Qt::white);
+    }));
+    EXPECT_EQ(presentation->currentPage(), 0);
+    QTest::keyClick(presentation, Qt::Key_Space);
+    QTest::keyClick(presentation, Qt::Key_Right);
+    EXPECT_EQ(presentation->currentPage(), 2);
+    QTest::keyClick(presentation, Qt::Key_Right); // the last page stays
+    QTest::mouseClick(presentation, Qt::RightButton);
+    EXPECT_EQ(presentation->currentPage(), 1);
+    QTest::keyClick(presentation, Qt::Key_Escape);
+    ASSERT_TRUE(testing::waitFor([&] { return !shown<QWidget>(QStringLiteral("Presentation")); }));
+    EXPECT_EQ(pageView()->currentPage(), 1);
 }
 
 } // namespace

@@ -23,6 +23,7 @@ FindBar::FindBar(QWidget* parent)
     m_box->setObjectName(QStringLiteral("FindBox"));
     m_box->setPlaceholderText(tr("Find in document"));
     m_box->setClearButtonEnabled(true);
+    m_box->setMinimumWidth(240);
     m_count->setObjectName(QStringLiteral("FindCount"));
     m_previous->setObjectName(QStringLiteral("FindPrevious"));
     m_previous->setArrowType(Qt::UpArrow);
@@ -39,11 +40,11 @@ FindBar::FindBar(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 3, 6, 3);
     layout->addWidget(new QLabel(tr("Find:"), this));
-    layout->addWidget(m_box, 1);
+    layout->addWidget(m_box);
     layout->addWidget(m_previous);
     layout->addWidget(m_next);
     layout->addWidget(m_count);
-    layout->addStretch(0);
+    layout->addStretch(1);
     layout->addWidget(closeButton);
 
     m_typing.setSingleShot(true);

@@ -255,8 +255,10 @@ void MainWindow::goToTypedPage() {
     const int count = pageView->pageCount();
     if (typed > count) {
         statusBar()->showMessage(
-            tr("Page %1 is beyond the end: this document has %n page(s).", nullptr, count)
-                .arg(typed),
+            count == 1 ? tr("Page %1 is beyond the end: this document has one page.").arg(typed)
+                       : tr("Page %1 is beyond the end: this document has %2 pages.")
+                             .arg(typed)
+                             .arg(count),
             kStatusMilliseconds);
     }
     const int page = std::clamp(typed, 1, count) - 1;

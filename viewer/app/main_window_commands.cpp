@@ -32,6 +32,12 @@ namespace {
 
 // Addresses the desktop opens in a browser or mail program; anything else (a local file, a
 // script) is not handed on from a document.
+// Every key the desktop binds to the command, not only the first.
+QAction* withStandardKeys(QAction* action, QKeySequence::StandardKey key) {
+    action->setShortcuts(key);
+    return action;
+}
+
 bool isWebAddress(const QUrl& url) {
     static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"),
                                      QStringLiteral("ftp"), QStringLiteral("mailto")};
@@ -73,36 +79,43 @@ void MainWindow::buildMenus() {
 
 void MainWindow::buildFileMenu() {
     QMenu* file = addNamedMenu(tr("&File"), QStringLiteral("File"));
-    file->addAction(tr("&Open..."), QKeySequence::Open, this, [this] { showOpenDialog(); });
+    withStandardKeys(file->addAction(tr("&Open..."), this, [this] { showOpenDialog(); }),
+                     QKeySequence::Open);
     m_recentMenu = file->addMenu(tr("Open &Recent"));
     m_recentMenu->setObjectName(QStringLiteral("RecentFiles"));
     connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { fillRecentFiles(); });
     fillRecentFiles();
     file->addSeparator();
-    m_pageMenuActions.push_back(
-        file->addAction(tr("&Print..."), QKeySequence::Print, this, [this] { print(); }));
+    m_pageMenuActions.push_back(withStandardKeys(
+        file->addAction(tr("&Print..."), this, [this] { print(); }), QKeySequence::Print));
     m_pageMenuActions.push_back(nullptr);
     file->addSeparator();
-    file->addAction(tr("&Close"), QKeySequence::Close, this,
-                    [this] { m_host->closeWindow(currentDocument()); });
+    withStandardKeys(
+        file->addAction(tr("&Close"), this, [this] { m_host->closeWindow(currentDocument()); }),
+        QKeySequence::Close);
     file->addSeparator();
-    file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+    withStandardKeys(file->addAction(tr("&Quit"), this, &QWidget::close), QKeySequence::Quit);
 }
 
 void MainWindow::buildEditMenu() {
     QMenu* edit = addNamedMenu(tr("&Edit"), QStringLiteral("Edit"));
-    m_copy = edit->addAction(tr("&Copy"), QKeySequence::Copy, this, [this] {
-        if (view::PageView* pageView = currentPageView(); pageView && pageView->hasSelection()) {
-            QGuiApplication::clipboard()->setText(pageView->selectedText());
-        }
-    });
-    QAction* selectAll =
-        edit->addAction(tr("Select &All on the Page"), QKeySequence::SelectAll, this, [this] {
-            withCurrentView([](view::PageView& v) { v.selectAllOnPage(); });
-        });
+    m_copy = withStandardKeys(edit->addAction(tr("&Copy"), this,
+                                              [this] {
+                                                  if (view::PageView* pageView = currentPageView();
+                                                      pageView && pageView->hasSelection()) {
+                                                      QGuiApplication::clipboard()->setText(
+                                                          pageView->selectedText());
+                                                  }
+                                              }),
+                              QKeySequence::Copy);
+    QAction* selectAll = withStandardKeys(
+        edit->addAction(
+            tr("Select &All on the Page"), this,
+            [this] { withCurrentView([](view::PageView& v) { v.selectAllOnPage(); }); }),
+        QKeySequence::SelectAll);
     edit->addSeparator();
-    QAction* find =
-        edit->addAction(tr("&Find..."), QKeySequence::Find, this, [this] { m_findBar->open(); });
+    QAction* find = withStandardKeys(
+        edit->addAction(tr("&Find..."), this, [this] { m_findBar->open(); }), QKeySequence::Find);
     m_pageMenuActions.insert(m_pageMenuActions.end(), {m_copy, selectAll, find, nullptr});
     edit->addAction(tr("Find &Next"), QKeySequence(Qt::Key_F3), this,
                     [this] { m_findBar->findNext(); });
@@ -112,10 +125,14 @@ void MainWindow::buildEditMenu() {
 
 void MainWindow::buildViewMenu() {
     QMenu* viewMenu = addNamedMenu(tr("&View"), QStringLiteral("View"));
-    viewMenu->addAction(tr("Zoom &In"), QKeySequence::ZoomIn, this,
-                        [this] { withCurrentView([](view::PageView& v) { v.zoomIn(); }); });
-    viewMenu->addAction(tr("Zoom &Out"), QKeySequence::ZoomOut, this,
-                        [this] { withCurrentView([](view::PageView& v) { v.zoomOut(); }); });
+    withStandardKeys(
+        viewMenu->addAction(tr("Zoom &In"), this,
+                            [this] { withCurrentView([](view::PageView& v) { v.zoomIn(); }); }),
+        QKeySequence::ZoomIn);
+    withStandardKeys(
+        viewMenu->addAction(tr("Zoom &Out"), this,
+                            [this] { withCurrentView([](view::PageView& v) { v.zoomOut(); }); }),
+        QKeySequence::ZoomOut);
     viewMenu->addAction(tr("&Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] {
         withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::Fixed, 1.0); });
     });
@@ -204,11 +221,15 @@ void MainWindow::fillRecentFiles() {
 
 void MainWindow::fillWindowMenu() {
     m_windowMenu->clear();
-    m_windowMenu->addAction(tr("&Next Tab"), QKeySequence::NextChild, this, [this] {
-        if (m_tabs->count() > 0) {
-            m_tabs->setCurrentIndex((m_tabs->currentIndex() + 1) % m_tabs->count());
-        }
-    });
+    withStandardKeys(m_windowMenu->addAction(tr("&Next Tab"), this,
+                                             [this] {
+                                                 if (m_tabs->count() > 0) {
+                                                     m_tabs->setCurrentIndex(
+                                                         (m_tabs->currentIndex() + 1) %
+                                                         m_tabs->count());
+                                                 }
+                                             }),
+                     QKeySequence::NextChild);
     m_windowMenu->addSeparator();
     for (int index = 0; index < m_tabs->count(); ++index) {
         m_windowMenu->addAction(m_tabs->tabText(index), this,

@@ -342,6 +342,9 @@ void PageView::clearSelection() {
 }
 
 void PageView::relayout() {
+    // A range that shrinks moves the scroll bar; that is no scrolling by the user.
+    const bool scrollingToPage = m_scrollingToPage;
+    m_scrollingToPage = true;
     m_layout.update(scale(), viewport()->width());
     const QSize content = m_layout.contentSize();
     const QSize view = viewport()->size();
@@ -350,6 +353,7 @@ void PageView::relayout() {
     verticalScrollBar()->setSingleStep(kArrowScrollPixels);
     horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
     horizontalScrollBar()->setPageStep(view.width());
+    m_scrollingToPage = scrollingToPage;
 }
 
 void PageView::scrollToPosition(ViewPosition position) {
@@ -453,9 +457,7 @@ void PageView::correctPageSizes(int first, const std::vector<QSizeF>& sizes) {
     if (!m_layout.setPageSizes(first, sizes)) {
         return;
     }
-    m_scrollingToPage = true;
     relayout();
-    m_scrollingToPage = false;
     if (scaleMilli() != oldScaleMilli) {
         scrollToPosition({m_currentPage, 0});
         renderAnew();

@@ -68,6 +68,18 @@ std::pair<int, int> lettersInSpan(const std::vector<pdf::PdfWord>& words, const 
 } // namespace
 
 std::optional<LetterPosition> letterNear(const std::vector<pdf::PdfWord>& words, QPointF point) {
+    if (words.empty()) {
+        return std::nullopt;
+    }
+    // Above all the text is its start, below it its end, as a reader drags past either.
+    const auto isAbove = [&](const pdf::PdfWord& word) { return point.y() < word.box.top(); };
+    const auto isBelow = [&](const pdf::PdfWord& word) { return point.y() > word.box.bottom(); };
+    if (std::all_of(words.begin(), words.end(), isAbove)) {
+        return LetterPosition{0, 0};
+    }
+    if (std::all_of(words.begin(), words.end(), isBelow)) {
+        return LetterPosition{static_cast<int>(words.size()) - 1, lastLetter(words.back())};
+    }
     const int word = nearestWord(words, point);
     if (word < 0) {
         return std::nullopt;

@@ -1,0 +1,93 @@
+// The outline sidebar: F9 shows it, the entry of the page shown follows the reader, a click on
+// an entry goes there and Back returns.
+#include "app/outline_sidebar.h"
+#include "viewer_window_fixture.h"
+
+#include <QTreeWidget>
+
+namespace falbrix {
+namespace {
+
+QString outlinedPdf() {
+    testing::FixtureDocument document{{{"One"}, {"Two"}, {"Three"}, {"Four"}, {"Five"}},
+                                      {},
+                                      {},
+                                      std::vector<testing::FixtureOutlineEntry>{
+                                          {"Part A", 0, 0},
+                                          {"Section A.1", 0, 1},
+                                          {"Section A.2", 2, 1},
+                                          {"Part B", 3, 0},
+                                      }};
+    const std::string path = TEST_OUTPUT_DIR "/outlined.pdf";
+    EXPECT_TRUE(testing::writePdf(path, document));
+    return QString::fromStdString(path);
+}
+
+class OutlineSidebarTest : public testing::ViewerWindowTest {
+protected:
+    app::OutlineSidebar* sidebar() const {
+        return m_window->findChild<app::OutlineSidebar*>(QStringLiteral("OutlineSidebar"));
+    }
+    QTreeWidget* tree() const { return sidebar()->tree(); }
+    QString selected() const {
+        return tree()->currentItem() ? tree()->currentItem()->text(0) : QString();
+    }
+    QTreeWidgetItem* item(const QString& title) const {
+        const QList<QTreeWidgetItem*> found =
+            tree()->findItems(title, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+};
+
+TEST_F(OutlineSidebarTest, FollowsThePageAndGoesToTheEntryClicked) {
+    open(outlinedPdf());
+    EXPECT_FALSE(sidebar()->isVisible());
+    keyClick(Qt::Key_F9);
+    ASSERT_TRUE(sidebar()->isVisible());
+    ASSERT_EQ(tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(tree()->topLevelItem(0)->childCount(), 2);
+    // Of the two entries of page 1 the more particular one.
+    EXPECT_EQ(selected(), QStringLiteral("Section A.1"));
+    screenshot("outline_sidebar");
+
+    pageView()->setFocus();
+    const std::vector<std::pair<int, const char*>> pages{
+        {1, "Section A.1"}, {2, "Section A.2"}, {3, "Part B"}, {4, "Part B"}};
+    for (const auto& [page, entry] : pages) {
+        keyClick(Qt::Key_PageDown);
+        ASSERT_EQ(pageView()->currentPage(), page);
+        EXPECT_EQ(selected(), QString::fromLatin1(entry)) << page;
+    }
+
+    QTreeWidgetItem* partA = item(QStringLiteral("Part A"));
+    ASSERT_TRUE(partA);
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree()->visualItemRect(partA).center());
+    EXPECT_EQ(pageView()->currentPage(), 0);
+    // The entry clicked stays selected, though another one names the same page.
+    EXPECT_EQ(selected(), QStringLiteral("Part A"));
+    keyClick(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(pageView()->currentPage(), 4);
+}
+
+TEST_F(OutlineSidebarTest, ShowsTheOutlineOfTheTabInFrontAndSaysWhenThereIsNone) {
+    open(outlinedPdf());
+    keyClick(Qt::Key_F9);
+    // The fixture writes one entry a page unless told otherwise; this one has none.
+    testing::FixtureDocument plain{
+        {{"Plain"}}, {}, {}, std::vector<testing::FixtureOutlineEntry>{}};
+    const std::string path = TEST_OUTPUT_DIR "/no_outline.pdf";
+    ASSERT_TRUE(testing::writePdf(path, plain));
+    open(QString::fromStdString(path));
+    ASSERT_EQ(tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(tree()->topLevelItem(0)->text(0), QStringLiteral("This document has no outline."));
+    EXPECT_EQ(tree()->topLevelItem(0)->flags(), Qt::NoItemFlags);
+
+    m_window->findChild<QTabWidget*>()->setCurrentIndex(0);
+    EXPECT_TRUE(item(QStringLiteral("Part B")));
+    keyClick(Qt::Key_F9);
+    EXPECT_FALSE(sidebar()->isVisible());
+}
+
+} // namespace
+} // namespace falbrix
