@@ -9,27 +9,12 @@
 namespace falbrix {
 namespace {
 
-const std::vector<std::vector<std::string>>& findPages() {
-    static const std::vector<std::vector<std::string>> pages{
-        {"Erste Seite", "Rathaus am Markt"},
-        {"\xC3\x9C"
-         "ber das Haus.",
-         "Die Au\xEF\xAC\x82"
-         "age steigt"},
-        {"Dritte Seite", "HAUS und haus"},
-        {"Caf\xC3\xA9 Gr\xC3\xB6\xC3\x9F"
-         "e",
-         "\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 f(x)"},
-    };
-    return pages;
-}
-
 class DocumentFindTest : public ::testing::Test {
 protected:
     DocumentFindTest()
-        : m_path(testing::fixturePdf("find.pdf", findPages())),
-          m_text(m_path, static_cast<int>(findPages().size())),
-          m_find(m_text, static_cast<int>(findPages().size())) {}
+        : m_path(testing::fixturePdf("find.pdf", testing::findPages())),
+          m_text(m_path, static_cast<int>(testing::findPages().size())),
+          m_find(m_text, static_cast<int>(testing::findPages().size())) {}
 
     // Finds from `fromPage` to the end and waits until every page is read.
     void findAll(const QString& text, int fromPage = 0) {

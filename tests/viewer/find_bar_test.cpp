@@ -8,17 +8,6 @@
 namespace falbrix {
 namespace {
 
-const std::vector<std::vector<std::string>>& findPages() {
-    static const std::vector<std::vector<std::string>> pages{
-        {"Erste Seite", "Rathaus am Markt"},
-        {"\xC3\x9C"
-         "ber das Haus.",
-         "Die Auflage steigt"},
-        {"Dritte Seite", "HAUS und haus"},
-    };
-    return pages;
-}
-
 class FindBarTest : public testing::ViewerWindowTest {
 protected:
     QLineEdit* box() const { return m_window->findChild<QLineEdit*>(QStringLiteral("FindBox")); }
@@ -31,7 +20,7 @@ protected:
 };
 
 TEST_F(FindBarTest, CountsMatchesAndStepsThroughThemAcrossPages) {
-    open(testing::fixturePdf("find_bar.pdf", findPages()));
+    open(testing::fixturePdf("find_bar.pdf", testing::findPages()));
     keyClick(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(barShown());
     ASSERT_EQ(QApplication::focusWidget(), box());
@@ -77,7 +66,7 @@ TEST_F(FindBarTest, CountsMatchesAndStepsThroughThemAcrossPages) {
 }
 
 TEST_F(FindBarTest, MatchesAreDrawnOverTheirWordsWithoutAPageDrawing) {
-    open(testing::fixturePdf("find_bar.pdf", findPages()));
+    open(testing::fixturePdf("find_bar.pdf", testing::findPages()));
     // The bar takes room from the pages: a new size, drawn once.
     keyClick(Qt::Key_F, Qt::ControlModifier);
     waitUntilDrawn();
@@ -98,7 +87,7 @@ TEST_F(FindBarTest, MatchesAreDrawnOverTheirWordsWithoutAPageDrawing) {
 }
 
 TEST_F(FindBarTest, EachTabFindsInItsOwnDocument) {
-    open(testing::fixturePdf("find_bar.pdf", findPages()));
+    open(testing::fixturePdf("find_bar.pdf", testing::findPages()));
     keyClick(Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(box(), QStringLiteral("seite"));
     ASSERT_TRUE(testing::waitFor([&] { return count() == QStringLiteral("1 of 2"); }));

@@ -27,6 +27,23 @@ inline const std::vector<std::vector<std::string>>& knownPages() {
     return pages;
 }
 
+// Pages to find in: words inside words, umlauts, sharp s, accents, a ligature, Greek letters
+// and punctuation.
+inline const std::vector<std::vector<std::string>>& findPages() {
+    static const std::vector<std::vector<std::string>> pages{
+        {"Erste Seite", "Rathaus am Markt"},
+        {"\xC3\x9C"
+         "ber das Haus.",
+         "Die Au\xEF\xAC\x82"
+         "age steigt"},
+        {"Dritte Seite", "HAUS und haus"},
+        {"Caf\xC3\xA9 Gr\xC3\xB6\xC3\x9F"
+         "e",
+         "\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 f(x)"},
+    };
+    return pages;
+}
+
 // Writes the file under the build folder. Tests run as parallel processes that each write
 // the same files, so a file is written aside and renamed over the old one: a process still
 // reading the old one keeps it whole.

@@ -17,6 +17,25 @@ PageRenderer::PageRenderer(std::unique_ptr<pdf::PdfDocument> document, Delivery 
       m_deliver(std::move(deliver)), m_deliverSizes(std::move(deliverSizes)),
       m_thread([this] { run(); }) {}
 
+std::unique_ptr<PageRenderer> PageRenderer::deliveringTo(QObject* receiver,
+                                                         std::unique_ptr<pdf::PdfDocument> document,
+                                                         Delivery deliver,
+                                                         SizesDelivery deliverSizes) {
+    return std::make_unique<PageRenderer>(
+        std::move(document),
+        [receiver, deliver = std::move(deliver)](RenderKey key, QImage image) {
+            QMetaObject::invokeMethod(
+                receiver, [deliver, key, image = std::move(image)] { deliver(key, image); },
+                Qt::QueuedConnection);
+        },
+        [receiver, deliverSizes = std::move(deliverSizes)](int first, std::vector<QSizeF> sizes) {
+            QMetaObject::invokeMethod(
+                receiver,
+                [deliverSizes, first, sizes = std::move(sizes)] { deliverSizes(first, sizes); },
+                Qt::QueuedConnection);
+        });
+}
+
 PageRenderer::~PageRenderer() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);

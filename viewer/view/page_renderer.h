@@ -6,6 +6,7 @@
 #include "render_cache.h"
 
 #include <QImage>
+#include <QObject>
 
 #include <QSizeF>
 
@@ -38,6 +39,11 @@ public:
     // Takes the document (not null) over: from now on only the renderer's thread reads it.
     PageRenderer(std::unique_ptr<pdf::PdfDocument> document, Delivery deliver,
                  SizesDelivery deliverSizes);
+    // The same, with the deliveries handed to `receiver`'s event loop. The receiver must end
+    // the renderer before it goes, so that nothing is delivered to it afterwards.
+    static std::unique_ptr<PageRenderer> deliveringTo(QObject* receiver,
+                                                      std::unique_ptr<pdf::PdfDocument> document,
+                                                      Delivery deliver, SizesDelivery deliverSizes);
     ~PageRenderer();
     PageRenderer(const PageRenderer&) = delete;
     PageRenderer& operator=(const PageRenderer&) = delete;

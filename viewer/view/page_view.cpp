@@ -41,18 +41,9 @@ size_t bytesOf(const QRect& pageRect) {
 PageView::PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent)
     : QAbstractScrollArea(parent), m_layout(firstPageSizeForAll(*document)), m_cache(0),
       m_highlightColor(0x33, 0x66, 0xff) {
-    m_renderer = std::make_unique<PageRenderer>(
-        std::move(document),
-        [this](RenderKey key, QImage image) {
-            QMetaObject::invokeMethod(
-                this, [this, key, image = std::move(image)] { receive(key, image); },
-                Qt::QueuedConnection);
-        },
-        [this](int first, std::vector<QSizeF> sizes) {
-            QMetaObject::invokeMethod(
-                this, [this, first, sizes = std::move(sizes)] { correctPageSizes(first, sizes); },
-                Qt::QueuedConnection);
-        });
+    m_renderer = PageRenderer::deliveringTo(
+        this, std::move(document), [this](RenderKey key, QImage image) { receive(key, image); },
+        [this](int first, std::vector<QSizeF> sizes) { correctPageSizes(first, sizes); });
     m_request.setSingleShot(true);
     connect(&m_request, &QTimer::timeout, this, [this] { requestVisiblePages(); });
     m_pointer = std::make_unique<PagePointer>(*this);

@@ -31,18 +31,9 @@ PresentationView::PresentationView(std::unique_ptr<pdf::PdfDocument> document, i
     setWindowTitle(tr("Presentation"));
     setCursor(Qt::BlankCursor);
     setFocusPolicy(Qt::StrongFocus);
-    m_renderer = std::make_unique<PageRenderer>(
-        std::move(document),
-        [this](RenderKey key, QImage image) {
-            QMetaObject::invokeMethod(
-                this, [this, key, image = std::move(image)] { receive(key, image); },
-                Qt::QueuedConnection);
-        },
-        [this](int first, std::vector<QSizeF> sizes) {
-            QMetaObject::invokeMethod(
-                this, [this, first, sizes = std::move(sizes)] { correctSizes(first, sizes); },
-                Qt::QueuedConnection);
-        });
+    m_renderer = PageRenderer::deliveringTo(
+        this, std::move(document), [this](RenderKey key, QImage image) { receive(key, image); },
+        [this](int first, std::vector<QSizeF> sizes) { correctSizes(first, sizes); });
 }
 
 PresentationView::~PresentationView() {
