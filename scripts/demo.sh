@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds (the demo collection with it), searches the
-# demo collection from the shell, and starts falbrix-viewer with the Falbrix plug-in in the
-# demo settings folder, on the collection's first document. Without a display it says how to
-# run the viewer under Xvfb.
+# The main job: installs what is missing, builds (the demo collection with it), and starts
+# falbrix-viewer in the demo settings folder, where the Falbrix navigator opens by itself and
+# opens the demo collection. Without a display it says how to run the viewer under Xvfb.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -15,17 +14,13 @@ if [ ! -f "$settings/Falbrix2.ini" ] || [ ! -x "$viewer" ]; then
     echo "demo.sh: the build left no demo settings folder or viewer in $build_dir" >&2
     exit 1
 fi
-collection="$build_dir/demo-collection"
-first_document="$collection/Deutsch/01-gemuesegarten.pdf"
-echo "\$ falbrix-search '$collection' Norderwik"
-"$build_dir/tools/search/falbrix-search" "$collection" Norderwik || true
-echo
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display here. Start the viewer under a virtual X server, for example:"
-    echo "  cd '$settings' && xvfb-run -a -s '-screen 0 1280x1024x24' '$viewer' '$first_document'"
+    echo "  cd '$settings' && xvfb-run -a -s '-screen 0 1280x1024x24' '$viewer'"
     exit 0
 fi
-echo "Starting falbrix-viewer in $settings"
+echo "Starting falbrix-viewer in $settings: the navigator opens the demo collection."
+echo "Try the search page with: norderwik, hafen and not garten, harbour"
 cd "$settings"
-exec "$viewer" "$first_document"
+exec "$viewer"
