@@ -97,7 +97,10 @@ TreeItem TreeModel::insert(TreeItem parent, InsertPosition position, const QStri
     TreeNode* parentNode = parent ? parent : &m_root;
     auto& siblings = parentNode->children;
     auto place = siblings.end();
-    if (position == InsertPosition::Sorted) {
+    // Sorted items mostly come in order (a register is written alphabetically): one comparison
+    // with the last sibling places them.
+    if (position == InsertPosition::Sorted && !siblings.empty() &&
+        QString::compare(text, siblings.back()->text, Qt::CaseInsensitive) < 0) {
         place = std::upper_bound(
             siblings.begin(), siblings.end(), text,
             [](const QString& newText, const std::unique_ptr<TreeNode>& sibling) {
