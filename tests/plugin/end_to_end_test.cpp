@@ -6,8 +6,8 @@
 #include "data_set.h"
 #include "data_set_builder.h"
 #include "host/host_words.h"
-#include "pdf/pdf_document.h"
-#include "pdf_fixture.h"
+#include "indexed_pdfs.h"
+#include "marked_pixels.h"
 #include "query_pipeline.h"
 #include "temp_folder.h"
 #include "view/page_view.h"
@@ -70,26 +70,6 @@ template <class Function> Function moduleFunction(const std::string& demangledNa
 using OpenAtHitFunction = void (*)(int32_t, std::string_view, int32_t);
 using SetMarkWordsFunction = void (*)(std::string_view);
 
-// Pixels of a box that are the marking red (red multiplied over white paper) and plain paper.
-struct BoxPixels {
-    int red = 0;
-    int white = 0;
-    int all = 0;
-};
-
-BoxPixels pixelsIn(const QImage& image, const QRect& box) {
-    BoxPixels pixels;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            pixels.red += pixel.red() > 240 && pixel.green() < 15 && pixel.blue() < 15;
-            pixels.white += pixel.red() > 240 && pixel.green() > 240 && pixel.blue() > 240;
-            ++pixels.all;
-        }
-    }
-    return pixels;
-}
-
 // The viewer's "&Start" item of the Falbrix menu, or nullptr.
 QAction* startItemOf(const app::MainWindow& window) {
     for (QAction* action : window.menuBar()->actions()) {
@@ -125,25 +105,14 @@ protected:
 
     // Two documents; the index holds each page's words as the viewer's word finder reads them.
     void writeCollection() {
-        const std::vector<std::pair<std::string, std::vector<std::vector<std::string>>>> files{
-            {"alpha.pdf",
-             {{"Erste Seite ohne Treffer"},
-              {"Das Rathaus am Markt", "Ein Haus und ein Boot"},
-              {"Dritte Seite"}}},
-            {"beta.pdf", {{"Haus am See"}}}};
         DataSetBuilder builder;
-        for (const auto& [name, pages] : files) {
-            const std::string path = m_collection.file(name);
-            ASSERT_TRUE(writePdf(path, pages));
-            const auto pdf = pdf::PdfDocument::open(QString::fromStdString(path));
-            ASSERT_TRUE(pdf);
-            const int document = builder.addDocument(name, name, pdf->pageCount());
-            for (int page = 0; page < pdf->pageCount(); ++page) {
-                for (const host::HostWord& word : host::toHostWords(pdf->words(page))) {
-                    builder.addWord(document, static_cast<uint32_t>(page), word.text);
-                }
-            }
-        }
+        addIndexedPdfs(builder, m_collection.path(),
+                       {{"alpha.pdf",
+                         "alpha.pdf",
+                         {{"Erste Seite ohne Treffer"},
+                          {"Das Rathaus am Markt", "Ein Haus und ein Boot"},
+                          {"Dritte Seite"}}},
+                        {"beta.pdf", "beta.pdf", {{"Haus am See"}}}});
         builder.addFlatChain("Sammlung");
         builder.write(m_collection.file("data"));
     }

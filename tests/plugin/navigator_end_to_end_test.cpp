@@ -2,6 +2,7 @@
 // the viewer is started in it, so the navigator opens by itself and applies the demo collection.
 #include "app/document_window.h"
 #include "app/main_window.h"
+#include "named_widgets.h"
 #include "temp_folder.h"
 #include "view/page_view.h"
 
@@ -48,17 +49,6 @@ int redPixels(const QImage& image) {
         }
     }
     return red;
-}
-
-// The widget of that name in any top-level window of the application, or nullptr.
-QWidget* findWidget(const QString& name) {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->objectName() == name)
-            return top;
-        if (QWidget* found = top->findChild<QWidget*>(name))
-            return found;
-    }
-    return nullptr;
 }
 
 class NavigatorEndToEnd : public ::testing::TestWithParam<Language> {

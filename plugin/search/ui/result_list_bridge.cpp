@@ -41,7 +41,8 @@ void ResultListWriter::fitColumnToRows(int first, int last) {
         return;
     for (int row = first; row <= last && row < rows->count(); ++row) {
         const auto characters = static_cast<int>(rows->rowBytes(row).size());
-        m_columnWidth[0] = m_list.growColumn(0, kPixelsPerCharacter * characters, kWidestColumn);
+        m_columnWidth[0] =
+            m_list.growColumn(0, kPixelsPerCharacter * characters + kImageRoom, kWidestColumn);
     }
 }
 

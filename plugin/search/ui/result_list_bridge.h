@@ -34,11 +34,13 @@ private:
 };
 
 // The page's row writer: hands each search's rows to the list in one piece. Column widths
-// follow the texts shown: 8 pixels per character, grown to at most 350 pixels, never narrowed,
-// also across searches.
+// follow the texts shown: 8 pixels per character and the room of the row's image, grown to at
+// most 350 pixels, never narrowed, also across searches.
 class ResultListWriter : public RowWriter {
 public:
     static constexpr int kPixelsPerCharacter = 8;
+    // The small image and its margins share the first column with the text.
+    static constexpr int kImageRoom = 24;
     static constexpr int kWidestColumn = 350;
     static constexpr int kFirstColumnWidth = 20;
 

@@ -72,13 +72,13 @@ TEST_F(ResultListBridge, RowsShowTheirTextsImagesAndPositionCodes) {
 
 TEST_F(ResultListBridge, ColumnFitsTheRowsShownAndNeverNarrows) {
     search("haus");
-    // The first screen holds "Kurz", "Anfang": 6 characters, 48 pixels.
-    EXPECT_EQ(m_writer.columnWidths()[0], 8 * 6);
-    EXPECT_EQ(m_list.columnWidth(0), 8 * 6);
+    // The first screen holds "Kurz", "Anfang": 6 characters, 48 pixels, and the image's room.
+    EXPECT_EQ(m_writer.columnWidths()[0], 8 * 6 + ResultListWriter::kImageRoom);
+    EXPECT_EQ(m_list.columnWidth(0), 8 * 6 + ResultListWriter::kImageRoom);
 
     m_list.ensureVisible(100); // "Zweiter Teil"
     m_list.grab();
-    EXPECT_EQ(m_writer.columnWidths()[0], 8 * 12);
+    EXPECT_EQ(m_writer.columnWidths()[0], 8 * 12 + ResultListWriter::kImageRoom);
 
     m_list.ensureVisible(m_list.itemCount() - 1); // the long title: 50 characters, at most 350
     m_list.grab();
@@ -93,7 +93,7 @@ TEST_F(ResultListBridge, ASearchWithoutRowsEmptiesTheList) {
     search("haus");
     search("dach");
     EXPECT_EQ(m_list.itemCount(), 0);
-    EXPECT_EQ(m_writer.columnWidths()[0], 8 * 6);
+    EXPECT_EQ(m_writer.columnWidths()[0], 8 * 6 + ResultListWriter::kImageRoom);
 }
 
 } // namespace

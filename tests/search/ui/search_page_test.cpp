@@ -42,9 +42,9 @@ TEST_F(SearchPageTest, EnterSearchesAndOpensTheFirstRow) {
     EXPECT_EQ(stepBar, std::vector<bool>{true});
     EXPECT_EQ(status(), "Gefunden: 2 Dokumente, 4 Seiten");
     list()->grab(); // as the screen draws it
-    // The longest text on the screen, "Handbuch Garten": 15 characters.
-    EXPECT_EQ(page->columnWidths()[0], 8 * 15);
-    EXPECT_EQ(list()->columnWidth(0), 8 * 15);
+    // The longest text on the screen, "Handbuch Garten": 15 characters, and the image's room.
+    EXPECT_EQ(page->columnWidths()[0], 8 * 15 + ResultListWriter::kImageRoom);
+    EXPECT_EQ(list()->columnWidth(0), 8 * 15 + ResultListWriter::kImageRoom);
 }
 
 TEST_F(SearchPageTest, TheSearchButtonSearchesTooAndClosesEveryDocumentFirst) {

@@ -1,0 +1,40 @@
+// PDF files written for a test and indexed as the viewer's word finder reads their pages, so a
+// search finds a word on exactly the pages where the viewer marks it.
+#pragma once
+
+#include "data_set_builder.h"
+#include "host/host_words.h"
+#include "pdf/pdf_document.h"
+#include "pdf_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace falbrix::testing {
+
+struct PdfPages {
+    std::string fileName;
+    std::string title;
+    std::vector<std::vector<std::string>> pages; // the lines of each page
+};
+
+// Writes each file into the folder and adds it to the builder with its pages' words; the
+// documents are numbered as the builder numbers them, in order.
+inline void addIndexedPdfs(DataSetBuilder& builder, const std::string& folder,
+                           const std::vector<PdfPages>& files) {
+    for (const PdfPages& file : files) {
+        const std::string path = folder + "/" + file.fileName;
+        ASSERT_TRUE(writePdf(path, file.pages));
+        const auto pdf = pdf::PdfDocument::open(QString::fromStdString(path));
+        ASSERT_TRUE(pdf);
+        const int document = builder.addDocument(file.fileName, file.title, pdf->pageCount());
+        for (int page = 0; page < pdf->pageCount(); ++page) {
+            for (const host::HostWord& word : host::toHostWords(pdf->words(page)))
+                builder.addWord(document, static_cast<uint32_t>(page), word.text);
+        }
+    }
+}
+
+} // namespace falbrix::testing

@@ -1,0 +1,216 @@
+// Searching from the navigator in the real viewer with the real module: a query typed into the
+// search page and Enter open the first hit's page with the query's words marked in red; the
+// Down key and the stepping bar walk the rows; a word picked in the index browser lands in the
+// query box. The viewer is started in a settings folder that lists one collection, so the
+// navigator opens by itself and applies it.
+#include "app/document_window.h"
+#include "app/main_window.h"
+#include "indexed_pdfs.h"
+#include "marked_pixels.h"
+#include "named_widgets.h"
+#include "temp_folder.h"
+#include "view/page_view.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace falbrix::testing {
+namespace {
+
+const std::string kModule = FALBRIX_MODULE_PATH;
+const std::string kDemoSettings = FALBRIX_DEMO_SETTINGS;
+
+QWidget* control(int dialog, int id) {
+    QWidget* window = findWidget(QStringLiteral("dialog%1").arg(dialog));
+    return window ? window->findChild<QWidget*>(QString::number(id)) : nullptr;
+}
+
+// The result list and the index browser's word list: rows by their texts.
+QTreeView* listOf(int dialog, int id) {
+    return qobject_cast<QTreeView*>(control(dialog, id));
+}
+
+int rowOf(QTreeView* list, const QString& text) {
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        if (list->model()->index(row, 0).data().toString() == text)
+            return row;
+    }
+    return -1;
+}
+
+class SearchEndToEnd : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        // Hafenbuch: "Haus" on pages 1 and 3, "Hafen" on 1; Seebuch: "Haus" on page 1.
+        DataSetBuilder builder;
+        addIndexedPdfs(builder, m_collection.path(),
+                       {{"hafen.pdf",
+                         "Hafenbuch",
+                         {{"Das Haus am Hafen", "Ein Boot liegt vor Anker"},
+                          {"Zweite Seite"},
+                          {"Noch ein Haus", "mit Garten"}}},
+                        {"see.pdf", "Seebuch", {{"Haus am See"}}}});
+        builder.addContentsEntry(0, "Am Hafen", 1, 1);
+        builder.addContentsEntry(0, "Im Garten", 1, 3);
+        builder.addContentsEntry(1, "Am See", 1, 1);
+        builder.addFlatChain("Hafen und See");
+        builder.write(m_collection.file("data"));
+
+        for (const char* file : {"de.ini", "en.ini"})
+            std::filesystem::copy(kDemoSettings + "/" + file, m_settings.file(file));
+        writeFile(m_settings.file("Falbrix.ini"),
+                  std::string("[Language]\r\nCountry=") + GetParam() + "\r\n");
+        writeFile(m_settings.file("Falbrix2.ini"),
+                  "[Hafen und See]\r\nPath=" + m_collection.path() + "\r\n");
+
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_settings.path());
+        m_window = std::make_unique<app::MainWindow>();
+        m_window->loadPlugins({QString::fromStdString(kModule).section('/', 0, -2)});
+        std::filesystem::current_path(previous);
+        m_window->showAndNotify();
+
+        // The navigator opens by itself and applies the one collection at its fifth tick.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return tabs() && tabs()->count() == 4 &&
+                       findWidget(QStringLiteral("dialog137")) == nullptr;
+            },
+            5000));
+        QCoreApplication::processEvents();
+        navigator()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(navigator()));
+        QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(0).center());
+        ASSERT_NE(queryBox(), nullptr) << "the search page is in front";
+    }
+    void TearDown() override { m_window.reset(); }
+
+    QWidget* navigator() {
+        QWidget* settings = findWidget(QStringLiteral("dialog136"));
+        return settings ? settings->window() : nullptr;
+    }
+    QTabBar* tabs() { return navigator() ? navigator()->findChild<QTabBar*>() : nullptr; }
+    QLineEdit* queryBox() {
+        auto* box = qobject_cast<QComboBox*>(control(140, 1033));
+        return box ? box->lineEdit() : nullptr;
+    }
+    QTreeView* results() { return listOf(140, 1032); }
+    QWidget* stepBar() { return findWidget(QStringLiteral("dialog162")); }
+
+    void search(const char* query) {
+        QTest::mouseClick(queryBox(), Qt::LeftButton);
+        queryBox()->selectAll();
+        QTest::keyClicks(queryBox(), query);
+        QTest::keyClick(queryBox(), Qt::Key_Return);
+    }
+    // The viewer's document in front, as "file.pdf page" (1-based).
+    std::string shown() {
+        app::DocumentWindow* document = m_window->currentDocument();
+        if (!document)
+            return "";
+        const std::string path = document->path().toStdString();
+        return path.substr(path.rfind('/') + 1) + " " +
+               std::to_string(document->pageView()->currentPage() + 1);
+    }
+    // The part of the word's box on the shown page that is the marking red, 0 to 1.
+    double redShare(const QString& word) {
+        app::DocumentWindow* document = m_window->currentDocument();
+        view::PageView* pageView = document->pageView();
+        const int page = pageView->currentPage();
+        const QImage image = pageView->viewport()->grab().toImage();
+        for (const host::HostWord& shownWord : document->words(page)) {
+            if (QString::fromStdString(shownWord.text) == word) {
+                const QRect box =
+                    pageView->pageToViewport(page, shownWord.box).toRect().adjusted(1, 1, -1, -1);
+                const BoxPixels pixels = pixelsIn(image, box);
+                return pixels.all > 0 ? double(pixels.red) / pixels.all : 0;
+            }
+        }
+        return 0;
+    }
+    // Waits until the word of the shown page is drawn in the marking red.
+    bool markedRed(const QString& word) {
+        return QTest::qWaitFor([&] { return redShare(word) > 1.0 / 3; }, 10000);
+    }
+    void screenshot(QWidget* widget, const char* name) {
+        const QString file = QStringLiteral(FALBRIX_TEST_OUTPUT_DIR "/%1_%2.png")
+                                 .arg(QLatin1String(name), QLatin1String(GetParam()));
+        EXPECT_TRUE(widget->grab().save(file)) << file.toStdString();
+    }
+
+    TempFolder m_collection;
+    TempFolder m_settings;
+    std::unique_ptr<app::MainWindow> m_window;
+};
+
+TEST_P(SearchEndToEnd, EnterOpensTheFirstHitMarkedAndDownAndTheBarWalkTheRows) {
+    search("haus");
+    // Rows: 0 Hafenbuch, 1 "Am Hafen" (page 1), 2 "Im Garten" (page 3), 3 Seebuch, 4 "Am See".
+    ASSERT_EQ(results()->model()->rowCount(), 5);
+    EXPECT_EQ(shown(), "hafen.pdf 1");
+    EXPECT_TRUE(markedRed(QStringLiteral("Haus"))) << "the query's word in red";
+    EXPECT_EQ(redShare(QStringLiteral("Hafen")), 0) << "only the query's words";
+    screenshot(navigator(), "search_results");
+    screenshot(m_window.get(), "search_hit_marked");
+
+    QTest::keyClick(results(), Qt::Key_Down); // the hit row of page 1
+    EXPECT_EQ(shown(), "hafen.pdf 1");
+    QTest::keyClick(results(), Qt::Key_Down); // the next hit row
+    EXPECT_EQ(shown(), "hafen.pdf 3");
+    EXPECT_TRUE(markedRed(QStringLiteral("Haus")));
+
+    ASSERT_NE(stepBar(), nullptr);
+    ASSERT_TRUE(stepBar()->isVisible());
+    screenshot(stepBar(), "step_bar");
+    QTest::mouseClick(control(162, 1016), Qt::LeftButton); // ">>": over Seebuch to its hit
+    EXPECT_EQ(shown(), "see.pdf 1");
+    EXPECT_EQ(results()->currentIndex().row(), 4);
+    EXPECT_TRUE(markedRed(QStringLiteral("Haus")));
+    QTest::mouseClick(control(162, 1083), Qt::LeftButton); // "<<": back to Hafenbuch's last hit
+    EXPECT_EQ(shown(), "hafen.pdf 3");
+    EXPECT_EQ(results()->currentIndex().row(), 2);
+}
+
+TEST_P(SearchEndToEnd, AWordPickedInTheIndexBrowserLandsInTheQueryBox) {
+    QTest::mouseClick(queryBox(), Qt::LeftButton);
+    QTest::keyClicks(queryBox(), "boot");
+    bool picked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* browser = QApplication::activeModalWidget();
+        ASSERT_NE(browser, nullptr);
+        ASSERT_EQ(browser->objectName(), "dialog131");
+        QTreeView* words = listOf(131, 1056);
+        ASSERT_NE(words, nullptr);
+        QTest::keyClick(words, Qt::Key_H); // the prefix search moves to the words with "h"
+        screenshot(browser, "index_browser");
+        const int row = rowOf(words, QStringLiteral("hafen"));
+        ASSERT_GE(row, 0);
+        QTest::mouseDClick(words->viewport(), Qt::LeftButton, {},
+                           words->visualRect(words->model()->index(row, 0)).center());
+        picked = true;
+    });
+    QTest::mouseClick(control(140, 1054), Qt::LeftButton);
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(queryBox()->text(), "boot hafen");
+    QTest::keyClick(queryBox(), Qt::Key_Return);
+    EXPECT_EQ(results()->model()->rowCount(), 2) << "both words on Hafenbuch's page 1";
+    EXPECT_EQ(shown(), "hafen.pdf 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SearchEndToEnd, ::testing::Values("de", "en"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace
+} // namespace falbrix::testing
