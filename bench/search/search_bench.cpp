@@ -182,9 +182,9 @@ int main(int argc, char** argv) {
         std::cerr << "cannot open the data set in " << files.dataFolder << "\n";
         return 2;
     }
-    std::cout << "data set: " << dataSet.countWords() << " words, " << dataSet.re1().size() / 4
-              << " position codes, " << dataSet.structure().recordCount() << " structure records"
-              << std::endl;
+    std::cout << "data set: " << dataSet.countWords() << " words, "
+              << dataSet.re1().size() / kPositionCodeSize << " position codes, "
+              << dataSet.structure().recordCount() << " structure records" << std::endl;
     QueryRunner runner(dataSet);
     Fts5Index fts5(files.fts5Path);
     PeerSearch peer(fts5);

@@ -10,6 +10,21 @@ namespace falbrix {
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "data set files are little-endian and read in place");
 
+// A field of a fixed-size Record of a data set file: its byte offset inside the record, and as
+// T its width.
+template <typename Record, typename T> struct RecordField {
+    using Type = T;
+    size_t offset;
+};
+
+// Writes one field of the record that starts at record: the writer's output, the register's
+// mark in the private copy of data.re0, and tests that damage a fixture.
+template <typename Record, typename T>
+void storeField(unsigned char* record, RecordField<Record, T> field,
+                typename RecordField<Record, T>::Type value) {
+    std::memcpy(record + field.offset, &value, sizeof value);
+}
+
 // A read-only window onto bytes that somebody else owns (a mapping).
 class ByteView {
 public:
@@ -29,6 +44,13 @@ public:
         T value;
         std::memcpy(&value, m_data + offset, sizeof value);
         return value;
+    }
+
+    // One field of the record that starts at recordStart; the caller has checked the record's
+    // range with contains().
+    template <typename Record, typename T>
+    T read(size_t recordStart, RecordField<Record, T> field) const {
+        return read<T>(recordStart + field.offset);
     }
 
     // The text at offset up to its zero byte, or up to the end of the view when there is none.

@@ -2,6 +2,9 @@
 
 namespace falbrix {
 
+static_assert(StructureRecord::kTarget.offset + sizeof(uint16_t) == StructureRecord::kSize,
+              "the last field ends the record");
+
 std::optional<StructureRecord> StructureFile::structureRecord(uint32_t index) const {
     const ByteView bytes = re0Bytes();
     const size_t offset = static_cast<size_t>(index) * StructureRecord::kSize;
@@ -9,14 +12,14 @@ std::optional<StructureRecord> StructureFile::structureRecord(uint32_t index) co
         return std::nullopt;
     }
     StructureRecord r;
-    r.selfIndex = bytes.read<uint16_t>(offset);
-    r.kind = bytes.read<uint8_t>(offset + 2);
-    r.next = bytes.read<uint32_t>(offset + 4);
-    r.first = bytes.read<uint32_t>(offset + 8);
-    r.textOffset = bytes.read<uint32_t>(offset + 12);
-    r.textMode = bytes.read<uint8_t>(offset + 16);
-    r.level = bytes.read<uint8_t>(offset + 17);
-    r.target = bytes.read<uint16_t>(offset + 18);
+    r.selfIndex = bytes.read(offset, StructureRecord::kSelfIndex);
+    r.kind = bytes.read(offset, StructureRecord::kKind);
+    r.next = bytes.read(offset, StructureRecord::kNext);
+    r.first = bytes.read(offset, StructureRecord::kFirst);
+    r.textOffset = bytes.read(offset, StructureRecord::kTextOffset);
+    r.textMode = bytes.read(offset, StructureRecord::kTextMode);
+    r.level = bytes.read(offset, StructureRecord::kLevel);
+    r.target = bytes.read(offset, StructureRecord::kTarget);
     return r;
 }
 
@@ -78,7 +81,7 @@ std::optional<uint16_t> StructureFile::entryForPage(uint32_t documentIndex, uint
 void StructureFile::setTextMode(uint32_t index, uint8_t value) {
     const size_t offset = static_cast<size_t>(index) * StructureRecord::kSize;
     if (re0Bytes().contains(offset, StructureRecord::kSize)) {
-        m_re0[offset + 16] = value;
+        storeField(m_re0 + offset, StructureRecord::kTextMode, value);
     }
 }
 

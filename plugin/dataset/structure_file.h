@@ -15,6 +15,16 @@ enum class RecordKind : uint8_t { Plain = 0, PageEntry = 1, KeywordEntry = 2 };
 
 struct StructureRecord {
     static constexpr size_t kSize = 20;
+    // Where each field lies in the record; byte 3 is not read.
+    static constexpr RecordField<StructureRecord, uint16_t> kSelfIndex{0};
+    static constexpr RecordField<StructureRecord, uint8_t> kKind{2};
+    static constexpr RecordField<StructureRecord, uint32_t> kNext{4};
+    static constexpr RecordField<StructureRecord, uint32_t> kFirst{8};
+    static constexpr RecordField<StructureRecord, uint32_t> kTextOffset{12};
+    static constexpr RecordField<StructureRecord, uint8_t> kTextMode{16};
+    static constexpr RecordField<StructureRecord, uint8_t> kLevel{17};
+    static constexpr RecordField<StructureRecord, uint16_t> kTarget{18};
+
     uint16_t selfIndex;
     uint8_t kind;   // 1 page entry, 2 keyword entry, anything else a plain record
     uint32_t next;  // following record of the same chain; 0 ends the chain

@@ -4,24 +4,27 @@
 
 namespace falbrix {
 
+static_assert(WordRecord::kFirstPosition.offset + sizeof(uint32_t) == WordRecord::kSize,
+              "the last field ends the record");
+
 std::optional<WordRecord> WordIndex::record(uint32_t i) const {
     const size_t offset = static_cast<size_t>(i) * WordRecord::kSize;
     if (!m_idx.contains(offset, WordRecord::kSize)) {
         return std::nullopt;
     }
     WordRecord r;
-    r.left = m_idx.read<uint32_t>(offset);
-    r.right = m_idx.read<uint32_t>(offset + 4);
-    r.wordOffset = m_idx.read<uint32_t>(offset + 8);
-    r.frequency = m_idx.read<uint16_t>(offset + 12);
-    r.positionCount = m_idx.read<uint32_t>(offset + 16);
-    r.firstPosition = m_idx.read<uint32_t>(offset + 20);
+    r.left = m_idx.read(offset, WordRecord::kLeft);
+    r.right = m_idx.read(offset, WordRecord::kRight);
+    r.wordOffset = m_idx.read(offset, WordRecord::kWordOffset);
+    r.frequency = m_idx.read(offset, WordRecord::kFrequency);
+    r.positionCount = m_idx.read(offset, WordRecord::kPositionCount);
+    r.firstPosition = m_idx.read(offset, WordRecord::kFirstPosition);
     return r;
 }
 
 CodeRun WordIndex::positions(const WordRecord& r) const {
-    const size_t offset = static_cast<size_t>(r.firstPosition) * 4;
-    const size_t length = static_cast<size_t>(r.positionCount) * 4;
+    const size_t offset = static_cast<size_t>(r.firstPosition) * kPositionCodeSize;
+    const size_t length = static_cast<size_t>(r.positionCount) * kPositionCodeSize;
     if (r.positionCount == 0 || !m_re1.contains(offset, length)) {
         return {};
     }

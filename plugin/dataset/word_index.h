@@ -14,6 +14,8 @@ namespace falbrix {
 // A page of a document: document index x 10000 + 0-based page index.
 using PositionCode = uint32_t;
 inline constexpr uint32_t kPagesPerDocument = 10000;
+// data.re1 is an array of codes, each 4 bytes.
+inline constexpr size_t kPositionCodeSize = sizeof(PositionCode);
 
 struct SplitCode {
     uint32_t document;
@@ -29,6 +31,14 @@ inline PositionCode makeCode(uint32_t document, uint32_t page) {
 // One 24-byte record of data.idx.
 struct WordRecord {
     static constexpr size_t kSize = 24;
+    // Where each field lies in the record; bytes 14 and 15 are not read.
+    static constexpr RecordField<WordRecord, uint32_t> kLeft{0};
+    static constexpr RecordField<WordRecord, uint32_t> kRight{4};
+    static constexpr RecordField<WordRecord, uint32_t> kWordOffset{8};
+    static constexpr RecordField<WordRecord, uint16_t> kFrequency{12};
+    static constexpr RecordField<WordRecord, uint32_t> kPositionCount{16};
+    static constexpr RecordField<WordRecord, uint32_t> kFirstPosition{20};
+
     uint32_t left;
     uint32_t right;
     uint32_t wordOffset;

@@ -1,6 +1,7 @@
 #include "structure_file.h"
 
 #include "data_set_builder.h"
+#include "record_patch.h"
 #include "sample_collection.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ TEST_F(StructureFileTest, SubtreeWalkStopsEarlyAndEndsOnALoop) {
     EXPECT_EQ(visited, (std::vector<uint32_t>{1, 2, 3}));
     // Apfel (record 10) points back at section 1.1, deeper than the start: the chain loops
     // inside the subtree and the walk still ends.
-    m_files.re0[10 * StructureRecord::kSize + 4] = 8;
+    testing::patchField(m_files.re0, 10, StructureRecord::kNext, 8);
     const std::vector<uint32_t> looped = subtreeOf(m_structure, 7);
     EXPECT_LE(looped.size(), m_structure.recordCount());
     EXPECT_EQ(std::vector<uint32_t>(looped.begin(), looped.begin() + 4),
@@ -163,13 +164,10 @@ TEST(StructureFile, HeadWithoutContentsStartsNothing) {
 TEST(StructureFile, DamagedRecordsReadAsAbsent) {
     // Three records: the head, one whose chain loops onto itself, one with a text offset far
     // beyond data.toc; and a toc whose last text has no zero byte.
-    std::vector<unsigned char> re0(60, 0);
-    re0[20 + 4] = 1;     // record 1: next -> itself
-    re0[20 + 8] = 2;     // record 1: first -> record 2
-    re0[40 + 12] = 0xFF; // record 2: text offset 0xFFFFFF
-    re0[40 + 13] = 0xFF;
-    re0[40 + 14] = 0xFF;
-    re0[20 + 12] = 0; // record 1: text at 0
+    std::vector<unsigned char> re0(3 * StructureRecord::kSize, 0);
+    testing::patchField(re0, 1, StructureRecord::kNext, 1);  // itself
+    testing::patchField(re0, 1, StructureRecord::kFirst, 2); // its text stays at offset 0
+    testing::patchField(re0, 2, StructureRecord::kTextOffset, 0xFFFFFF);
     const std::string toc = "unterminated";
     const StructureFile structure(re0.data(), re0.size(),
                                   {reinterpret_cast<const unsigned char*>(toc.data()), toc.size()});

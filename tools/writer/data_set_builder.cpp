@@ -22,6 +22,12 @@ template <typename T> void put(std::vector<unsigned char>& out, T value) {
     }
 }
 
+// Appends one record of zero bytes, its fields to be stored where the record type puts them.
+template <typename Record> unsigned char* appendRecord(std::vector<unsigned char>& out) {
+    out.resize(out.size() + Record::kSize);
+    return out.data() + out.size() - Record::kSize;
+}
+
 // Appends texts to data.toc, each with its zero byte.
 class TextPool {
 public:
@@ -208,16 +214,17 @@ DataSetFiles DataSetBuilder::build() const {
             throw std::length_error("too many documents for the position codes");
         }
     }
+    files.re0.reserve(records.size() * StructureRecord::kSize);
     for (const StructureRecord& r : records) {
-        put(files.re0, r.selfIndex);
-        put(files.re0, r.kind);
-        put(files.re0, uint8_t{0});
-        put(files.re0, r.next);
-        put(files.re0, r.first);
-        put(files.re0, r.textOffset);
-        put(files.re0, r.textMode);
-        put(files.re0, r.level);
-        put(files.re0, r.target);
+        unsigned char* at = appendRecord<StructureRecord>(files.re0);
+        storeField(at, StructureRecord::kSelfIndex, r.selfIndex);
+        storeField(at, StructureRecord::kKind, r.kind);
+        storeField(at, StructureRecord::kNext, r.next);
+        storeField(at, StructureRecord::kFirst, r.first);
+        storeField(at, StructureRecord::kTextOffset, r.textOffset);
+        storeField(at, StructureRecord::kTextMode, r.textMode);
+        storeField(at, StructureRecord::kLevel, r.level);
+        storeField(at, StructureRecord::kTarget, r.target);
     }
     files.toc = texts.take();
 
@@ -247,7 +254,7 @@ DataSetFiles DataSetBuilder::build() const {
         }
         std::sort(codes.begin(), codes.end());
         codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-        firstPosition[w] = static_cast<uint32_t>(files.re1.size() / 4);
+        firstPosition[w] = static_cast<uint32_t>(files.re1.size() / kPositionCodeSize);
         positionCount[w] = static_cast<uint32_t>(codes.size());
         for (const uint32_t code : codes) {
             put(files.re1, code);
@@ -259,16 +266,17 @@ DataSetFiles DataSetBuilder::build() const {
         children.reserve(words.size());
         wordOfRecord.reserve(words.size());
         layOutTree(0, words.size(), children, wordOfRecord);
+        files.idx.reserve(wordOfRecord.size() * WordRecord::kSize);
         for (size_t i = 0; i < wordOfRecord.size(); ++i) {
             const size_t w = wordOfRecord[i];
-            put(files.idx, children[i].first);
-            put(files.idx, children[i].second);
-            put(files.idx, wordOffset[w]);
-            put(files.idx,
-                static_cast<uint16_t>(std::min<uint32_t>(words[w]->second.count, 0xFFFF)));
-            put(files.idx, uint16_t{0});
-            put(files.idx, positionCount[w]);
-            put(files.idx, firstPosition[w]);
+            unsigned char* at = appendRecord<WordRecord>(files.idx);
+            storeField(at, WordRecord::kLeft, children[i].first);
+            storeField(at, WordRecord::kRight, children[i].second);
+            storeField(at, WordRecord::kWordOffset, wordOffset[w]);
+            storeField(at, WordRecord::kFrequency,
+                       static_cast<uint16_t>(std::min<uint32_t>(words[w]->second.count, 0xFFFF)));
+            storeField(at, WordRecord::kPositionCount, positionCount[w]);
+            storeField(at, WordRecord::kFirstPosition, firstPosition[w]);
         }
     }
     return files;

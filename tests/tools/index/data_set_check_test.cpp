@@ -1,5 +1,8 @@
 #include "data_set_check.h"
 
+#include "record_patch.h"
+#include "structure_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -48,40 +51,29 @@ std::vector<std::string> faultsOf(const DataSetFiles& files, const PageCounter& 
     return lines;
 }
 
-template <typename T> void patch(std::vector<unsigned char>& bytes, size_t offset, T value) {
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
+using testing::patchCode;
+using testing::patchField;
 
-// Field offsets inside a record.
-void structureField(DataSetFiles& f, uint32_t record, size_t field, uint32_t value, size_t width) {
-    const size_t at = 20 * record + field;
-    width == 4   ? patch<uint32_t>(f.re0, at, value)
-    : width == 2 ? patch<uint16_t>(f.re0, at, static_cast<uint16_t>(value))
-                 : patch<uint8_t>(f.re0, at, static_cast<uint8_t>(value));
+void setSelf(DataSetFiles& f, uint32_t r, uint16_t v) {
+    patchField(f.re0, r, StructureRecord::kSelfIndex, v);
 }
-void setSelf(DataSetFiles& f, uint32_t r, uint32_t v) {
-    structureField(f, r, 0, v, 2);
-}
-void setKind(DataSetFiles& f, uint32_t r, uint32_t v) {
-    structureField(f, r, 2, v, 1);
+void setKind(DataSetFiles& f, uint32_t r, uint8_t v) {
+    patchField(f.re0, r, StructureRecord::kKind, v);
 }
 void setNext(DataSetFiles& f, uint32_t r, uint32_t v) {
-    structureField(f, r, 4, v, 4);
+    patchField(f.re0, r, StructureRecord::kNext, v);
 }
 void setFirst(DataSetFiles& f, uint32_t r, uint32_t v) {
-    structureField(f, r, 8, v, 4);
+    patchField(f.re0, r, StructureRecord::kFirst, v);
 }
 void setText(DataSetFiles& f, uint32_t r, uint32_t v) {
-    structureField(f, r, 12, v, 4);
+    patchField(f.re0, r, StructureRecord::kTextOffset, v);
 }
-void setLevel(DataSetFiles& f, uint32_t r, uint32_t v) {
-    structureField(f, r, 17, v, 1);
+void setLevel(DataSetFiles& f, uint32_t r, uint8_t v) {
+    patchField(f.re0, r, StructureRecord::kLevel, v);
 }
-void setTarget(DataSetFiles& f, uint32_t r, uint32_t v) {
-    structureField(f, r, 18, v, 2);
-}
-void setWordField(DataSetFiles& f, uint32_t r, size_t field, uint32_t v) {
-    patch<uint32_t>(f.idx, 24 * r + field, v);
+void setTarget(DataSetFiles& f, uint32_t r, uint16_t v) {
+    patchField(f.re0, r, StructureRecord::kTarget, v);
 }
 
 struct Damage {
@@ -119,37 +111,39 @@ INSTANTIATE_TEST_SUITE_P(
                "data.txt offset 11: the last word has no terminating zero byte"},
         Damage{"TreeOutOfOrder",
                [](DataSetFiles& f) {
-                   setWordField(f, 1, 8, 11);
-                   setWordField(f, 2, 8, 0);
+                   patchField(f.idx, 1, WordRecord::kWordOffset, 11);
+                   patchField(f.idx, 2, WordRecord::kWordOffset, 0);
                },
                "data.idx record 0: \"baum\" is out of order in the tree: it follows \"haus\""},
-        Damage{"ChildOutsideTheFile", [](DataSetFiles& f) { setWordField(f, 0, 4, 99); },
+        Damage{"ChildOutsideTheFile",
+               [](DataSetFiles& f) { patchField(f.idx, 0, WordRecord::kRight, 99); },
                "data.idx record 0: right child 99 lies outside the file (3 records)"},
-        Damage{"TreeLoop", [](DataSetFiles& f) { setWordField(f, 1, 0, 2); },
+        Damage{"TreeLoop", [](DataSetFiles& f) { patchField(f.idx, 1, WordRecord::kLeft, 2); },
                "data.idx record 1: left child 2 is reached a second time (a loop, or a subtree "
                "shared)"},
-        Damage{"UnreachableRecord", [](DataSetFiles& f) { setWordField(f, 0, 4, 0); },
+        Damage{"UnreachableRecord",
+               [](DataSetFiles& f) { patchField(f.idx, 0, WordRecord::kRight, 0); },
                "data.idx record 2: no path from the root reaches the record"},
-        Damage{"WordWithoutRecord", [](DataSetFiles& f) { setWordField(f, 0, 4, 0); },
+        Damage{"WordWithoutRecord",
+               [](DataSetFiles& f) { patchField(f.idx, 0, WordRecord::kRight, 0); },
                "data.txt offset 11: \"haus\" has no record in data.idx"},
-        Damage{"WordOffsetInsideAWord", [](DataSetFiles& f) { setWordField(f, 0, 8, 7); },
+        Damage{"WordOffsetInsideAWord",
+               [](DataSetFiles& f) { patchField(f.idx, 0, WordRecord::kWordOffset, 7); },
                "data.idx record 0: word offset 7 is not where a word of data.txt begins"},
-        Damage{"PositionsOutsideTheCodes", [](DataSetFiles& f) { setWordField(f, 2, 16, 9); },
+        Damage{"PositionsOutsideTheCodes",
+               [](DataSetFiles& f) { patchField(f.idx, 2, WordRecord::kPositionCount, 9); },
                "data.idx record 2: positions 2 to 11 lie outside data.re1 (4 codes)"},
         Damage{"ThePositionsFileIsNoWholeNumberOfCodes",
                [](DataSetFiles& f) { f.re1.push_back(0); },
                "data.re1: the size 17 is no multiple of 4; the last bytes are no whole record"},
         // position codes
-        Damage{"CodeOfAnUnlistedDocument",
-               [](DataSetFiles& f) { patch<uint32_t>(f.re1, 4, 70000); },
+        Damage{"CodeOfAnUnlistedDocument", [](DataSetFiles& f) { patchCode(f.re1, 1, 70000); },
                "data.idx record 0: position code 70000 of \"baum\" names document 7, which the "
                "collection chain does not list"},
-        Damage{"CodeBeyondTheDocumentsPages",
-               [](DataSetFiles& f) { patch<uint32_t>(f.re1, 4, 50003); },
+        Damage{"CodeBeyondTheDocumentsPages", [](DataSetFiles& f) { patchCode(f.re1, 1, 50003); },
                "data.idx record 0: position code 50003 of \"baum\" names page 4 of \"b.pdf\", "
                "which has 3 pages"},
-        Damage{"CodeAboveTheSignedRange",
-               [](DataSetFiles& f) { patch<uint32_t>(f.re1, 0, 0x80000000u); },
+        Damage{"CodeAboveTheSignedRange", [](DataSetFiles& f) { patchCode(f.re1, 0, 0x80000000u); },
                "data.idx record 1: position code 2147483648 is 2^31 or more"},
         // data.re0 and data.toc
         Damage{"PartialRecord", [](DataSetFiles& f) { f.re0.resize(f.re0.size() + 3); },

@@ -4,6 +4,7 @@
 
 #include "codepage.h"
 #include "ini_file.h"
+#include "record_patch.h"
 #include "synthetic_source.h"
 #include "temp_folder.h"
 
@@ -190,7 +191,7 @@ TEST_F(Program, CheckPassesOnItsOwnOutputAndNamesTheFaultsOfDamagedCopies) {
     writeFile(m_collection.file("Alpha/one.pdf"), original);
 
     std::string re0 = readFile(m_collection.file("data/data.re0"));
-    re0[20 * 2] = 9; // selfIndex of record 2
+    testing::patchField(re0, 2, StructureRecord::kSelfIndex, 9);
     writeFile(m_collection.file("data/data.re0"), re0);
     const ProgramRun damaged = runIndexer({"--check", m_collection.path()});
     EXPECT_EQ(damaged.status, 1);
