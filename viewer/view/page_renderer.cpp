@@ -21,11 +21,22 @@ std::unique_ptr<PageRenderer> PageRenderer::deliveringTo(QObject* receiver,
                                                          std::unique_ptr<pdf::PdfDocument> document,
                                                          Delivery deliver,
                                                          SizesDelivery deliverSizes) {
-    return std::make_unique<PageRenderer>(
+    // Images come only for wishes, which come after the renderer is known here: the mutex that
+    // hands a wish over hands the pointer over too.
+    auto self = std::make_shared<PageRenderer*>(nullptr);
+    auto renderer = std::make_unique<PageRenderer>(
         std::move(document),
-        [receiver, deliver = std::move(deliver)](RenderKey key, QImage image) {
+        [receiver, self, deliver = std::move(deliver)](RenderKey key, QImage image) {
+            {
+                std::lock_guard<std::mutex> lock((*self)->m_mutex);
+                (*self)->m_inFlight.push_back(key);
+            }
             QMetaObject::invokeMethod(
-                receiver, [deliver, key, image = std::move(image)] { deliver(key, image); },
+                receiver,
+                [self, deliver, key, image = std::move(image)] {
+                    (*self)->received(key);
+                    deliver(key, image);
+                },
                 Qt::QueuedConnection);
         },
         [receiver, deliverSizes = std::move(deliverSizes)](int first, std::vector<QSizeF> sizes) {
@@ -34,6 +45,16 @@ std::unique_ptr<PageRenderer> PageRenderer::deliveringTo(QObject* receiver,
                 [deliverSizes, first, sizes = std::move(sizes)] { deliverSizes(first, sizes); },
                 Qt::QueuedConnection);
         });
+    *self = renderer.get();
+    return renderer;
+}
+
+void PageRenderer::received(const RenderKey& key) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = std::find(m_inFlight.begin(), m_inFlight.end(), key);
+    if (found != m_inFlight.end()) {
+        m_inFlight.erase(found);
+    }
 }
 
 PageRenderer::~PageRenderer() {
@@ -55,7 +76,7 @@ void PageRenderer::request(std::vector<RenderKey> keys) {
         for (const RenderKey& key : keys) {
             if (m_rendering && *m_rendering == key) {
                 renderingWished = true;
-            } else {
+            } else if (std::find(m_inFlight.begin(), m_inFlight.end(), key) == m_inFlight.end()) {
                 m_wishes.push_back(key);
             }
         }

@@ -50,10 +50,12 @@ public:
 
     // Replaces every wish not yet started: the keys are rendered in the order given. The key
     // being rendered goes on if it is among them, so it is not rendered twice, and is given up
-    // if not.
+    // if not; a key delivered but not yet received is not rendered again either.
     void request(std::vector<RenderKey> keys);
 
 private:
+    // Told by deliveringTo's receiver that the image reached it.
+    void received(const RenderKey& key);
     void run();
     void render(const RenderKey& key);
     // Reads a few sizes, so that a wish waits little, and hands them on in deliveries that grow
@@ -73,6 +75,8 @@ private:
     std::condition_variable m_wake;
     std::deque<RenderKey> m_wishes;
     std::optional<RenderKey> m_rendering;
+    // Delivered, on their way through the receiver's event loop (only with deliveringTo).
+    std::vector<RenderKey> m_inFlight;
     std::atomic<bool> m_giveUp{false};
     bool m_stopping = false;
     std::thread m_thread;

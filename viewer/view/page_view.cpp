@@ -12,15 +12,16 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace falbrix::view {
 
 namespace {
 constexpr double kZoomStep = 1.25;
 constexpr int kArrowScrollPixels = 40;
-// A page comes into view at the end of a scroll when the user pauses this long...
+// Pages come into view at the end of a scroll when the user pauses this long...
 constexpr int kScrollPauseMilliseconds = 40;
-// ...or at the latest after this long of scrolling on.
+// ...or after this long of scrolling on, unless the view went more than its height meanwhile.
 constexpr int kLongestScrollWaitMilliseconds = 150;
 const QColor kBackground(0x80, 0x80, 0x80);
 const QColor kUnreadablePage(0xe0, 0xe0, 0xe0);
@@ -382,12 +383,23 @@ void PageView::scheduleRequest(RequestTiming timing) {
         m_request.start(0);
         return;
     }
+    const int at = verticalScrollBar()->value();
     if (!m_request.isActive()) {
         m_scrollingSince.start();
+        m_scrolledFrom = at;
     }
     if (m_scrollingSince.elapsed() < kLongestScrollWaitMilliseconds) {
         m_request.start(kScrollPauseMilliseconds);
+        return;
     }
+    // Scrolling on slowly, the pages coming into view are read; flying past them, they are not.
+    if (std::abs(at - m_scrolledFrom) < viewport()->height()) {
+        m_request.start(0);
+        return;
+    }
+    m_scrollingSince.start();
+    m_scrolledFrom = at;
+    m_request.start(kScrollPauseMilliseconds);
 }
 
 void PageView::requestVisiblePages() {

@@ -65,6 +65,9 @@ public:
     void setQuarterTurns(int quarterTurns);
     // Renders the current page anew; inside a currentPageDrawn handler it only repaints.
     void refresh();
+    // What the page images kept take: the pages in view, a neighbour either side, and one
+    // stand-in while a zoom changes.
+    size_t cachedBytes() const { return m_cache.usedBytes(); }
 
     // Where the view is, and the way back there; pages beyond the end go to the last one.
     ViewPosition position() const;
@@ -175,7 +178,9 @@ private:
     bool m_insidePageDrawn = false;
     bool m_scrollingToPage = false;
     QTimer m_request;
+    // Since when, and from where, the user has scrolled without a pause.
     QElapsedTimer m_scrollingSince;
+    int m_scrolledFrom = 0;
     QColor m_highlightColor;
     std::map<int, std::vector<Highlight>> m_highlights;
     DocumentText* m_text = nullptr;

@@ -1,0 +1,182 @@
+// What the page view renders and keeps: each page once when paging, nothing for pages only
+// scrolled past, images for what is shown and its neighbours; turned pages keep their boxes.
+#include "pdf/pdf_document.h"
+#include "view/page_view.h"
+#include "viewer_test_support.h"
+
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <map>
+#include <memory>
+
+namespace falbrix {
+namespace {
+
+constexpr int kPages = 60;
+
+const QString& uniformPdf() {
+    static const QString path = [] {
+        std::vector<std::vector<std::string>> pages;
+        for (int page = 1; page <= kPages; ++page) {
+            pages.push_back({"Page " + std::to_string(page), "Rathaus am Markt"});
+        }
+        return testing::fixturePdf("uniform.pdf", pages);
+    }();
+    return path;
+}
+
+class PageRendering : public ::testing::Test {
+protected:
+    PageRendering() : m_view(pdf::PdfDocument::open(uniformPdf())) {
+        m_view.resize(900, 1000);
+        m_view.show();
+        QObject::connect(&m_view, &view::PageView::pageRendered,
+                         [this](int page) { ++m_rendered[page]; });
+        QObject::connect(&m_view, &view::PageView::currentPageDrawn, [this] { m_drawn = true; });
+    }
+
+    // Waits for the current page, then for its neighbours to be read ahead.
+    void settle() {
+        ASSERT_TRUE(testing::waitFor([this] { return m_drawn; }));
+        QTest::qWait(300);
+        m_drawn = false;
+    }
+    std::map<int, int> renderedSince(const std::function<void()>& step) {
+        m_rendered.clear();
+        step();
+        QTest::qWait(300);
+        return m_rendered;
+    }
+    void wheel(int notches) {
+        const QPoint at(m_view.viewport()->width() / 2, m_view.viewport()->height() / 2);
+        QWheelEvent event(at, m_view.viewport()->mapToGlobal(at), QPoint(),
+                          QPoint(0, notches * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(m_view.viewport(), &event);
+    }
+    size_t pageImageBytes() const {
+        const QRectF page = m_view.pageToViewport(0, QRectF(QPointF(), QSizeF(420, 595)));
+        return static_cast<size_t>(page.width() * page.height() * 4);
+    }
+
+    view::PageView m_view;
+    std::map<int, int> m_rendered;
+    bool m_drawn = false;
+};
+
+TEST_F(PageRendering, PagingRendersEachPageOnceOneAhead) {
+    m_view.goToPage(10);
+    settle();
+    const std::map<int, int> rendered = renderedSince([this] {
+        for (int step = 0; step < 10; ++step) {
+            QTest::keyClick(&m_view, Qt::Key_PageDown);
+            ASSERT_TRUE(testing::waitFor([this] { return m_drawn; }));
+            m_drawn = false;
+        }
+    });
+    ASSERT_EQ(m_view.currentPage(), 20);
+    // Page 11 was read ahead before; each step reads the one after the page it goes to.
+    std::map<int, int> expected;
+    for (int page = 12; page <= 21; ++page) {
+        expected[page] = 1;
+    }
+    EXPECT_EQ(rendered, expected);
+    // Back a page: it is still there.
+    EXPECT_TRUE(renderedSince([this] { QTest::keyClick(&m_view, Qt::Key_PageUp); }).empty());
+}
+
+TEST_F(PageRendering, PagesOnlyScrolledPastAreNotRendered) {
+    settle();
+    const std::map<int, int> rendered = renderedSince([this] {
+        for (int step = 0; step < 40; ++step) {
+            wheel(-10);
+            QCoreApplication::processEvents();
+        }
+    });
+    const int reached = m_view.currentPage();
+    ASSERT_GT(reached, 20);
+    ASSERT_FALSE(rendered.empty());
+    for (const auto& [page, times] : rendered) {
+        EXPECT_GE(page, reached - 1) << "reached " << reached;
+        EXPECT_LE(page, reached + 2) << "reached " << reached;
+        EXPECT_EQ(times, 1) << page;
+    }
+}
+
+TEST_F(PageRendering, ScrollingOnSlowlyRendersThePagesComingIntoView) {
+    settle();
+    // Arrow-key speed: a page passes in about a second, and shows while it does.
+    const std::map<int, int> rendered = renderedSince([this] {
+        for (int step = 0; step < 60; ++step) {
+            QTest::keyClick(&m_view, Qt::Key_Down);
+            QTest::qWait(20);
+        }
+    });
+    EXPECT_GE(m_view.currentPage(), 1);
+    EXPECT_TRUE(rendered.count(2)) << "the page coming into view";
+}
+
+TEST_F(PageRendering, KeepsImagesOfWhatIsShownAndItsNeighboursOnly) {
+    settle();
+    for (int step = 0; step < 15; ++step) {
+        QTest::keyClick(&m_view, Qt::Key_PageDown);
+        ASSERT_TRUE(testing::waitFor([this] { return m_drawn; }));
+        m_drawn = false;
+    }
+    QTest::qWait(300);
+    // At most two pages in view, one either side, one stand-in.
+    EXPECT_LE(m_view.cachedBytes(), 5 * pageImageBytes());
+    EXPECT_GE(m_view.cachedBytes(), 2 * pageImageBytes());
+    // Small pages: many in view and all kept, in the room of what is in view.
+    const size_t large = pageImageBytes();
+    m_view.setZoom(view::ZoomMode::Fixed, 0.2);
+    settle();
+    // Going on a page at a time brings new pages into view at the bottom, each read once.
+    const int first = m_view.currentPage();
+    const std::map<int, int> rendered = renderedSince([&] {
+        for (int page = first + 1; page <= first + 5; ++page) {
+            m_view.goToPage(page);
+            QTest::qWait(50);
+        }
+    });
+    EXPECT_FALSE(rendered.empty());
+    for (const auto& [page, times] : rendered) {
+        EXPECT_EQ(times, 1) << page;
+        EXPECT_GT(page, first + 1) << "was in view already";
+    }
+    EXPECT_LE(m_view.cachedBytes(), 5 * large);
+}
+
+TEST_F(PageRendering, TurnedPagesKeepTheirWordsUnderTheirBoxes) {
+    const auto pdf = pdf::PdfDocument::open(uniformPdf());
+    const std::vector<pdf::PdfWord> words = pdf->words(0);
+    ASSERT_EQ(words[2].text, QStringLiteral("Rathaus"));
+    // The whole page in view, however it is turned.
+    m_view.setZoom(view::ZoomMode::FitPage, 1);
+    for (int turns : {1, 2, 3}) {
+        m_view.setQuarterTurns(turns);
+        settle();
+        const QRectF box = m_view.pageToViewport(0, words[2].box);
+        // Turned a quarter, the word stands upright on the screen: taller than wide.
+        EXPECT_EQ(box.height() > box.width(), turns % 2 == 1) << turns;
+        const QImage shown = m_view.viewport()->grab().toImage();
+        int dark = 0;
+        ASSERT_TRUE(QRectF(shown.rect()).contains(box)) << turns;
+        for (int y = qCeil(box.top()); y < box.bottom(); ++y) {
+            for (int x = qCeil(box.left()); x < box.right(); ++x) {
+                dark += qGray(shown.pixel(x, y)) < 100 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(dark, box.width() * box.height() / 10) << turns;
+        // And the way back: the box's middle on screen is the word's middle on the page.
+        const std::optional<view::PagePoint> back = m_view.pagePointAt(box.center().toPoint());
+        ASSERT_TRUE(back) << turns;
+        EXPECT_EQ(back->page, 0);
+        EXPECT_NEAR(back->point.x(), words[2].box.center().x(), 1.0) << turns;
+        EXPECT_NEAR(back->point.y(), words[2].box.center().y(), 1.0) << turns;
+    }
+}
+
+} // namespace
+} // namespace falbrix
