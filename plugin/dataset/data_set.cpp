@@ -39,6 +39,7 @@ int DataSet::close() {
 }
 
 uint32_t DataSet::countWords() {
+    adviseWillNeed(txt().view(), txt().size()); // the count reads the whole word list
     m_wordCount = wordIndex().countWords();
     return m_wordCount;
 }

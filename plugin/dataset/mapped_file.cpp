@@ -41,6 +41,7 @@ bool MappedFile::map(const std::string& path, std::ostream& diagnostics) {
         ::close(file);
         return false;
     }
+    ::madvise(view, size, MADV_RANDOM); // advice only: a refusal changes nothing but speed
     m_file = file;
     m_view = static_cast<unsigned char*>(view);
     m_size = size;
@@ -58,6 +59,16 @@ void MappedFile::unmap(std::ostream& diagnostics) {
     m_file = -1;
     m_view = nullptr;
     m_size = 0;
+}
+
+void adviseWillNeed(const void* first, size_t count) {
+    if (count == 0) {
+        return;
+    }
+    static const auto pageSize = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<uintptr_t>(first) & ~(pageSize - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(first) + count;
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_WILLNEED);
 }
 
 } // namespace falbrix

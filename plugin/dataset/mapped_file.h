@@ -16,7 +16,10 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    // Opens and maps the file; on failure writes the diagnostic and leaves nothing open.
+    // Opens and maps the file; on failure writes the diagnostic and leaves nothing open. The
+    // view is read page by page as it is touched, without the system's read-ahead: readers
+    // jump through the files, and the read-ahead around one record can be megabytes. A reader
+    // about to go through a range asks for it with adviseWillNeed.
     bool map(const std::string& path, std::ostream& diagnostics);
     // Unmaps and closes; failures are written as diagnostics and otherwise ignored.
     void unmap(std::ostream& diagnostics);
@@ -32,5 +35,9 @@ private:
     unsigned char* m_view = nullptr;
     uint32_t m_size = 0;
 };
+
+// Asks the system to read a range of a mapped file ahead, all of it at once, without waiting:
+// for the ranges a reader is about to go through. Harmless on memory that maps no file.
+void adviseWillNeed(const void* first, size_t count);
 
 } // namespace falbrix

@@ -1,5 +1,7 @@
 #include "structure_file.h"
 
+#include "mapped_file.h"
+
 namespace falbrix {
 
 static_assert(StructureRecord::kTarget.offset + sizeof(uint16_t) == StructureRecord::kSize,
@@ -76,6 +78,11 @@ std::optional<uint16_t> StructureFile::entryForPage(uint32_t documentIndex, uint
         return true;
     });
     return covering;
+}
+
+void StructureFile::adviseWhole() const {
+    adviseWillNeed(m_re0, m_re0Size);
+    adviseWillNeed(m_toc.data(), m_toc.size());
 }
 
 void StructureFile::setTextMode(uint32_t index, uint8_t value) {

@@ -67,6 +67,9 @@ public:
     // The selfIndex of the page entry covering the 0-based page, or none.
     std::optional<uint16_t> entryForPage(uint32_t documentIndex, uint32_t page) const;
 
+    // Asks for both files to be read ahead whole: for readers that go through most documents.
+    void adviseWhole() const;
+
     // Writes the text mode byte of a record into the private copy (the register's built mark).
     void setTextMode(uint32_t index, uint8_t value);
 

@@ -1,5 +1,7 @@
 #include "word_index.h"
 
+#include "mapped_file.h"
+
 #include <cstring>
 
 namespace falbrix {
@@ -45,6 +47,11 @@ uint32_t WordIndex::countWords() const {
         cursor = static_cast<const char*>(zero) + 1;
     }
     return count;
+}
+
+void WordIndex::adviseWholeTree() const {
+    adviseWillNeed(m_idx.data(), m_idx.size());
+    adviseWillNeed(m_txt.data(), m_txt.size());
 }
 
 std::optional<WordRecord> WordIndex::findWord(std::string_view word) const {

@@ -78,6 +78,10 @@ public:
     CodeRun positions(const WordRecord& r) const;
     uint32_t countWords() const;
 
+    // Asks for data.idx and data.txt to be read ahead whole: for a descent that visits every
+    // record.
+    void adviseWholeTree() const;
+
     // The record holding exactly this word, or none.
     std::optional<WordRecord> findWord(std::string_view word) const;
 

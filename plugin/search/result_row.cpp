@@ -3,9 +3,27 @@
 #include <cstdio>
 
 namespace falbrix {
+namespace {
+
+// Texts of this many documents cost more page faults, one by one, than reading the structure
+// files whole: a fault waits about as long as reading 30 kB, a document takes three or four.
+constexpr size_t kDocumentsWorthWholeFiles = 32;
+
+} // namespace
 
 std::string rowText(const ResultRow& row, const StructureFile& structure, const WordIndex& index) {
     return RowTexts(structure, index).text(row);
+}
+
+void RowTexts::adviseRows(const ResultRow* rows, size_t count) const {
+    size_t documents = 0;
+    for (const ResultRow* row = rows; row != rows + count; ++row) {
+        documents += row->kind == RowKind::Document;
+        if (documents > kDocumentsWorthWholeFiles) {
+            m_structure.adviseWhole();
+            return;
+        }
+    }
 }
 
 std::string RowTexts::text(const ResultRow& row) {

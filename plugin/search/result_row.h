@@ -36,6 +36,9 @@ public:
         : m_structure(structure), m_index(index), m_sections(structure) {}
 
     std::string text(const ResultRow& row);
+    // Before the texts of all these rows are read: rows of many documents read most of the
+    // structure files, which are then asked for whole (a cold page cache reads them at once).
+    void adviseRows(const ResultRow* rows, size_t count) const;
 
 private:
     StructureFile m_structure;

@@ -1,5 +1,6 @@
 #include "search.h"
 
+#include "mapped_file.h"
 #include "term_lookup.h"
 
 #include <array>
@@ -13,6 +14,35 @@ constexpr size_t kProximityWindow = 3;
 constexpr uint32_t kWindowPages = 3;
 // Terms beyond the 32 bits of a mask are looked up but can no longer be told apart.
 constexpr uint32_t kMaskBits = 32;
+
+// Runs this close together are asked for as one range, the gap read with them.
+constexpr ptrdiff_t kJoinedGap = 16 * 1024;
+
+// Asks for a term's position codes to be read ahead, so that on a cold page cache they are read
+// at once rather than one page fault after another.
+void adviseRuns(const std::vector<CodeRun>& runs) {
+    const unsigned char* begin = nullptr;
+    const unsigned char* end = nullptr;
+    for (const CodeRun& run : runs) {
+        const auto* first = reinterpret_cast<const unsigned char*>(run.begin());
+        const auto* last = reinterpret_cast<const unsigned char*>(run.end());
+        if (first == last) {
+            continue;
+        }
+        if (begin != nullptr && first >= end && first - end <= kJoinedGap) {
+            end = last;
+            continue;
+        }
+        if (begin != nullptr) {
+            adviseWillNeed(begin, static_cast<size_t>(end - begin));
+        }
+        begin = first;
+        end = last;
+    }
+    if (begin != nullptr) {
+        adviseWillNeed(begin, static_cast<size_t>(end - begin));
+    }
+}
 
 // The tree's answer for each mask, worked out the first time a hit carries that mask. The tree
 // reads the bits of its eight terms only, so the low eight bits of a mask decide.
@@ -118,6 +148,7 @@ void Search::lookupTerm(std::string_view term, bool listWords) {
                           }
                           m_termRuns.push_back(m_index->positions(record));
                       });
+    adviseRuns(m_termRuns);
     m_hits.addTermRuns(m_termRuns, bit, sign);
     ++m_termIndex;
 }

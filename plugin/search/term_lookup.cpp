@@ -52,6 +52,7 @@ void findMatchingWords(const WordIndex& index, const TermMatch& term,
             onMatch);
         break;
     case MatchKind::Suffix:
+        index.adviseWholeTree();
         index.descend(
             [&](const WordRecord&, std::string_view word) {
                 const bool ends = word.size() >= text.size() &&
@@ -61,6 +62,7 @@ void findMatchingWords(const WordIndex& index, const TermMatch& term,
             onMatch);
         break;
     case MatchKind::Substring:
+        index.adviseWholeTree();
         index.descend(
             [&](const WordRecord&, std::string_view word) {
                 return DescentStep{true, word.find(text) != std::string_view::npos, true};
@@ -68,6 +70,9 @@ void findMatchingWords(const WordIndex& index, const TermMatch& term,
             onMatch);
         break;
     case MatchKind::Pattern: {
+        if (text.find_first_of("*?!") == 0) {
+            index.adviseWholeTree(); // nothing to prune by before the first wildcard
+        }
         PatternMatcher matcher(text);
         index.descend(
             [&](const WordRecord&, std::string_view word) {

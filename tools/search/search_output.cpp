@@ -20,6 +20,7 @@ char kindLetter(RowKind kind) {
 } // namespace
 
 void SearchOutput::writeRows(const ResultRow* first, size_t count) {
+    m_texts.adviseRows(first, count);
     for (const ResultRow* row = first; row != first + count; ++row) {
         writeRow(*row);
     }
