@@ -199,6 +199,9 @@ TEST_P(NavigatorLanguageEndToEnd, SwitchingToEnglishReLabelsThePagesWhenTheyAreM
     ASSERT_NE(apply, nullptr);
     EXPECT_EQ(apply->text().toStdString(), kEnglish.applyButton);
     screenshot("switched_to_english");
+    clickTab(0);
+    EXPECT_EQ(qobject_cast<QPushButton*>(control(140, 1031))->text(), QStringLiteral("Search"))
+        << "the search page was made anew too";
 
     // The next navigator carries English tabs too.
     navigator()->close();

@@ -291,6 +291,30 @@ TEST_F(NavigatorTipTest, TheCollectionBoxShowsItsTipFromX370OnAndTheLanguageBoxE
     EXPECT_EQ(tipText(), languageText(plugin().language, 75));
 }
 
+TEST_F(NavigatorTipTest, TheContentsTreeExplainsItselfAtItsTopAndBelowOnlyWithoutAChoice) {
+    const std::string collection = writeCollection("sammlung");
+    writeCollectionList({{"Sammlung", collection}});
+    loadPluginInSettingsFolder();
+    start();
+    ASSERT_TRUE(waitForTicks(CAllControlsSheet::kApplyTick));
+    activate();
+    CNavCtrl& contents = sheet().contentsPage();
+    ASSERT_EQ(sheet().activePage(), &contents);
+    QWidget* page = contents.widget();
+    const QRect area = contents.item(CNavCtrl::kTree)->geometry();
+    ASSERT_LE(area.top(), 50);
+    ASSERT_GT(area.bottom(), 60);
+    const int x = area.left() + 40;
+    rest(page->mapToGlobal(QPoint(x, 50)), 700);
+    EXPECT_EQ(tipText(), languageText(plugin().language, 59));
+
+    // Filling the tree chose its top entry: below y 50 the tree asks for no choice.
+    ASSERT_NE(contents.selectedItem(), nullptr);
+    const CHoverTip* before = sheet().tipWindow();
+    rest(page->mapToGlobal(QPoint(x, 51)), 700);
+    EXPECT_EQ(sheet().tipWindow(), before);
+}
+
 TEST_F(NavigatorTipTest, NoTipsWhileAnotherWindowIsActive) {
     startWithoutCollection();
     QWidget documentWindow;
