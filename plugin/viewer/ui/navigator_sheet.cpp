@@ -75,6 +75,8 @@ void CAllControlsSheet::layOutActivePage() {
         m_settingsPage.layOutControls();
 }
 
+// The settings page's timer: its fifth tick applies a single collection, once per window;
+// every tick follows the cursor for the hover tips.
 void CAllControlsSheet::OnTimer(int) {
     if (m_tickCount < kMaximumTicks && ++m_tickCount == kApplyTick) {
         if (QWidget* window = widget()) {
@@ -140,7 +142,7 @@ void CAllControlsSheet::CloseNavigator() {
 }
 
 void CAllControlsSheet::closeWindow() {
-    killTimer(kTimer);
+    killTimer(CConfCtrlPage::kNavigatorTimer);
     m_searchPage.onNavigatorClose();
     m_contentsPage.clearContents();
     m_registerPage.onNavigatorClose();

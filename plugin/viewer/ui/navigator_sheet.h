@@ -23,7 +23,6 @@ class Plugin;
 class CAllControlsSheet : public PropertySheet, public CollectionPages {
 public:
     static constexpr int kIcon = 128;
-    static constexpr int kTimer = 1; // started by the settings page on this window
     static constexpr int kApplyTick = 5;
     static constexpr int kMaximumTicks = 10;
     static constexpr std::uint32_t kTipRestMilliseconds = 600;
