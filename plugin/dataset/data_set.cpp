@@ -2,29 +2,73 @@
 
 #include "file_system.h"
 
+#include <limits>
+#include <sstream>
+
 namespace falbrix {
 
+namespace {
+
+// How often a reader starts again in the folder that took the place of the one it opened, when
+// falbrix-index keeps exchanging them faster than five files open.
+constexpr int kOpenAttempts = 16;
+
+std::string fileName(const char* extension) {
+    return std::string("data.") + extension;
+}
+
+} // namespace
+
 std::string DataSet::filePath(const char* extension) const {
-    return m_dataFolder + "/data." + extension;
+    return m_dataFolder + "/" + fileName(extension);
 }
 
 int DataSet::open() {
     if (m_isOpen) {
         close();
     }
-    for (const char* extension : kExtensions) {
-        if (!fileExists(filePath(extension))) {
+    // falbrix-index puts a new data set in place by exchanging the whole data folder for
+    // another, then deletes the old one. The five files are opened in the one folder found at
+    // the path, never some from each; when that folder was exchanged while they were being
+    // opened, its files may be gone, and the folder that took its place is tried.
+    const std::string folderPath = nativePath(m_dataFolder);
+    for (int attempt = 1;; ++attempt) {
+        const Folder folder = Folder::open(folderPath);
+        if (!folder.isOpen()) {
+            m_openFailure = "the data folder cannot be opened";
+            return -1;
+        }
+        std::ostringstream diagnostics;
+        const int opened = openIn(folder, diagnostics);
+        if (opened == 1 || attempt == kOpenAttempts || folder.isStillAt(folderPath)) {
+            m_diagnostics << diagnostics.str();
+            return opened;
+        }
+    }
+}
+
+int DataSet::openIn(const Folder& folder, std::ostream& diagnostics) {
+    // Each file is opened as it is checked: one that is missing, or no regular file, fails the
+    // opening before anything is mapped.
+    std::array<RegularFile, 5> files;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string name = fileName(kExtensions[i]);
+        files[i] = RegularFile::openIn(folder, name, std::numeric_limits<uint64_t>::max());
+        if (!files[i].isOpen()) {
+            m_openFailure = name + " " + files[i].failure();
             return -1;
         }
     }
     for (size_t i = 0; i < m_files.size(); ++i) {
-        if (!m_files[i].map(filePath(kExtensions[i]), m_diagnostics)) {
+        if (!m_files[i].map(std::move(files[i]), filePath(kExtensions[i]), diagnostics)) {
+            m_openFailure = fileName(kExtensions[i]) + " cannot be mapped";
             for (size_t mapped = 0; mapped < i; ++mapped) {
-                m_files[mapped].unmap(m_diagnostics);
+                m_files[mapped].unmap(diagnostics);
             }
             return -1;
         }
     }
+    m_openFailure.clear();
     m_isOpen = true;
     return 1;
 }

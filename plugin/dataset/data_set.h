@@ -24,9 +24,12 @@ public:
     const std::string& dataFolder() const { return m_dataFolder; }
 
     // Maps data.idx, data.txt, data.re1, data.toc and data.re0 of the data folder, closing an
-    // open data set first. 1 on success; -1 when a file is missing or cannot be mapped, and
-    // then nothing stays mapped.
+    // open data set first. 1 on success; -1 when a file is missing, is no regular file or
+    // cannot be mapped, and then nothing stays mapped. All five come from one data set, also
+    // while falbrix-index puts a new one in place.
     int open();
+    // Why the last open failed, naming the file: "data.re1 is a FIFO, not a regular file".
+    const std::string& openFailure() const { return m_openFailure; }
     // Unmaps all five files; returns 1. Harmless when nothing is open.
     int close();
     bool isOpen() const { return m_isOpen; }
@@ -51,9 +54,12 @@ public:
 private:
     enum FileSlot { kIdx, kTxt, kRe1, kToc, kRe0 };
     std::string filePath(const char* extension) const;
+    // open's steps over the five files of one folder.
+    int openIn(const Folder& folder, std::ostream& diagnostics);
 
     std::ostream& m_diagnostics;
     std::string m_dataFolder;
+    std::string m_openFailure;
     std::array<MappedFile, 5> m_files;
     uint32_t m_wordCount = 0;
     bool m_isOpen = false;

@@ -21,4 +21,19 @@ bool fileExists(std::string_view path) {
            ::access(native.c_str(), R_OK) == 0;
 }
 
+bool staysInsideFolder(std::string_view relativePath) {
+    const bool drive = relativePath.size() >= 2 && relativePath[1] == ':';
+    if (drive || relativePath.substr(0, 1) == "/" || relativePath.substr(0, 1) == "\\") {
+        return false;
+    }
+    while (!relativePath.empty()) {
+        const size_t end = std::min(relativePath.find_first_of("/\\"), relativePath.size());
+        if (relativePath.substr(0, end) == "..") {
+            return false;
+        }
+        relativePath.remove_prefix(std::min(end + 1, relativePath.size()));
+    }
+    return true;
+}
+
 } // namespace falbrix

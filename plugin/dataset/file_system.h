@@ -13,4 +13,9 @@ std::string nativePath(std::string_view path);
 // A file exists when it opens for reading; a folder does not count.
 bool fileExists(std::string_view path);
 
+// Whether a path that a data set gives relative to its collection folder stays inside it: not
+// absolute (no leading separator, no drive letter) and without a ".." step. Both separators
+// count, as collections are prepared on Windows too.
+bool staysInsideFolder(std::string_view relativePath);
+
 } // namespace falbrix

@@ -1,12 +1,8 @@
 #include "mapped_file.h"
 
-#include "file_system.h"
-
 #include <cerrno>
-#include <fcntl.h>
 #include <limits>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace falbrix {
@@ -18,31 +14,22 @@ MappedFile::~MappedFile() {
     }
 }
 
-bool MappedFile::map(const std::string& path, std::ostream& diagnostics) {
-    const int file = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) {
-        diagnostics << "invalid Handle " << path << "\n";
-        return false;
-    }
-    struct stat info {};
+bool MappedFile::map(RegularFile file, const std::string& path, std::ostream& diagnostics) {
     // An empty file cannot be mapped, and a file beyond 4 GiB does not fit the size field.
-    if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0 ||
-        static_cast<uint64_t>(info.st_size) > std::numeric_limits<uint32_t>::max()) {
+    if (file.size() == 0 || file.size() > std::numeric_limits<uint32_t>::max()) {
         diagnostics << "filemap error " << path << "\n";
-        ::close(file);
         return false;
     }
-    const auto size = static_cast<uint32_t>(info.st_size);
-    void* view = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, file, 0);
+    const auto size = static_cast<uint32_t>(file.size());
+    void* view = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, file.descriptor(), 0);
     if (view == MAP_FAILED) {
         const long error = errno;
         diagnostics << "file view error" << path << "\n"
                     << "lasterror: " << error << "\n";
-        ::close(file);
         return false;
     }
     ::madvise(view, size, MADV_RANDOM); // advice only: a refusal changes nothing but speed
-    m_file = file;
+    m_file = file.release();
     m_view = static_cast<unsigned char*>(view);
     m_size = size;
     return true;

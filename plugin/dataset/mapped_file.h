@@ -2,6 +2,7 @@
 #pragma once
 
 #include "byte_view.h"
+#include "regular_file.h"
 
 #include <cstdint>
 #include <ostream>
@@ -16,11 +17,11 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    // Opens and maps the file; on failure writes the diagnostic and leaves nothing open. The
-    // view is read page by page as it is touched, without the system's read-ahead: readers
-    // jump through the files, and the read-ahead around one record can be megabytes. A reader
-    // about to go through a range asks for it with adviseWillNeed.
-    bool map(const std::string& path, std::ostream& diagnostics);
+    // Maps the opened file and keeps it open; on failure writes the diagnostic, naming the file
+    // by path, and closes it. The view is read page by page as it is touched, without the
+    // system's read-ahead: readers jump through the files, and the read-ahead around one record
+    // can be megabytes. A reader about to go through a range asks for it with adviseWillNeed.
+    bool map(RegularFile file, const std::string& path, std::ostream& diagnostics);
     // Unmaps and closes; failures are written as diagnostics and otherwise ignored.
     void unmap(std::ostream& diagnostics);
 

@@ -1,5 +1,6 @@
 #include "structure_file.h"
 
+#include "file_system.h"
 #include "mapped_file.h"
 
 namespace falbrix {
@@ -50,6 +51,9 @@ std::string_view StructureFile::documentTitle(uint32_t documentIndex) const {
 
 std::string StructureFile::documentPath(std::string_view collectionFolder,
                                         uint32_t documentIndex) const {
+    if (!staysInsideFolder(documentFileName(documentIndex))) {
+        return {};
+    }
     std::string path(collectionFolder);
     path += '/';
     path += documentFileName(documentIndex);

@@ -62,7 +62,8 @@ public:
     uint32_t collectionStart() const;
     std::string_view documentFileName(uint32_t documentIndex) const;
     std::string_view documentTitle(uint32_t documentIndex) const;
-    // collectionFolder/fileName, the path the viewer opens for a document.
+    // collectionFolder/fileName, the path the viewer opens for a document. Empty, so that
+    // nothing is opened, for a file name that leads out of the collection folder.
     std::string documentPath(std::string_view collectionFolder, uint32_t documentIndex) const;
     // The selfIndex of the page entry covering the 0-based page, or none.
     std::optional<uint16_t> entryForPage(uint32_t documentIndex, uint32_t page) const;
@@ -74,7 +75,9 @@ public:
     void setTextMode(uint32_t index, uint8_t value);
 
     // Visits the chain from start along next: visit(index, record) returns false to stop early.
-    // A start of 0 is an empty walk; a chain that loops or leaves the file ends the walk.
+    // A start of 0 is an empty walk; a chain that leaves the file ends the walk, and so does one
+    // that loops, soon after coming back to a record (a few records of the loop may be visited
+    // twice).
     template <typename Visit> void walkChain(uint32_t start, Visit&& visit) const;
     // Visits the record at start, then the records after it in its chain as long as their level
     // is above baseLevel; the first one that is not ends the walk. With the start's own level as
@@ -93,6 +96,14 @@ private:
 };
 
 template <typename Visit> void StructureFile::walkChain(uint32_t start, Visit&& visit) const {
+    // A chain that loops is ended where it comes back to a record it met, found the way
+    // Brent's cycle finding does: the walk keeps one earlier record and compares each next index
+    // with it, taking a later one each time the steps since it reach a power of two. A loop then
+    // ends the walk within three times the records it holds, and never after more visits than
+    // the file has records.
+    uint32_t kept = start;
+    uint32_t stepsSinceKept = 0;
+    uint32_t keptFor = 1;
     uint32_t budget = recordCount();
     for (uint32_t index = start; index != 0 && budget > 0; --budget) {
         const std::optional<StructureRecord> record = structureRecord(index);
@@ -100,6 +111,14 @@ template <typename Visit> void StructureFile::walkChain(uint32_t start, Visit&& 
             return;
         }
         index = record->next;
+        if (index == kept) {
+            return;
+        }
+        if (++stepsSinceKept == keptFor) {
+            kept = index;
+            stepsSinceKept = 0;
+            keptFor *= 2;
+        }
     }
 }
 

@@ -2,12 +2,10 @@
 
 #include "characters.h"
 #include "file_system.h"
+#include "regular_file.h"
 
 #include <algorithm>
 #include <climits>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace falbrix {
 namespace {
@@ -29,26 +27,6 @@ std::string_view withoutQuotes(std::string_view value) {
         return value.substr(1, value.size() - 2);
     }
     return value;
-}
-
-bool readWholeFile(const std::string& path, std::string& bytes) {
-    const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    char chunk[65536];
-    while (ok) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        bytes.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return ok;
 }
 
 } // namespace
@@ -94,9 +72,16 @@ IniFile IniFile::parse(std::string_view bytes) {
     return file;
 }
 
-IniFile IniFile::load(const std::string& path) {
+IniFile IniFile::load(const std::string& path, std::ostream& diagnostics) {
+    RegularFile file = RegularFile::open(nativePath(path), kTextFileLimit);
     std::string bytes;
-    return readWholeFile(path, bytes) ? parse(bytes) : IniFile();
+    if (file.isOpen() && file.readAll(bytes)) {
+        return parse(bytes);
+    }
+    if (!file.isMissing()) {
+        diagnostics << path << " " << file.failure() << "; read as empty\n";
+    }
+    return IniFile();
 }
 
 IniFile::Section& IniFile::sectionNamed(std::string_view name) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iostream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -42,8 +43,9 @@ public:
 
     static IniFile parse(std::string_view bytes);
 
-    // A missing or unreadable file, or a path that is not a regular file, reads as empty.
-    static IniFile load(const std::string& path);
+    // A missing or unreadable file, or a path that is not a regular file, reads as empty; it is
+    // never waited on. Unless it is just missing, diagnostics are told why.
+    static IniFile load(const std::string& path, std::ostream& diagnostics = std::cout);
 
     // The section names in file order, as they fit into a buffer of bufferSize bytes that holds
     // each name with its NUL and one closing NUL: names beyond it are left out and the name that

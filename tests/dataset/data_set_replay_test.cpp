@@ -1,6 +1,6 @@
 // Every data set input the fuzzer was seeded with or ever broke a reader with, replayed; and
 // the writer's own output framed the same way.
-#include "data_set_check.h"
+#include "data_set_input_check.h"
 
 #include "data_set_builder.h"
 #include "fuzz_inputs.h"

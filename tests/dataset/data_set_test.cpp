@@ -1,6 +1,7 @@
 #include "data_set.h"
 
 #include "data_set_builder.h"
+#include "fifo_feeder.h"
 #include "file_system.h"
 #include "temp_folder.h"
 
@@ -51,6 +52,7 @@ TEST_F(DataSetTest, EachMissingFileFailsWithoutMappingAnything) {
         std::filesystem::rename(path, path + ".away");
         m_dataSet.setDataFolder(dataFolder());
         EXPECT_EQ(m_dataSet.open(), -1);
+        EXPECT_EQ(m_dataSet.openFailure(), std::string("data.") + extension + " does not exist");
         EXPECT_FALSE(m_dataSet.isOpen());
         EXPECT_FALSE(m_dataSet.idx().isMapped());
         EXPECT_FALSE(m_dataSet.re0().isMapped());
@@ -73,7 +75,18 @@ TEST_F(DataSetTest, FolderInPlaceOfAFileDoesNotCountAsExisting) {
     std::filesystem::create_directory(dataFolder() + "/data.toc");
     m_dataSet.setDataFolder(dataFolder());
     EXPECT_EQ(m_dataSet.open(), -1);
+    EXPECT_EQ(m_dataSet.openFailure(), "data.toc is a folder, not a regular file");
     EXPECT_FALSE(fileExists(dataFolder() + "/data.toc"));
+}
+
+TEST_F(DataSetTest, AFifoInPlaceOfAFileIsRefusedWithoutWaitingForAWriter) {
+    std::filesystem::remove(dataFolder() + "/data.re1");
+    const testing::FifoFeeder fifo(dataFolder() + "/data.re1", std::string(400, '\1'));
+    m_dataSet.setDataFolder(dataFolder());
+    EXPECT_EQ(m_dataSet.open(), -1);
+    EXPECT_EQ(m_dataSet.openFailure(), "data.re1 is a FIFO, not a regular file");
+    EXPECT_FALSE(m_dataSet.idx().isMapped());
+    EXPECT_EQ(fifo.readersFed(), 0);
 }
 
 TEST_F(DataSetTest, WritesToTheViewNeverReachTheFile) {

@@ -1,6 +1,7 @@
 #include "structure_file.h"
 
 #include "data_set_builder.h"
+#include "file_system.h"
 #include "record_patch.h"
 #include "sample_collection.h"
 
@@ -62,6 +63,38 @@ TEST_F(StructureFileTest, ReadsTitlesFileNamesAndPaths) {
     EXPECT_EQ(m_structure.documentPath("/media/cd", 3), "/media/cd/a.pdf");
 }
 
+TEST(StructureFile, APathThatLeavesTheCollectionFolderIsNoPath) {
+    struct Case {
+        const char* fileName;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"a.pdf", true},        {"Sub/a.pdf", true},       {"Sub\\Deeper\\a.pdf", true},
+        {"./a.pdf", true},      {"a..b.pdf", true},        {"..a.pdf", true},
+        {"Sub/...pdf", true},   {"../a.pdf", false},       {"..\\a.pdf", false},
+        {"Sub/../../a", false}, {"Sub\\..\\..\\a", false}, {"Sub/..", false},
+        {"..", false},          {"/etc/passwd", false},    {"\\\\server\\share\\a.pdf", false},
+        {"C:\\a.pdf", false},   {"c:a.pdf", false},
+    };
+    DataSetBuilder builder;
+    for (const Case& c : cases) {
+        builder.addDocument(c.fileName, "Title");
+    }
+    builder.addFlatChain("Root");
+    DataSetFiles files = builder.build();
+    const StructureFile structure(files.re0.data(), files.re0.size(),
+                                  {files.toc.data(), files.toc.size()});
+    for (uint32_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.fileName);
+        EXPECT_EQ(staysInsideFolder(c.fileName), c.inside);
+        const uint32_t document = i + 2; // after the head record and the root heading
+        ASSERT_EQ(structure.documentFileName(document), c.fileName);
+        EXPECT_EQ(structure.documentPath("/media/cd", document),
+                  c.inside ? std::string("/media/cd/") + c.fileName : std::string());
+    }
+}
+
 TEST_F(StructureFileTest, FindsTheEntryCoveringAPage) {
     EXPECT_EQ(m_structure.entryForPage(3, 2), 8);
     EXPECT_EQ(m_structure.entryForPage(3, 10), 8);
@@ -111,6 +144,46 @@ TEST_F(StructureFileTest, SubtreeWalkStopsEarlyAndEndsOnALoop) {
     EXPECT_LE(looped.size(), m_structure.recordCount());
     EXPECT_EQ(std::vector<uint32_t>(looped.begin(), looped.begin() + 4),
               (std::vector<uint32_t>{7, 8, 9, 10}));
+}
+
+// The walk over a chain of records 1 to n whose last record goes on at loopStart (0: the chain
+// ends), in a file of many more records.
+std::vector<uint32_t> walkOfChain(uint32_t n, uint32_t loopStart) {
+    std::vector<unsigned char> re0(100000 * StructureRecord::kSize, 0);
+    for (uint32_t i = 1; i <= n; ++i) {
+        testing::patchField(re0, i, StructureRecord::kNext, i == n ? loopStart : i + 1);
+    }
+    const StructureFile structure(re0.data(), re0.size(), {});
+    std::vector<uint32_t> visited;
+    structure.walkChain(1, [&](uint32_t index, const StructureRecord&) {
+        visited.push_back(index);
+        return true;
+    });
+    return visited;
+}
+
+TEST(StructureFile, AChainThatLoopsIsWalkedInTimeOfItsOwnLengthNotOfTheFile) {
+    struct Case {
+        uint32_t records;
+        uint32_t loopStart;
+    };
+    const Case cases[] = {{1, 1},     {2, 1},  {2, 2},        {5, 2},    {5, 5},
+                          {64, 1},    {65, 1}, {1000, 999},   {1000, 2}, {1000, 0},
+                          {99999, 1}, {3, 0},  {99999, 50000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.records) + " records, looping to " +
+                     std::to_string(c.loopStart));
+        const std::vector<uint32_t> visited = walkOfChain(c.records, c.loopStart);
+        ASSERT_GE(visited.size(), c.records);
+        for (uint32_t i = 0; i < c.records; ++i) {
+            ASSERT_EQ(visited[i], i + 1) << "every record in chain order";
+        }
+        if (c.loopStart == 0) {
+            EXPECT_EQ(visited.size(), c.records);
+        } else {
+            EXPECT_LE(visited.size(), 3 * c.records);
+        }
+    }
 }
 
 TEST(StructureFile, PageLookupOverEntriesAtPagesOneFiveNine) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data_set_builder.h"
-#include "data_set_check.h"
+#include "data_set_input_check.h"
 
 namespace falbrix {
 

@@ -1,9 +1,12 @@
+#include "data_set_builder.h"
+#include "fifo_feeder.h"
 #include "plugin_fixture.h"
 #include "start_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace falbrix::testing {
 namespace {
@@ -234,6 +237,46 @@ TEST_F(DocumentOpenerTest, AViewerFailureWhileShowingLeavesTheStateUsable) {
     m_viewer.stopFailing("GoToPage");
     documents().OpenAtHit(1, m_a, 2);
     EXPECT_EQ(documentAt(m_a).currentPage, 1);
+}
+
+// Paths come from the data set: one that leads out of the collection folder is never opened,
+// even where a file lies at its end; sub-folders of the collection are opened.
+TEST_F(DocumentOpenerTest, DocumentsNamedOutsideTheCollectionFolderAreNotOpened) {
+    const std::string outside = addPdf("outside.pdf");
+    std::filesystem::create_directories(folder() + "/coll/Sub");
+    const std::string inside = addPdf("coll/Sub/inside.pdf");
+    DataSetBuilder builder;
+    const int escaping = builder.addDocument("../outside.pdf", "Outside", 1);
+    const int absolute = builder.addDocument(outside, "Absolute", 1);
+    const int below = builder.addDocument("Sub/inside.pdf", "Inside", 1);
+    for (const int document : {escaping, absolute, below}) {
+        builder.addWord(document, 0, "wort");
+    }
+    builder.addFlatChain("Coll");
+    builder.write(folder() + "/coll/data");
+    OpenCollection& collection = plugin().collection;
+    collection.location.collectionFolder = folder() + "/coll";
+    collection.dataSet.setDataFolder(folder() + "/coll/data");
+    ASSERT_EQ(collection.dataSet.open(), 1);
+
+    for (const int document : {escaping, absolute, below}) {
+        const uint32_t index = 2 + static_cast<uint32_t>(document); // the chain's records
+        documents().OpenAtHit(static_cast<int32_t>(index), collection.documentPath(index), 1);
+    }
+    EXPECT_EQ(m_viewer.callsNamed("OpenDocument"),
+              std::vector<std::string>{"OpenDocument " + withBackslashes(inside)});
+}
+
+TEST_F(DocumentOpenerTest, WhatIsNoRegularFileIsNeverHandedToTheViewer) {
+    const FifoFeeder fifo(folder() + "/fifo.pdf", "%PDF-1.4\n");
+    m_viewer.addFile(fifo.path(), {1, {}, true});
+    const std::string folderPath = folder() + "/folder.pdf";
+    std::filesystem::create_directory(folderPath);
+    m_viewer.addFile(folderPath, {1, {}, true});
+    documents().OpenAtHit(1, fifo.path(), 1);
+    documents().OpenAtHit(2, folderPath, 1);
+    EXPECT_EQ(m_viewer.callCount("OpenDocument"), 0);
+    EXPECT_EQ(fifo.readersFed(), 0);
 }
 
 TEST_F(DocumentOpenerTest, ShowPageWithoutAnyDocumentDoesNothing) {

@@ -1,10 +1,14 @@
 #include "ini_file.h"
 
+#include "fifo_feeder.h"
+#include "regular_file.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,19 +112,42 @@ TEST(IniFile, ValuesAreCutToTheirBuffer) {
     EXPECT_EQ(file.value("s", "j", 0), "");
 }
 
-TEST(IniFile, BadFilesReadAsEmpty) {
+TEST(IniFile, BadFilesReadAsEmptyWithoutWaitingAndSayWhy) {
     TempFolder folder;
     const std::string good = folder.write("good.ini", "[s]\nk=v\n");
     EXPECT_EQ(IniFile::load(good).value("s", "k"), "v");
 
-    EXPECT_TRUE(IniFile::load(folder.file("missing.ini")).sectionNames().empty());
-    EXPECT_TRUE(IniFile::load(folder.makeFolder("folder.ini")).sectionNames().empty());
-    EXPECT_TRUE(IniFile::load("/dev/null").sectionNames().empty());
-    EXPECT_TRUE(IniFile::load("").sectionNames().empty());
+    // A reader that waited on the FIFO would be fed a section.
+    const testing::FifoFeeder fifo(folder.file("fifo.ini"), "[s]\nk=v\n");
+    const std::string huge = folder.write("huge.ini", "[s]\nk=v\n");
+    std::filesystem::resize_file(huge, kTextFileLimit + 1);
+    struct Case {
+        std::string path;
+        std::string diagnostic;
+    };
+    const Case cases[] = {
+        {folder.file("missing.ini"), ""},
+        {"", ""},
+        {folder.makeFolder("folder.ini"),
+         folder.file("folder.ini") + " is a folder, not a regular file; read as empty\n"},
+        {"/dev/null", "/dev/null is a device, not a regular file; read as empty\n"},
+        {fifo.path(), fifo.path() + " is a FIFO, not a regular file; read as empty\n"},
+        {huge, huge + " is larger than 67108864 bytes; read as empty\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::ostringstream diagnostics;
+        EXPECT_TRUE(IniFile::load(c.path, diagnostics).sectionNames().empty());
+        EXPECT_EQ(diagnostics.str(), c.diagnostic);
+    }
+    EXPECT_EQ(fifo.readersFed(), 0);
     if (::geteuid() != 0) { // root reads every file
         const std::string locked = folder.write("locked.ini", "[s]\nk=v\n");
         ::chmod(locked.c_str(), 0);
-        EXPECT_TRUE(IniFile::load(locked).sectionNames().empty());
+        std::ostringstream diagnostics;
+        EXPECT_TRUE(IniFile::load(locked, diagnostics).sectionNames().empty());
+        EXPECT_EQ(diagnostics.str(),
+                  locked + " cannot be opened: Permission denied; read as empty\n");
     }
 }
 

@@ -8,12 +8,11 @@
 #include "outline_contents.h"
 #include "page_word_stream.h"
 #include "pdf_reader.h"
+#include "regular_file.h"
 #include "source_folder.h"
 
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 namespace falbrix {
@@ -45,14 +44,6 @@ struct PlannedGroup {
 // Names are kept in Windows-1252; one with other characters cannot be opened again.
 bool fitsWindows1252(const std::string& utf8) {
     return cp1252ToUtf8(utf8ToCp1252(utf8)) == utf8;
-}
-
-bool readWholeFile(const fs::path& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    bytes = content.str();
-    return static_cast<bool>(in);
 }
 
 // Reads everything of one document but its words into the builder.
@@ -108,9 +99,10 @@ private:
             return m_request.outlineKeywords ? keywordsFromContents(contents.lines) : KeywordList();
         }
         const std::string name = fs::relative(keywordFile, m_request.sourceFolder).generic_string();
+        RegularFile file = RegularFile::open(keywordFile.string(), kTextFileLimit);
         std::string text;
-        if (!readWholeFile(keywordFile, text)) {
-            m_report.problems.push_back(name + ": cannot be read");
+        if (!file.isOpen() || !file.readAll(text)) {
+            m_report.problems.push_back(name + ": " + file.failure());
             return {};
         }
         std::vector<KeywordFault> faults;

@@ -3,10 +3,9 @@
 #include "characters.h"
 #include "data_set_builder.h"
 #include "ini_file.h"
+#include "regular_file.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -103,11 +102,11 @@ std::string withIniValue(std::string_view bytes, std::string_view section, std::
 
 void setIniValue(const std::string& path, std::string_view section, std::string_view key,
                  std::string_view value) {
+    // A missing file is started afresh; anything else that cannot be read whole stays as it is.
+    RegularFile file = RegularFile::open(path, kTextFileLimit);
     std::string bytes;
-    if (std::ifstream in{path, std::ios::binary}) {
-        std::ostringstream content;
-        content << in.rdbuf();
-        bytes = content.str();
+    if (!file.isMissing() && !(file.isOpen() && file.readAll(bytes))) {
+        throw std::runtime_error(path + " " + file.failure());
     }
     const std::string updated = withIniValue(bytes, section, key, value);
     writeFileReplacing(path, std::vector<unsigned char>(updated.begin(), updated.end()));

@@ -1,7 +1,9 @@
 #include "ini_writer.h"
 
 #include "characters.h"
+#include "fifo_feeder.h"
 #include "ini_file.h"
+#include "regular_file.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +150,29 @@ TEST(IniFileWrite, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(files, 1u);
     EXPECT_THROW(setIniValue(folder.file("missing/Falbrix2.ini"), "Demo", "Path", "/d"),
                  std::runtime_error);
+}
+
+TEST(IniFileWrite, WhatIsNoRegularFileIsNeitherWaitedOnNorReplaced) {
+    testing::TempFolder folder;
+    // A writer that waited on the FIFO would be fed this list and write it back.
+    const testing::FifoFeeder fifo(folder.file("fifo.ini"), "[Fed]\nPath=/f\n");
+    const std::string huge = folder.write("huge.ini", "[Other]\nPath=/o\n");
+    std::filesystem::resize_file(huge, kTextFileLimit + 1);
+    const std::pair<std::string, std::string> refused[] = {
+        {fifo.path(), " is a FIFO, not a regular file"},
+        {folder.makeFolder("folder.ini"), " is a folder, not a regular file"},
+        {huge, " is larger than 67108864 bytes"}};
+    for (const auto& [path, why] : refused) {
+        try {
+            setIniValue(path, "Demo", "Path", "/d");
+            ADD_FAILURE() << path << " was written";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), path + why);
+        }
+    }
+    EXPECT_EQ(fifo.readersFed(), 0);
+    EXPECT_EQ(std::filesystem::status(fifo.path()).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::filesystem::file_size(huge), kTextFileLimit + 1);
 }
 
 } // namespace

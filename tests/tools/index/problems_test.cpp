@@ -2,6 +2,7 @@
 // survives every refusal.
 #include "indexed_collection.h"
 
+#include "fifo_feeder.h"
 #include "pdf_reader.h"
 #include "temp_folder.h"
 
@@ -52,6 +53,17 @@ TEST_F(Refusals, ProblemsNameTheirFilesAndLeaveThePreviousDataSet) {
         "more.keywords:3: unknown directive \"@headings fr\" (known: @headings de, @headings en)",
         "more.keywords:4: the keyword has no page"};
     EXPECT_EQ(report.problems, expected);
+    EXPECT_EQ(dataSetBytes(m_folder.path()), m_before);
+}
+
+TEST_F(Refusals, AKeywordFileThatIsNoRegularFileIsAProblemNotAWait) {
+    // An indexer that waited on the FIFO would be fed a sound keyword and report nothing.
+    const FifoFeeder fifo(m_folder.file("more.keywords"), "Fresh = 1\n");
+    const IndexReport report = indexFolder(m_folder.path());
+    EXPECT_FALSE(report.written);
+    EXPECT_EQ(report.problems,
+              std::vector<std::string>{"more.keywords: is a FIFO, not a regular file"});
+    EXPECT_EQ(fifo.readersFed(), 0);
     EXPECT_EQ(dataSetBytes(m_folder.path()), m_before);
 }
 

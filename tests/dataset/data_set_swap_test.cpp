@@ -1,0 +1,121 @@
+// Searches that open a collection while falbrix-index puts new data sets in place, over and over:
+// each must see the old data set or the new one whole, never files of both.
+#include "data_set.h"
+
+#include "codepage.h"
+#include "data_folder_swap.h"
+#include "data_set_builder.h"
+#include "search_fixture.h"
+#include "temp_folder.h"
+
+#include <array>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+namespace falbrix {
+namespace {
+
+constexpr int kSwaps = 300;
+constexpr int kReaders = 3;
+
+// Two data sets in which every file differs, in size too: a mix of them is told by its bytes.
+DataSetBuilder dataSetOf(const std::string& title, int pages) {
+    DataSetBuilder builder;
+    const int document = builder.addDocument(title + ".pdf", title, static_cast<uint32_t>(pages));
+    for (int page = 0; page < pages; ++page) {
+        builder.addContentsEntry(document, title + " " + std::to_string(page), 1,
+                                 static_cast<uint16_t>(page + 1));
+        builder.addWord(document, static_cast<uint32_t>(page), "haus");
+        builder.addWord(document, static_cast<uint32_t>(page), title + std::to_string(page));
+    }
+    builder.addFlatChain(title);
+    return builder;
+}
+
+bool sameBytes(const MappedFile& mapped, const std::vector<unsigned char>& bytes) {
+    return mapped.size() == bytes.size() &&
+           std::equal(bytes.begin(), bytes.end(), mapped.bytes().data());
+}
+
+// Which of the sets the open data set is, or -1 for a mix.
+int whichSet(const DataSet& dataSet, const std::array<DataSetFiles, 2>& sets) {
+    for (int i = 0; i < 2; ++i) {
+        const DataSetFiles& files = sets[i];
+        if (sameBytes(dataSet.idx(), files.idx) && sameBytes(dataSet.txt(), files.txt) &&
+            sameBytes(dataSet.re1(), files.re1) && sameBytes(dataSet.toc(), files.toc) &&
+            sameBytes(dataSet.re0(), files.re0)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+struct ReaderTally {
+    int opened = 0;
+    int failed = 0;
+    int mixed = 0;
+    int wrongAnswers = 0;
+};
+
+TEST(DataSetSwap, SearchesSeeTheOldOrTheNewDataSetNeverAMix) {
+    testing::TempFolder collection;
+    const std::array<DataSetBuilder, 2> builders = {dataSetOf("alt", 7), dataSetOf("neu", 12)};
+    const std::array<DataSetFiles, 2> sets = {builders[0].build(), builders[1].build()};
+    std::array<std::vector<std::string>, 2> answers;
+    for (int i = 0; i < 2; ++i) {
+        answers[i] = testing::SearchFixture(builders[i]).search("haus");
+    }
+    ASSERT_NE(answers[0], answers[1]);
+    replaceDataFolder(builders[0], collection.path());
+
+    std::atomic<bool> swapping{true};
+    std::thread writer([&] {
+        for (int swap = 1; swap <= kSwaps; ++swap) {
+            replaceDataFolder(builders[swap % 2], collection.path());
+        }
+        swapping = false;
+    });
+    std::array<ReaderTally, kReaders> tallies;
+    std::vector<std::thread> readers;
+    for (ReaderTally& tally : tallies) {
+        readers.emplace_back([&] {
+            while (swapping) {
+                std::ostringstream diagnostics;
+                DataSet dataSet(diagnostics);
+                dataSet.setDataFolder(utf8ToCp1252(collection.path()) + "\\data");
+                if (dataSet.open() != 1) {
+                    ++tally.failed;
+                    continue;
+                }
+                ++tally.opened;
+                const int set = whichSet(dataSet, sets);
+                if (set < 0) {
+                    ++tally.mixed;
+                    continue;
+                }
+                const StructureFile structure = dataSet.structure();
+                const WordIndex index = dataSet.wordIndex();
+                testing::RecordingWriter rows(structure, index);
+                QueryPipeline query;
+                query.parse("haus");
+                query.run(index, GroupFilter(), false, rows, {"D ", " H ", ""});
+                tally.wrongAnswers += rows.rows != answers[set];
+            }
+        });
+    }
+    writer.join();
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    for (const ReaderTally& tally : tallies) {
+        EXPECT_GT(tally.opened, 0);
+        EXPECT_EQ(tally.failed, 0);
+        EXPECT_EQ(tally.mixed, 0);
+        EXPECT_EQ(tally.wrongAnswers, 0);
+    }
+}
+
+} // namespace
+} // namespace falbrix
