@@ -175,10 +175,6 @@ TEST_P(NavigatorLanguageEndToEnd, SwitchingToEnglishReLabelsThePagesWhenTheyAreM
     ASSERT_NE(languages, nullptr);
     const int english = languages->findText(QStringLiteral("[en] English"));
     ASSERT_GE(english, 0);
-    // The contents page's progress window took the activation while the pages were made; a pop-up
-    // stays open only over the active window.
-    navigator()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(navigator()));
     languages->showPopup();
     QAbstractItemView* list = languages->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
