@@ -106,13 +106,13 @@ protected:
     // Two documents; the index holds each page's words as the viewer's word finder reads them.
     void writeCollection() {
         DataSetBuilder builder;
-        addIndexedPdfs(builder, m_collection.path(),
-                       {{"alpha.pdf",
-                         "alpha.pdf",
-                         {{"Erste Seite ohne Treffer"},
-                          {"Das Rathaus am Markt", "Ein Haus und ein Boot"},
-                          {"Dritte Seite"}}},
-                        {"beta.pdf", "beta.pdf", {{"Haus am See"}}}});
+        ASSERT_TRUE(addIndexedPdfs(builder, m_collection.path(),
+                                   {{"alpha.pdf",
+                                     "alpha.pdf",
+                                     {{"Erste Seite ohne Treffer"},
+                                      {"Das Rathaus am Markt", "Ein Haus und ein Boot"},
+                                      {"Dritte Seite"}}},
+                                    {"beta.pdf", "beta.pdf", {{"Haus am See"}}}}));
         builder.addFlatChain("Sammlung");
         builder.write(m_collection.file("data"));
     }

@@ -7,8 +7,6 @@
 #include "pdf/pdf_document.h"
 #include "pdf_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -21,20 +19,24 @@ struct PdfPages {
 };
 
 // Writes each file into the folder and adds it to the builder with its pages' words; the
-// documents are numbered as the builder numbers them, in order.
-inline void addIndexedPdfs(DataSetBuilder& builder, const std::string& folder,
+// documents are numbered as the builder numbers them, in order. False when a file could not
+// be written or read back.
+inline bool addIndexedPdfs(DataSetBuilder& builder, const std::string& folder,
                            const std::vector<PdfPages>& files) {
     for (const PdfPages& file : files) {
         const std::string path = folder + "/" + file.fileName;
-        ASSERT_TRUE(writePdf(path, file.pages));
+        if (!writePdf(path, file.pages))
+            return false;
         const auto pdf = pdf::PdfDocument::open(QString::fromStdString(path));
-        ASSERT_TRUE(pdf);
+        if (!pdf)
+            return false;
         const int document = builder.addDocument(file.fileName, file.title, pdf->pageCount());
         for (int page = 0; page < pdf->pageCount(); ++page) {
             for (const host::HostWord& word : host::toHostWords(pdf->words(page)))
                 builder.addWord(document, static_cast<uint32_t>(page), word.text);
         }
     }
+    return true;
 }
 
 } // namespace falbrix::testing

@@ -55,13 +55,13 @@ protected:
     void SetUp() override {
         // Hafenbuch: "Haus" on pages 1 and 3, "Hafen" on 1; Seebuch: "Haus" on page 1.
         DataSetBuilder builder;
-        addIndexedPdfs(builder, m_collection.path(),
-                       {{"hafen.pdf",
-                         "Hafenbuch",
-                         {{"Das Haus am Hafen", "Ein Boot liegt vor Anker"},
-                          {"Zweite Seite"},
-                          {"Noch ein Haus", "mit Garten"}}},
-                        {"see.pdf", "Seebuch", {{"Haus am See"}}}});
+        ASSERT_TRUE(addIndexedPdfs(builder, m_collection.path(),
+                                   {{"hafen.pdf",
+                                     "Hafenbuch",
+                                     {{"Das Haus am Hafen", "Ein Boot liegt vor Anker"},
+                                      {"Zweite Seite"},
+                                      {"Noch ein Haus", "mit Garten"}}},
+                                    {"see.pdf", "Seebuch", {{"Haus am See"}}}}));
         builder.addContentsEntry(0, "Am Hafen", 1, 1);
         builder.addContentsEntry(0, "Im Garten", 1, 3);
         builder.addContentsEntry(1, "Am See", 1, 1);

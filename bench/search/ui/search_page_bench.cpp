@@ -1,0 +1,89 @@
+// Enter in the search page's query box up to its list showing the 100 000 rows of the search,
+// against the same search into a plain vector of rows, in the same run. Goal: under 3x the
+// vector. The page is the real one, in a sheet of its own, over the data set mapped from disk.
+#include "combo_box.h"
+#include "hundred_thousand_rows.h"
+#include "plugin.h"
+#include "property_sheet.h"
+#include "ratio_report.h"
+#include "report_list.h"
+#include "search_page.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace falbrix;
+
+const std::string kDataFolder = BENCH_OUTPUT_DIR "/hundred_thousand_rows/data";
+
+// The collection written once per run and opened as the settings page opens it.
+OpenCollection& openCollection() {
+    static const bool written = [] {
+        bench::hundredThousandRows().write(kDataFolder);
+        return true;
+    }();
+    OpenCollection& collection = Plugin::live().collection;
+    if (written && !collection.dataSet.isOpen()) {
+        collection.location = {BENCH_OUTPUT_DIR "/hundred_thousand_rows", kDataFolder};
+        collection.dataSet.setDataFolder(kDataFolder);
+        collection.dataSet.open();
+        collection.dataSet.countWords();
+    }
+    return collection;
+}
+
+void SearchIntoVector(benchmark::State& state) {
+    const OpenCollection& collection = openCollection();
+    const WordIndex index = collection.dataSet.wordIndex();
+    for (auto _ : state) {
+        bench::VectorWriter writer;
+        QueryPipeline query;
+        query.parse(bench::kHundredThousandRowsQuery);
+        const SearchCounts counts = query.run(index, collection.groupFilter, false, writer, {});
+        benchmark::DoNotOptimize(writer.rows.data());
+        if (counts.rowCount != bench::kHundredThousandRows)
+            state.SkipWithError("the collection does not give 100 000 rows");
+    }
+}
+
+void EnterToListShown(benchmark::State& state) {
+    openCollection();
+    CSearchCtrlPage page(Plugin::live());
+    PropertySheet sheet(QStringLiteral("Suchmaske"));
+    sheet.addPage(&page);
+    sheet.create();
+    sheet.widget()->resize(475, 540);
+    sheet.widget()->show();
+    QLineEdit* queryBox = page.control<ComboBox>(CSearchCtrlPage::kQueryBox)->lineEdit();
+    QTest::keyClicks(queryBox, bench::kHundredThousandRowsQuery);
+    ReportList* list = page.resultList();
+    for (auto _ : state) {
+        QTest::keyClick(queryBox, Qt::Key_Return);
+        list->repaint(); // the first screen drawn, its texts read from the data set
+        if (list->itemCount() != bench::kHundredThousandRows)
+            state.SkipWithError("the page does not list 100 000 rows");
+        state.PauseTiming();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(SearchIntoVector)->Apply(bench::repeated);
+BENCHMARK(EnterToListShown)->Apply(bench::repeated);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    openCollection(); // written and mapped once, outside every timing
+    const int status =
+        falbrix::bench::runComparison(argc, argv, "EnterToListShown", "SearchIntoVector", 3);
+    Plugin::live().collection.close();
+    return status;
+}
