@@ -49,11 +49,8 @@ struct LongDocument {
         }
         builder.addFlatChain("Sammlung");
         files = builder.build();
-        index =
-            WordIndex({files.idx.data(), files.idx.size()}, {files.txt.data(), files.txt.size()},
-                      {files.re1.data(), files.re1.size()});
-        structure =
-            StructureFile(files.re0.data(), files.re0.size(), {files.toc.data(), files.toc.size()});
+        index = wordIndexOf(files);
+        structure = structureOf(files);
         QueryPipeline query;
         query.parse("seite");
         query.run(index, GroupFilter(), false, result, {});

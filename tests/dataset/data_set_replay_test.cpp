@@ -21,7 +21,7 @@ TEST(DataSetReplay, WriterOutputPassesEveryReader) {
 }
 
 TEST(DataSetReplay, SeedsAndFoundCrashesReadSoundly) {
-    const std::vector<testing::FuzzInput> inputs = testing::fuzzInputs("data_set");
+    const std::vector<testing::FuzzInput> inputs = testing::fuzzInputs("data_set", "data_set");
     EXPECT_FALSE(inputs.empty());
     for (const testing::FuzzInput& input : inputs) {
         EXPECT_EQ(checkDataSetInput(input.bytes), "") << input.name;

@@ -1,11 +1,11 @@
 #include "page_sections.h"
 
 #include "data_set_builder.h"
+#include "record_patch.h"
 #include "sample_collection.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,12 +27,9 @@ public:
         m_files = builder.build();
     }
     void setNext(uint32_t record, uint32_t next) {
-        std::memcpy(&m_files.re0[record * StructureRecord::kSize + 4], &next, sizeof next);
+        testing::patchField(m_files.re0, record, StructureRecord::kNext, next);
     }
-    StructureFile structure() {
-        return StructureFile(m_files.re0.data(), m_files.re0.size(),
-                             {m_files.toc.data(), m_files.toc.size()});
-    }
+    StructureFile structure() { return structureOf(m_files); }
 
 private:
     DataSetFiles m_files;
@@ -93,9 +90,8 @@ TEST(PageSections, FindsTheCoveringEntryOfPagesOneFiveNine) {
 }
 
 TEST(PageSections, SwitchingDocumentsReadsEachOnesOwnEntries) {
-    const DataSetFiles files = testing::exampleCollection().build();
-    std::vector<unsigned char> re0 = files.re0;
-    const StructureFile structure(re0.data(), re0.size(), {files.toc.data(), files.toc.size()});
+    DataSetFiles files = testing::exampleCollection().build();
+    const StructureFile structure = structureOf(files);
     PageSections sections(structure);
     // Document 3 has entries at pages 1 (record 7) and 3 (record 8); document 5 has none.
     EXPECT_EQ(sections.entryForPage(3, 2), 8);

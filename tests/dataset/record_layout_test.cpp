@@ -56,8 +56,7 @@ TEST(RecordLayout, StructureRecordsLieAsTheFileFormatSays) {
 TEST(RecordLayout, TheRegistersMarkChangesTheTextModeByteAlone) {
     DataSetFiles files = sample();
     const Bytes before = files.re0;
-    StructureFile structure(files.re0.data(), files.re0.size(),
-                            {files.toc.data(), files.toc.size()});
+    StructureFile structure = structureOf(files);
     structure.setTextMode(2, 7);
     Bytes expected = before;
     expected[2 * StructureRecord::kSize + 16] = 7;
@@ -77,9 +76,7 @@ TEST(RecordLayout, WordRecordsAndCodesLieAsTheFileFormatSays) {
     const Bytes codes = {0x21, 0x4E, 0, 0, 0x20, 0x4E, 0, 0, 0x22, 0x4E, 0, 0, 0x22, 0x4E, 0, 0};
     EXPECT_EQ(files.re1, codes);
 
-    const WordIndex index({files.idx.data(), files.idx.size()},
-                          {files.txt.data(), files.txt.size()},
-                          {files.re1.data(), files.re1.size()});
+    const WordIndex index = wordIndexOf(files);
     const WordRecord read = *index.record(0);
     EXPECT_EQ(read.left, 1u);
     EXPECT_EQ(read.right, 2u);

@@ -13,8 +13,7 @@ namespace {
 class StructureFileTest : public ::testing::Test {
 protected:
     explicit StructureFileTest(DataSetBuilder builder = testing::exampleCollection())
-        : m_files(builder.build()), m_structure(m_files.re0.data(), m_files.re0.size(),
-                                                {m_files.toc.data(), m_files.toc.size()}) {}
+        : m_files(builder.build()), m_structure(structureOf(m_files)) {}
 
     DataSetFiles m_files;
     StructureFile m_structure;
@@ -82,8 +81,7 @@ TEST(StructureFile, APathThatLeavesTheCollectionFolderIsNoPath) {
     }
     builder.addFlatChain("Root");
     DataSetFiles files = builder.build();
-    const StructureFile structure(files.re0.data(), files.re0.size(),
-                                  {files.toc.data(), files.toc.size()});
+    const StructureFile structure = structureOf(files);
     for (uint32_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.fileName);

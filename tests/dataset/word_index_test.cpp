@@ -37,12 +37,6 @@ struct RawIndex {
     }
 };
 
-WordIndex indexOf(const DataSetFiles& files) {
-    return {{files.idx.data(), files.idx.size()},
-            {files.txt.data(), files.txt.size()},
-            {files.re1.data(), files.re1.size()}};
-}
-
 TEST(WordIndex, ReadsRecordsWordsAndPositions) {
     DataSetBuilder builder;
     const int doc = builder.addDocument("a.pdf", "A");
@@ -52,7 +46,7 @@ TEST(WordIndex, ReadsRecordsWordsAndPositions) {
     builder.addWord(doc, 9, "Haus");
     builder.addFlatChain("Root");
     const DataSetFiles files = builder.build();
-    const WordIndex index = indexOf(files);
+    const WordIndex index = wordIndexOf(files);
 
     EXPECT_EQ(index.recordCount(), 4u);
     EXPECT_EQ(index.countWords(), 4u);
@@ -141,7 +135,7 @@ TEST(Writer, BuildsABalancedTreeOfSortedUniqueWords) {
     }
     builder.addFlatChain("Root");
     const DataSetFiles files = builder.build();
-    const WordIndex index = indexOf(files);
+    const WordIndex index = wordIndexOf(files);
     ASSERT_EQ(index.recordCount(), 1000u);
 
     // data.txt holds the words in ascending order.

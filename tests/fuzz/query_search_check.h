@@ -4,6 +4,7 @@
 
 #include "data_set_builder.h"
 #include "data_set_input_check.h"
+#include "sample_collection.h"
 
 namespace falbrix {
 
@@ -17,15 +18,7 @@ public:
             const int doc = builder.addDocument("d.pdf", "D");
             builder.addContentsEntry(doc, "S", 1, 2);
             for (uint32_t page = 0; page < 3; ++page) {
-                std::string word;
-                for (const char c : std::string(pages[d][page]) + " ") {
-                    if (c != ' ') {
-                        word += c;
-                    } else {
-                        builder.addWord(doc, page, word);
-                        word.clear();
-                    }
-                }
+                testing::addPageWords(builder, doc, page, pages[d][page]);
             }
         }
         builder.addFlatChain("Root");
@@ -34,12 +27,9 @@ public:
 
     // What went wrong, or "" when every invariant held.
     std::string check(std::string_view bytes) const {
-        const WordIndex index({m_files.idx.data(), m_files.idx.size()},
-                              {m_files.txt.data(), m_files.txt.size()},
-                              {m_files.re1.data(), m_files.re1.size()});
-        std::vector<unsigned char> re0 = m_files.re0;
-        const StructureFile structure(re0.data(), re0.size(),
-                                      {m_files.toc.data(), m_files.toc.size()});
+        DataSetFiles files = m_files; // the structure reads a writable copy, as a mapping is
+        const WordIndex index = wordIndexOf(files);
+        const StructureFile structure = structureOf(files);
         QueryPipeline query;
         if (query.parse(bytes) < 0) {
             return "";

@@ -28,8 +28,7 @@ protected:
             }
         }
         m_files = builder.build();
-        m_structure = StructureFile(m_files.re0.data(), m_files.re0.size(),
-                                    {m_files.toc.data(), m_files.toc.size()});
+        m_structure = structureOf(m_files);
     }
     // The document index (record of the chain) of each document number, read back.
     std::vector<uint32_t> targets(const std::vector<int>& numbers) const {

@@ -8,7 +8,7 @@ namespace falbrix {
 namespace {
 
 TEST(QueryReplay, SeedsAndFoundCrashesParseSoundly) {
-    const std::vector<testing::FuzzInput> inputs = testing::fuzzInputs("query_parser");
+    const std::vector<testing::FuzzInput> inputs = testing::fuzzInputs("queries", "query_parser");
     EXPECT_FALSE(inputs.empty());
     for (const testing::FuzzInput& input : inputs) {
         EXPECT_EQ(checkQueryInput(input.bytes), "") << input.name;

@@ -5,6 +5,7 @@
 #include "data_set_builder.h"
 #include "group_filter.h"
 #include "query_pipeline.h"
+#include "sample_collection.h"
 
 #include <algorithm>
 #include <string>
@@ -50,11 +51,8 @@ private:
 class SearchFixture {
 public:
     explicit SearchFixture(const DataSetBuilder& builder)
-        : m_files(builder.build()), m_index({m_files.idx.data(), m_files.idx.size()},
-                                            {m_files.txt.data(), m_files.txt.size()},
-                                            {m_files.re1.data(), m_files.re1.size()}),
-          m_structure(m_files.re0.data(), m_files.re0.size(),
-                      {m_files.toc.data(), m_files.toc.size()}) {}
+        : m_files(builder.build()), m_index(wordIndexOf(m_files)),
+          m_structure(structureOf(m_files)) {}
 
     GroupFilter& filter() { return m_filter; }
     const StructureFile& structure() const { return m_structure; }
@@ -93,17 +91,7 @@ inline DataSetBuilder collectionOf(const std::vector<std::vector<std::string>>& 
             builder.addDocument("d" + std::to_string(d) + ".pdf", "Doc " + std::to_string(d));
         builder.addContentsEntry(doc, "Start " + std::to_string(d), 1, 1);
         for (size_t page = 0; page < documents[d].size(); ++page) {
-            std::string word;
-            for (const char c : documents[d][page] + " ") {
-                if (c == ' ') {
-                    if (!word.empty()) {
-                        builder.addWord(doc, static_cast<uint32_t>(page), word);
-                    }
-                    word.clear();
-                } else {
-                    word += c;
-                }
-            }
+            addPageWords(builder, doc, static_cast<uint32_t>(page), documents[d][page]);
         }
     }
     builder.addFlatChain("Root");

@@ -9,7 +9,7 @@ namespace {
 
 TEST(SearchReplay, SeedsAndFoundCrashesSearchSoundly) {
     const QuerySearchFixture fixture;
-    const std::vector<testing::FuzzInput> inputs = testing::fuzzInputs("query_search");
+    const std::vector<testing::FuzzInput> inputs = testing::fuzzInputs("queries", "query_search");
     EXPECT_FALSE(inputs.empty());
     for (const testing::FuzzInput& input : inputs) {
         EXPECT_EQ(fixture.check(input.bytes), "") << input.name;

@@ -13,7 +13,7 @@ using testing::TempFolder;
 
 TEST(SettingsReplay, SeedsAndFoundCrashesReadSoundly) {
     const TempFolder scratch;
-    const std::vector<testing::FuzzInput> inputs = testing::fuzzInputs("settings");
+    const std::vector<testing::FuzzInput> inputs = testing::fuzzInputs("settings", "settings");
     EXPECT_FALSE(inputs.empty());
     for (const testing::FuzzInput& input : inputs) {
         EXPECT_EQ(checkSettingsInput(input.bytes, scratch.path() + "/"), "") << input.name;

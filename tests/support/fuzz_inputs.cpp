@@ -26,9 +26,9 @@ std::vector<FuzzInput> readFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-std::vector<FuzzInput> fuzzInputs(const std::string& target) {
+std::vector<FuzzInput> fuzzInputs(const std::string& seeds, const std::string& target) {
     const std::filesystem::path inputs = FALBRIX_FUZZ_INPUTS;
-    std::vector<FuzzInput> all = readFolder(inputs / "seeds" / target);
+    std::vector<FuzzInput> all = readFolder(inputs / "seeds" / seeds);
     std::vector<FuzzInput> crashes = readFolder(inputs / "crashes" / target);
     all.insert(all.end(), crashes.begin(), crashes.end());
     return all;

@@ -1,5 +1,6 @@
-// The inputs a fuzz target was seeded with (tests/fuzz/seeds/TARGET) and every input that
-// once broke it (tests/fuzz/crashes/TARGET), so ordinary tests can replay them.
+// The inputs a fuzz target was seeded with (tests/fuzz/seeds/SEEDS, a folder that targets
+// reading the same kind of input share) and every input that once broke it
+// (tests/fuzz/crashes/TARGET), so ordinary tests can replay them.
 #pragma once
 
 #include <string>
@@ -13,6 +14,6 @@ struct FuzzInput {
 };
 
 // The seeds, then the crashes, each in name order.
-std::vector<FuzzInput> fuzzInputs(const std::string& target);
+std::vector<FuzzInput> fuzzInputs(const std::string& seeds, const std::string& target);
 
 } // namespace falbrix::testing

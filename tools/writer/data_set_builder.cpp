@@ -282,6 +282,16 @@ DataSetFiles DataSetBuilder::build() const {
     return files;
 }
 
+WordIndex wordIndexOf(const DataSetFiles& files) {
+    return {{files.idx.data(), files.idx.size()},
+            {files.txt.data(), files.txt.size()},
+            {files.re1.data(), files.re1.size()}};
+}
+
+StructureFile structureOf(DataSetFiles& files) {
+    return {files.re0.data(), files.re0.size(), {files.toc.data(), files.toc.size()}};
+}
+
 WriteSummary DataSetBuilder::summary() const {
     WriteSummary summary;
     summary.documents = m_documents.size();

@@ -2,6 +2,9 @@
 // its collection chain: the one producer of data sets for tests, benchmarks and the indexer.
 #pragma once
 
+#include "structure_file.h"
+#include "word_index.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +17,12 @@ namespace falbrix {
 struct DataSetFiles {
     std::vector<unsigned char> idx, txt, re1, toc, re0;
 };
+
+// The files read in place, as an opened data set reads its mappings: for tests and benchmarks
+// that hold a collection in memory. The structure reads files.re0 itself, and the register's
+// mark is written into it.
+WordIndex wordIndexOf(const DataSetFiles& files);
+StructureFile structureOf(DataSetFiles& files);
 
 struct WriteSummary {
     size_t documents = 0;

@@ -18,11 +18,8 @@ using namespace falbrix;
 
 struct Collection {
     Collection() : files(bench::hundredThousandRows().build()) {
-        index =
-            WordIndex({files.idx.data(), files.idx.size()}, {files.txt.data(), files.txt.size()},
-                      {files.re1.data(), files.re1.size()});
-        structure =
-            StructureFile(files.re0.data(), files.re0.size(), {files.toc.data(), files.toc.size()});
+        index = wordIndexOf(files);
+        structure = structureOf(files);
     }
     DataSetFiles files;
     WordIndex index;

@@ -1,6 +1,7 @@
 #include "data_set_check.h"
 
 #include "record_patch.h"
+#include "sample_collection.h"
 #include "structure_file.h"
 
 #include <gtest/gtest.h>
@@ -12,27 +13,13 @@
 namespace falbrix {
 namespace {
 
-// Records of the sound collection below: 0 head, 1 root heading, 2 group A, 3 document a,
-// 4 group B, 5 document b, 6 title of a, 7 and 8 its page entries, 9 its register heading,
-// 10 its keyword, 11 title of b. Words: apfel (record 1), baum (record 0, the root), haus
+// The example collection with one word more. Its records: 0 head, 1 root heading, 2 group A, 3
+// document a, 4 group B, 5 document b, 6 title of a, 7 and 8 its page entries, 9 its register
+// heading, 10 its keyword, 11 title of b. Words: apfel (record 1), baum (record 0, the root), haus
 // (record 2); codes in data.re1: 30003 | 50002 | 30000 50001.
 DataSetFiles soundFiles() {
-    DataSetBuilder builder;
-    const int a = builder.addDocument("a.pdf", "Titel A", 5);
-    const int b = builder.addDocument("b.pdf", "Titel B", 3);
-    builder.addContentsEntry(a, "Kapitel 1", 1, 1);
-    builder.addContentsEntry(a, "Abschnitt 1.1", 2, 3);
-    builder.addKeywordEntry(a, "A", 2, 4);
-    builder.addKeywordEntry(a, "Apfel", 3, 4, 1);
-    builder.addChainEntry("Sammlung", 1);
-    builder.addChainEntry("Gruppe A", 2);
-    builder.addChainEntry("", 3, a);
-    builder.addChainEntry("Gruppe B", 2);
-    builder.addChainEntry("", 3, b);
-    builder.addWord(a, 0, "Haus");
-    builder.addWord(a, 3, "Apfel");
-    builder.addWord(b, 1, "Haus");
-    builder.addWord(b, 2, "Baum");
+    DataSetBuilder builder = testing::exampleCollection();
+    builder.addWord(1, 2, "Baum"); // document b
     return builder.build();
 }
 

@@ -1,11 +1,16 @@
-// The small consistent data set that the structure file's description uses as its example:
-// a root heading, two groups, documents 3 and 5, contents and keyword entries.
+// Collections for tests, written with the data set writer.
 #pragma once
 
 #include "data_set_builder.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
 namespace falbrix::testing {
 
+// The small consistent data set that the structure file's description uses as its example:
+// a root heading, two groups, documents 3 and 5, contents and keyword entries.
 inline DataSetBuilder exampleCollection() {
     DataSetBuilder builder;
     const int a = builder.addDocument("a.pdf", "Titel A");
@@ -23,6 +28,18 @@ inline DataSetBuilder exampleCollection() {
     builder.addWord(a, 3, "Apfel");
     builder.addWord(b, 1, "Haus");
     return builder;
+}
+
+// Adds each blank-separated word of words to the 0-based page of the document.
+inline void addPageWords(DataSetBuilder& builder, int document, uint32_t page,
+                         std::string_view words) {
+    for (size_t start = 0; start < words.size();) {
+        const size_t blank = std::min(words.find(' ', start), words.size());
+        if (blank > start) {
+            builder.addWord(document, page, words.substr(start, blank - start));
+        }
+        start = blank + 1;
+    }
 }
 
 } // namespace falbrix::testing
