@@ -68,7 +68,8 @@ TEST(PdfDocument, LinksGoToTheirPageAndHeightOrOutside) {
     EXPECT_TRUE(first[0].isInternal());
     EXPECT_EQ(first[0].destination.page, 2);
     // The destination is the target line's top.
-    const pdf::PdfWord& target = pdf->words(2)[4];
+    // A copy: words() answers a list of its own, gone at the end of the statement.
+    const pdf::PdfWord target = pdf->words(2)[4];
     ASSERT_EQ(target.text, QStringLiteral("Target"));
     EXPECT_NEAR(first[0].destination.top, target.box.top(), 4);
     EXPECT_FALSE(first[1].isInternal());
