@@ -1,13 +1,13 @@
 #include "data_set_check.h"
 
-#include "byte_view.h"
 #include "codepage.h"
+#include "file_system.h"
 #include "structure_file.h"
 #include "word_index.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
-#include <set>
 
 namespace falbrix {
 namespace {
@@ -31,74 +31,91 @@ struct DocumentInfo {
     std::optional<int> pages; // none when the file cannot be read
 };
 
+// A word's run of codes in data.re1, as entry indexes.
+struct CodeRange {
+    uint64_t first;
+    uint64_t end;
+    uint32_t word; // its record in data.idx
+};
+
 class Checker {
 public:
-    Checker(const DataSetFiles& files, const PageCounter& pageCount)
-        : m_files(files), m_pageCount(pageCount), m_re0(files.re0),
-          m_index({files.idx.data(), files.idx.size()}, {files.txt.data(), files.txt.size()},
-                  {files.re1.data(), files.re1.size()}),
-          m_structure(m_re0.data(), m_re0.size(), {files.toc.data(), files.toc.size()}) {}
+    Checker(const DataSetBytes& files, const PageCounter& pageCount)
+        : m_files(files), m_pageCount(pageCount),
+          m_re0(files.re0.data(), files.re0.data() + files.re0.size()),
+          m_index(files.idx, files.txt, files.re1),
+          m_structure(m_re0.data(), m_re0.size(), files.toc) {}
 
-    std::vector<DataSetFault> run() {
+    FaultReport run() {
         checkSizes();
         checkWordList();
         checkWordTree();
         checkStructure();
         checkPositions();
-        return std::move(m_faults);
+        return std::move(m_report);
     }
 
 private:
-    void fault(const char* file, std::optional<uint32_t> record, std::string message) {
-        m_faults.push_back({file, record, std::move(message)});
+    void fault(FaultKind kind, const char* file, std::optional<uint32_t> record,
+               std::string message) {
+        m_report.add({kind, file, record, std::move(message)});
     }
 
     void checkSizes() {
         const std::pair<const char*, std::pair<size_t, size_t>> sizes[] = {
             {"data.idx", {m_files.idx.size(), WordRecord::kSize}},
-            {"data.re1", {m_files.re1.size(), sizeof(PositionCode)}},
+            {"data.re1", {m_files.re1.size(), kPositionCodeSize}},
             {"data.re0", {m_files.re0.size(), StructureRecord::kSize}}};
         for (const auto& [file, size] : sizes) {
             if (size.first % size.second != 0) {
-                fault(file, std::nullopt,
+                fault(FaultKind::PartialRecord, file, std::nullopt,
                       "the size " + std::to_string(size.first) + " is no multiple of " +
                           std::to_string(size.second) + "; the last bytes are no whole record");
             }
         }
     }
 
-    // Words one after the other, each with its zero byte, in ascending byte order.
+    // Words one after the other, each with its zero byte, in ascending byte order. Where the
+    // words begin is kept as one bit per byte of data.txt.
     void checkWordList() {
-        const ByteView txt(m_files.txt.data(), m_files.txt.size());
+        const ByteView& txt = m_files.txt;
+        m_wordStart.assign(txt.size(), false);
         std::optional<std::string_view> previous;
         for (size_t offset = 0; offset < txt.size();) {
             const std::string_view word = txt.textAt(offset);
             const auto at = static_cast<uint32_t>(offset);
             if (offset + word.size() == txt.size()) {
-                fault("data.txt", at, "the last word has no terminating zero byte");
+                fault(FaultKind::UnterminatedWord, "data.txt", at,
+                      "the last word has no terminating zero byte");
             }
             if (word.empty()) {
-                fault("data.txt", at, "an empty word");
+                fault(FaultKind::EmptyWord, "data.txt", at, "an empty word");
             } else if (previous && compareWords(*previous, word) >= 0) {
-                fault("data.txt", at, quoted(word) + " does not sort after " + quoted(*previous));
+                fault(FaultKind::WordOutOfOrder, "data.txt", at,
+                      quoted(word) + " does not sort after " + quoted(*previous));
             }
-            m_wordStarts.insert(at);
+            m_wordStart[offset] = true;
+            ++m_wordCount;
             previous = word;
             offset += word.size() + 1;
         }
+    }
+
+    bool isWordStart(uint32_t offset) const {
+        return offset < m_wordStart.size() && m_wordStart[offset];
     }
 
     // Every record reached once from the root, the words in order, each word with one record.
     void checkWordTree() {
         const uint32_t count = m_index.recordCount();
         if (count == 0) {
-            if (!m_wordStarts.empty()) {
-                fault("data.idx", std::nullopt,
-                      "no records, but data.txt holds " + std::to_string(m_wordStarts.size()) +
-                          " words");
+            if (m_wordCount != 0) {
+                fault(FaultKind::NoWordRecords, "data.idx", std::nullopt,
+                      "no records, but data.txt holds " + std::to_string(m_wordCount) + " words");
             }
             return;
         }
+        m_wordHasRecord.assign(m_wordStart.size(), false);
         std::vector<bool> reached(count, false);
         std::vector<std::pair<uint32_t, uint32_t>> children(count, {0, 0}); // the sound ones
         std::vector<uint32_t> pending = {0};
@@ -114,10 +131,10 @@ private:
                     continue;
                 }
                 if (child >= count) {
-                    fault("data.idx", i,
+                    fault(FaultKind::ChildOutsideTheFile, "data.idx", i,
                           std::string(side) + " child " + outside(child, count, "records"));
                 } else if (reached[child]) {
-                    fault("data.idx", i,
+                    fault(FaultKind::ChildReachedTwice, "data.idx", i,
                           std::string(side) + " child " + std::to_string(child) +
                               " is reached a second time (a loop, or a subtree shared)");
                 } else {
@@ -130,34 +147,36 @@ private:
         }
         for (uint32_t i = 0; i < count; ++i) {
             if (!reached[i]) {
-                fault("data.idx", i, "no path from the root reaches the record");
-            } else {
-                m_reachedWords.push_back(i);
+                fault(FaultKind::UnreachedWordRecord, "data.idx", i,
+                      "no path from the root reaches the record");
             }
         }
         checkTreeOrder(children);
-        for (const uint32_t offset : m_wordStarts) {
-            if (m_wordsWithRecord.count(offset) == 0) {
-                fault("data.txt", offset,
-                      quoted(m_index.wordAt(offset)) + " has no record in data.idx");
+        for (size_t offset = 0; offset < m_wordStart.size(); ++offset) {
+            if (m_wordStart[offset] && !m_wordHasRecord[offset]) {
+                const auto at = static_cast<uint32_t>(offset);
+                fault(FaultKind::WordWithoutRecord, "data.txt", at,
+                      quoted(m_index.wordAt(at)) + " has no record in data.idx");
             }
         }
     }
 
     void checkWordRecord(uint32_t i, const WordRecord& r) {
-        if (m_wordStarts.count(r.wordOffset) == 0) {
-            fault("data.idx", i,
+        if (!isWordStart(r.wordOffset)) {
+            fault(FaultKind::WordOffsetNotAWord, "data.idx", i,
                   "word offset " + std::to_string(r.wordOffset) +
                       " is not where a word of data.txt begins");
         } else {
-            m_wordsWithRecord.insert(r.wordOffset);
+            m_wordHasRecord[r.wordOffset] = true;
         }
         const uint64_t end = static_cast<uint64_t>(r.firstPosition) + r.positionCount;
-        const size_t codes = m_files.re1.size() / sizeof(PositionCode);
+        const size_t codes = m_files.re1.size() / kPositionCodeSize;
         if (end > codes) {
-            fault("data.idx", i,
+            fault(FaultKind::PositionsOutsideTheFile, "data.idx", i,
                   "positions " + std::to_string(r.firstPosition) + " to " + std::to_string(end) +
                       " lie outside data.re1 (" + std::to_string(codes) + " codes)");
+        } else if (r.positionCount != 0) {
+            m_codeRanges.push_back({r.firstPosition, end, i});
         }
     }
 
@@ -177,7 +196,7 @@ private:
             stack.pop_back();
             const std::string_view word = m_index.wordOf(*m_index.record(i));
             if (previous && compareWords(*previous, word) >= 0) {
-                fault("data.idx", i,
+                fault(FaultKind::TreeOutOfOrder, "data.idx", i,
                       quoted(word) + " is out of order in the tree: it follows " +
                           quoted(*previous));
             }
@@ -190,11 +209,11 @@ private:
     void checkStructure() {
         const uint32_t count = m_structure.recordCount();
         if (count == 0) {
-            fault("data.re0", std::nullopt, "no head record");
+            fault(FaultKind::NoHeadRecord, "data.re0", std::nullopt, "no head record");
             return;
         }
         if (count > kMostRecords) {
-            fault("data.re0", std::nullopt,
+            fault(FaultKind::TooManyRecords, "data.re0", std::nullopt,
                   std::to_string(count) + " records; selfIndex can number " +
                       std::to_string(kMostRecords));
         }
@@ -205,12 +224,12 @@ private:
         m_owner[0] = kHead;
         const StructureRecord head = *m_structure.structureRecord(0);
         if (head.first >= count) {
-            fault("data.re0", 0,
+            fault(FaultKind::CollectionOutsideTheFile, "data.re0", 0,
                   "first (the collection chain) " + outside(head.first, count, "records"));
         } else if (head.first != 0) {
             checkCollectionChain(head.first);
             if (head.level >= count || m_owner[head.level] != kCollectionChain) {
-                fault("data.re0", 0,
+                fault(FaultKind::GroupWalkOutsideTheChain, "data.re0", 0,
                       "level (where the group walk begins) is " + std::to_string(head.level) +
                           ", not a record of the collection chain");
             }
@@ -220,29 +239,31 @@ private:
         }
         for (uint32_t i = 1; i < count; ++i) {
             if (m_owner[i] == kNoChain) {
-                fault("data.re0", i, "no chain reaches the record");
+                fault(FaultKind::RecordOfNoChain, "data.re0", i, "no chain reaches the record");
             }
         }
     }
 
     void checkRecordBasics(uint32_t i, const StructureRecord& r) {
         if (r.selfIndex != i) {
-            fault("data.re0", i, "selfIndex is " + std::to_string(r.selfIndex));
+            fault(FaultKind::WrongSelfIndex, "data.re0", i,
+                  "selfIndex is " + std::to_string(r.selfIndex));
         }
         const size_t tocSize = m_files.toc.size();
         if (i == 0) {
             return; // the head record's text and level are not read as such
         }
         if (r.textOffset >= tocSize) {
-            fault("data.re0", i,
+            fault(FaultKind::TextOutsideThePool, "data.re0", i,
                   "text offset " + std::to_string(r.textOffset) + " lies outside data.toc (" +
                       std::to_string(tocSize) + " bytes)");
         } else if (std::memchr(m_files.toc.data() + r.textOffset, 0, tocSize - r.textOffset) ==
                    nullptr) {
-            fault("data.re0", i, "the text runs to the end of data.toc without a zero byte");
+            fault(FaultKind::UnterminatedText, "data.re0", i,
+                  "the text runs to the end of data.toc without a zero byte");
         }
         if (r.level > kDeepestLevel) {
-            fault("data.re0", i,
+            fault(FaultKind::LevelTooDeep, "data.re0", i,
                   "level " + std::to_string(r.level) + " is deeper than the " +
                       std::to_string(kDeepestLevel) + " the trees show");
         }
@@ -264,14 +285,15 @@ private:
                 break;
             }
             if (r.next != i + 1) {
-                fault("data.re0", i,
+                fault(FaultKind::CollectionChainNotConsecutive, "data.re0", i,
                       "next is " + std::to_string(r.next) +
                           "; the collection chain must go on with the following record, " +
                           std::to_string(i + 1));
                 break;
             }
             if (r.next >= count) {
-                fault("data.re0", i, "next " + outside(r.next, count, "records"));
+                fault(FaultKind::NextOutsideTheFile, "data.re0", i,
+                      "next " + outside(r.next, count, "records"));
                 break;
             }
             i = r.next;
@@ -280,7 +302,7 @@ private:
 
     void checkLevelRise(uint32_t i, uint8_t level, std::optional<uint8_t> previous) {
         if (previous && level > *previous + 1) {
-            fault("data.re0", i,
+            fault(FaultKind::LevelRisesTooFast, "data.re0", i,
                   "level " + std::to_string(level) + " follows level " + std::to_string(*previous) +
                       "; levels rise by one at most");
         }
@@ -289,7 +311,7 @@ private:
     void noteDocument(uint32_t chainRecord, uint32_t document) {
         const uint32_t count = m_structure.recordCount();
         if (document >= count) {
-            fault("data.re0", chainRecord,
+            fault(FaultKind::DocumentOutsideTheFile, "data.re0", chainRecord,
                   "target (the document) " + outside(document, count, "records"));
             return;
         }
@@ -297,37 +319,36 @@ private:
             return;
         }
         DocumentInfo info{std::string(m_structure.documentFileName(document)), std::nullopt};
+        std::string whyNot;
         if (info.fileName.empty()) {
-            fault("data.re0", document, "the document has no file name");
-        } else {
-            info.pages = m_pageCount(info.fileName);
-            if (!info.pages) {
-                fault("data.re0", document, quoted(info.fileName) + " cannot be read");
-            }
+            fault(FaultKind::DocumentWithoutFileName, "data.re0", document,
+                  "the document has no file name");
+        } else if (!staysInsideFolder(info.fileName)) {
+            // Nothing outside the collection is opened, not even to count its pages.
+            fault(FaultKind::DocumentOutsideTheCollection, "data.re0", document,
+                  quoted(info.fileName) + " leads out of the collection folder");
+        } else if (info.pages = m_pageCount(info.fileName, whyNot); !info.pages) {
+            fault(FaultKind::UnreadableDocument, "data.re0", document,
+                  quoted(info.fileName) + " " + whyNot);
         }
         m_documents.emplace(document, std::move(info));
     }
 
-    void claim(uint32_t i, int32_t chain) {
-        if (m_owner[i] == kNoChain) {
-            m_owner[i] = chain;
-        } else if (m_owner[i] != chain) {
-            fault("data.re0", i, "the record belongs to two chains");
-        }
-    }
-
     void checkPage(uint32_t i, uint16_t page, const DocumentInfo& info, const char* what) {
         if (page == 0) {
-            fault("data.re0", i, std::string(what) + " without a page");
+            fault(FaultKind::EntryWithoutPage, "data.re0", i,
+                  std::string(what) + " without a page");
         } else if (info.pages && page > *info.pages) {
-            fault("data.re0", i,
+            fault(FaultKind::PageBeyondTheDocument, "data.re0", i,
                   std::string(what) + " at page " + std::to_string(page) + ", beyond the " +
                       std::to_string(*info.pages) + " pages of " + quoted(info.fileName));
         }
     }
 
     // Title at level 0, then page entries (levels from 1, pages ascending) and keyword
-    // entries (headings at level 2, keywords deeper), without loops.
+    // entries (headings at level 2, keywords deeper), without loops. Each record is claimed by
+    // the first chain that reaches it; a chain that runs into a record of another one ends
+    // there, so the walks of all chains together meet each record once.
     void checkDocumentChain(uint32_t document, const DocumentInfo& info) {
         const uint32_t count = m_structure.recordCount();
         if (m_owner[document] == kNoChain) {
@@ -335,38 +356,43 @@ private:
         }
         const uint32_t title = m_structure.structureRecord(document)->first;
         if (title == 0 || title >= count) {
-            fault("data.re0", document,
+            fault(FaultKind::TitleOutsideTheFile, "data.re0", document,
                   "first (the title record) " +
                       (title == 0 ? std::string("is 0") : outside(title, count, "records")));
             return;
         }
         const auto chain = static_cast<int32_t>(document);
-        std::set<uint32_t> visited;
         uint8_t pageLevel = 0;
         uint8_t keywordLevel = 1;
         uint16_t lastPage = 0;
         for (uint32_t i = title;;) {
-            if (!visited.insert(i).second) {
-                fault("data.re0", i,
+            if (m_owner[i] == chain) {
+                fault(FaultKind::ChainLoop, "data.re0", i,
                       "the chain of document " + std::to_string(document) +
                           " loops back to this record");
                 break;
             }
-            claim(i, chain);
+            if (m_owner[i] != kNoChain) {
+                fault(FaultKind::RecordOfTwoChains, "data.re0", i,
+                      "the record belongs to two chains");
+                break;
+            }
+            m_owner[i] = chain;
             const StructureRecord r = *m_structure.structureRecord(i);
             if (i == title) {
                 if (r.level != 0) {
-                    fault("data.re0", i,
+                    fault(FaultKind::TitleNotAtLevelZero, "data.re0", i,
                           "a title record at level " + std::to_string(r.level) + ", not 0");
                 }
             } else if (r.isPageEntry()) {
                 checkLevelRise(i, r.level, pageLevel);
                 if (r.level == 0) {
-                    fault("data.re0", i, "a page entry at level 0");
+                    fault(FaultKind::PageEntryAtLevelZero, "data.re0", i,
+                          "a page entry at level 0");
                 }
                 checkPage(i, r.target, info, "a page entry");
                 if (r.target < lastPage) {
-                    fault("data.re0", i,
+                    fault(FaultKind::PagesOutOfOrder, "data.re0", i,
                           "a page entry at page " + std::to_string(r.target) +
                               " after one at page " + std::to_string(lastPage) +
                               "; page entries go in page order");
@@ -376,7 +402,7 @@ private:
             } else if (r.isKeywordEntry()) {
                 checkLevelRise(i, r.level, keywordLevel);
                 if (r.level < 2) {
-                    fault("data.re0", i,
+                    fault(FaultKind::KeywordAboveTheHeadings, "data.re0", i,
                           "a keyword entry at level " + std::to_string(r.level) +
                               "; register headings are at level 2");
                 }
@@ -385,7 +411,7 @@ private:
                 }
                 keywordLevel = r.level;
             } else {
-                fault("data.re0", i,
+                fault(FaultKind::WrongKindInAChain, "data.re0", i,
                       "kind " + std::to_string(r.kind) +
                           " in a document chain (1 page entry, 2 keyword entry)");
             }
@@ -393,40 +419,53 @@ private:
                 break;
             }
             if (r.next >= count) {
-                fault("data.re0", i, "next " + outside(r.next, count, "records"));
+                fault(FaultKind::NextOutsideTheFile, "data.re0", i,
+                      "next " + outside(r.next, count, "records"));
                 break;
             }
             i = r.next;
         }
     }
 
-    // Every code of every reachable word names a listed document and one of its pages.
+    // Every code of every reachable word names a listed document and one of its pages. Words
+    // may share codes; each entry of data.re1 is looked at once, for the first word whose run
+    // holds it.
     void checkPositions() {
-        for (const uint32_t i : m_reachedWords) {
-            const WordRecord r = *m_index.record(i);
-            for (const PositionCode code : m_index.positions(r)) {
-                const SplitCode at = splitCode(code);
-                const auto document = m_documents.find(at.document);
-                if (code > kLargestCode) {
-                    fault("data.idx", i,
-                          "position code " + std::to_string(code) + " is 2^31 or more");
-                } else if (document == m_documents.end()) {
-                    fault("data.idx", i,
-                          "position code " + std::to_string(code) + " of " +
-                              quoted(m_index.wordOf(r)) + " names document " +
-                              std::to_string(at.document) +
-                              ", which the collection chain does not list");
-                } else if (document->second.pages &&
-                           at.page >= static_cast<uint32_t>(*document->second.pages)) {
-                    fault("data.idx", i,
-                          "position code " + std::to_string(code) + " of " +
-                              quoted(m_index.wordOf(r)) + " names page " +
-                              std::to_string(at.page + 1) + " of " +
-                              quoted(document->second.fileName) + ", which has " +
-                              std::to_string(*document->second.pages) + " pages");
-                }
+        std::sort(m_codeRanges.begin(), m_codeRanges.end(),
+                  [](const CodeRange& a, const CodeRange& b) { return a.first < b.first; });
+        uint64_t checkedUpTo = 0;
+        for (const CodeRange& range : m_codeRanges) {
+            for (uint64_t entry = std::max(range.first, checkedUpTo); entry < range.end; ++entry) {
+                checkCode(range.word, m_files.re1.read<PositionCode>(entry * kPositionCodeSize));
             }
+            checkedUpTo = std::max(checkedUpTo, range.end);
         }
+    }
+
+    void checkCode(uint32_t word, PositionCode code) {
+        const SplitCode at = splitCode(code);
+        if (code > kLargestCode) {
+            fault(FaultKind::CodeAboveTheSignedRange, "data.idx", word,
+                  "position code " + std::to_string(code) + " is 2^31 or more");
+            return;
+        }
+        const auto document = m_documents.find(at.document);
+        if (document == m_documents.end()) {
+            fault(FaultKind::CodeOfAnUnlistedDocument, "data.idx", word,
+                  "position code " + std::to_string(code) + " of " + wordOf(word) +
+                      " names document " + std::to_string(at.document) +
+                      ", which the collection chain does not list");
+        } else if (document->second.pages &&
+                   at.page >= static_cast<uint32_t>(*document->second.pages)) {
+            fault(FaultKind::CodeBeyondTheDocumentsPages, "data.idx", word,
+                  "position code " + std::to_string(code) + " of " + wordOf(word) + " names page " +
+                      std::to_string(at.page + 1) + " of " + quoted(document->second.fileName) +
+                      ", which has " + std::to_string(*document->second.pages) + " pages");
+        }
+    }
+
+    std::string wordOf(uint32_t record) const {
+        return quoted(m_index.wordOf(*m_index.record(record)));
     }
 
     static constexpr int32_t kNoChain = -1;
@@ -434,20 +473,34 @@ private:
     static constexpr int32_t kCollectionChain = -3;
     static constexpr int32_t kDocumentRecord = -4;
 
-    const DataSetFiles& m_files;
+    const DataSetBytes& m_files;
     const PageCounter& m_pageCount;
     std::vector<unsigned char> m_re0; // StructureFile reads a writable copy
     WordIndex m_index;
     StructureFile m_structure;
-    std::vector<DataSetFault> m_faults;
-    std::set<uint32_t> m_wordStarts;
-    std::set<uint32_t> m_wordsWithRecord;
-    std::vector<uint32_t> m_reachedWords;
-    std::vector<int32_t> m_owner; // per record: the chain it belongs to (a document index)
+    FaultReport m_report;
+    std::vector<bool> m_wordStart;     // per byte of data.txt: a word begins there
+    std::vector<bool> m_wordHasRecord; // per byte of data.txt: a record names the word there
+    size_t m_wordCount = 0;
+    std::vector<CodeRange> m_codeRanges; // of the reachable words, inside data.re1
+    std::vector<int32_t> m_owner;        // per record: the chain it belongs to (a document index)
     std::map<uint32_t, DocumentInfo> m_documents;
 };
 
 } // namespace
+
+DataSetBytes DataSetBytes::of(const DataSetFiles& files) {
+    return {{files.idx.data(), files.idx.size()},
+            {files.txt.data(), files.txt.size()},
+            {files.re1.data(), files.re1.size()},
+            {files.toc.data(), files.toc.size()},
+            {files.re0.data(), files.re0.size()}};
+}
+
+DataSetBytes DataSetBytes::of(const DataSet& dataSet) {
+    return {dataSet.idx().bytes(), dataSet.txt().bytes(), dataSet.re1().bytes(),
+            dataSet.toc().bytes(), dataSet.re0().bytes()};
+}
 
 std::string DataSetFault::describe() const {
     std::string text = file;
@@ -457,7 +510,36 @@ std::string DataSetFault::describe() const {
     return text + ": " + message;
 }
 
-std::vector<DataSetFault> checkDataSet(const DataSetFiles& files, const PageCounter& pageCount) {
+void FaultReport::add(DataSetFault fault) {
+    ++m_total;
+    const auto counted =
+        std::find_if(m_counts.begin(), m_counts.end(),
+                     [&](const std::pair<FaultKind, size_t>& c) { return c.first == fault.kind; });
+    if (counted == m_counts.end()) {
+        m_counts.emplace_back(fault.kind, 1);
+    } else if (++counted->second > kShownPerKind) {
+        return;
+    }
+    m_kept.push_back(std::move(fault));
+}
+
+std::vector<std::string> FaultReport::lines() const {
+    std::vector<std::string> lines;
+    for (const auto& [kind, count] : m_counts) {
+        for (const DataSetFault& fault : m_kept) {
+            if (fault.kind == kind) {
+                lines.push_back(fault.describe());
+            }
+        }
+        if (count > kShownPerKind) {
+            lines.push_back("  ... and " + std::to_string(count - kShownPerKind) +
+                            " more of this kind");
+        }
+    }
+    return lines;
+}
+
+FaultReport checkDataSet(const DataSetBytes& files, const PageCounter& pageCount) {
     return Checker(files, pageCount).run();
 }
 

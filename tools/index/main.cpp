@@ -5,6 +5,7 @@
 #include "data_set_check.h"
 #include "ini_writer.h"
 #include "pdf_reader.h"
+#include "regular_file.h"
 #include "source_folder.h"
 #include "terminal_progress.h"
 
@@ -12,8 +13,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -80,59 +81,59 @@ int runIndex(const falbrix::CommandLine& line) {
     return 0; // problems stop the writing unless the run keeps going
 }
 
-bool readFile(const fs::path& path, std::vector<unsigned char>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+// The page count of the PDF file at path; the file is opened only when it is a regular file,
+// and poppler reads that very file through its descriptor, whatever the name meanwhile names.
+std::optional<int> pageCountOf(const fs::path& path, std::string& whyNot) {
+    const falbrix::RegularFile file =
+        falbrix::RegularFile::open(path.string(), std::numeric_limits<uint64_t>::max());
+    if (!file.isOpen()) {
+        whyNot = file.failure();
+        return std::nullopt;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    const std::string descriptorPath = "/proc/self/fd/" + std::to_string(file.descriptor());
+    const std::unique_ptr<falbrix::PdfReader> reader =
+        falbrix::PdfReader::open(descriptorPath, whyNot);
+    if (!reader) {
+        whyNot = "is " + whyNot;
+        return std::nullopt;
+    }
+    return reader->pageCount();
 }
 
 int runCheck(const falbrix::CommandLine& line) {
     const fs::path collection = line.folder;
     const fs::path data = collection / "data";
-    falbrix::DataSetFiles files;
-    const std::pair<const char*, std::vector<unsigned char>*> parts[] = {{"data.idx", &files.idx},
-                                                                         {"data.txt", &files.txt},
-                                                                         {"data.re1", &files.re1},
-                                                                         {"data.toc", &files.toc},
-                                                                         {"data.re0", &files.re0}};
-    bool complete = true;
-    for (const auto& [name, bytes] : parts) {
-        if (!readFile(data / name, *bytes)) {
-            std::cout << name << ": missing or unreadable in " << data.string() << '\n';
-            complete = false;
-        }
-    }
-    if (!complete) {
+    // Opened as the navigator opens it: all five files from one data folder, however often
+    // falbrix-index puts a new one in place meanwhile.
+    falbrix::DataSet dataSet;
+    dataSet.setDataFolder(falbrix::utf8ToCp1252(data.string()));
+    if (dataSet.open() != 1) {
+        std::cout << data.string() << ": " << dataSet.openFailure() << '\n';
         return kFailed;
     }
-    std::map<std::string, std::optional<int>> pageCounts;
-    const falbrix::PageCounter pageCount = [&](const std::string& fileName) {
-        const auto known = pageCounts.find(fileName);
-        if (known != pageCounts.end()) {
-            return known->second;
+    std::map<std::string, std::pair<std::optional<int>, std::string>> pageCounts;
+    const falbrix::PageCounter pageCount = [&](const std::string& fileName, std::string& whyNot) {
+        auto known = pageCounts.find(fileName);
+        if (known == pageCounts.end()) {
+            std::string reason;
+            const std::optional<int> pages =
+                pageCountOf(collection / falbrix::cp1252ToUtf8(fileName), reason);
+            known = pageCounts.emplace(fileName, std::make_pair(pages, reason)).first;
         }
-        std::string whyNot;
-        const fs::path pdf = collection / falbrix::cp1252ToUtf8(fileName);
-        const std::unique_ptr<falbrix::PdfReader> reader =
-            falbrix::PdfReader::open(pdf.string(), whyNot);
-        const std::optional<int> pages =
-            reader ? std::optional<int>(reader->pageCount()) : std::nullopt;
-        pageCounts.emplace(fileName, pages);
-        return pages;
+        whyNot = known->second.second;
+        return known->second.first;
     };
-    const std::vector<falbrix::DataSetFault> faults = falbrix::checkDataSet(files, pageCount);
-    for (const falbrix::DataSetFault& fault : faults) {
-        std::cout << fault.describe() << '\n';
+    const falbrix::FaultReport report =
+        falbrix::checkDataSet(falbrix::DataSetBytes::of(dataSet), pageCount);
+    for (const std::string& reportLine : report.lines()) {
+        std::cout << reportLine << '\n';
     }
-    if (!faults.empty()) {
-        std::cout << faults.size() << (faults.size() == 1 ? " fault" : " faults") << " in "
+    if (!report.empty()) {
+        std::cout << report.total() << (report.total() == 1 ? " fault" : " faults") << " in "
                   << data.string() << '\n';
         return kFailed;
     }
-    std::cout << data.string() << ": sound (" << files.re0.size() / 20 << " records, "
+    std::cout << data.string() << ": sound (" << dataSet.structure().recordCount() << " records, "
               << pageCounts.size() << " documents)\n";
     return 0;
 }

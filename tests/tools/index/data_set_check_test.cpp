@@ -25,14 +25,19 @@ DataSetFiles soundFiles() {
 
 const std::map<std::string, int> kPageCounts = {{"a.pdf", 5}, {"b.pdf", 3}};
 
-std::optional<int> pagesOf(const std::string& name) {
+std::optional<int> pagesOf(const std::string& name, std::string& whyNot) {
     const auto found = kPageCounts.find(name);
-    return found == kPageCounts.end() ? std::nullopt : std::optional<int>(found->second);
+    if (found == kPageCounts.end()) {
+        whyNot = "does not exist";
+        return std::nullopt;
+    }
+    return found->second;
 }
 
 std::vector<std::string> faultsOf(const DataSetFiles& files, const PageCounter& pages = pagesOf) {
+    const FaultReport report = checkDataSet(DataSetBytes::of(files), pages);
     std::vector<std::string> lines;
-    for (const DataSetFault& fault : checkDataSet(files, pages)) {
+    for (const DataSetFault& fault : report.kept()) {
         lines.push_back(fault.describe());
     }
     return lines;
@@ -76,7 +81,7 @@ TEST(DataSetCheck, TheWritersOutputIsSound) {
     DataSetBuilder empty;
     empty.addDocument("only.pdf", "Only", 1);
     empty.addFlatChain("Root");
-    EXPECT_EQ(faultsOf(empty.build(), [](const std::string&) { return 1; }),
+    EXPECT_EQ(faultsOf(empty.build(), [](const std::string&, std::string&) { return 1; }),
               std::vector<std::string>{});
 }
 
@@ -189,11 +194,117 @@ INSTANTIATE_TEST_SUITE_P(
                "data.re0 record 5: the document has no file name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DataSetCheck, AnUnreadablePdfFileIsAFault) {
-    const std::vector<std::string> faults = faultsOf(soundFiles(), [](const std::string& name) {
-        return name == "a.pdf" ? std::optional<int>(5) : std::nullopt;
-    });
-    EXPECT_EQ(faults, std::vector<std::string>{"data.re0 record 5: \"b.pdf\" cannot be read"});
+TEST(DataSetCheck, AnUnreadablePdfFileIsAFaultThatSaysWhy) {
+    const std::vector<std::string> faults =
+        faultsOf(soundFiles(), [](const std::string& name, std::string& whyNot) {
+            whyNot = "is a FIFO, not a regular file";
+            return name == "a.pdf" ? std::optional<int>(5) : std::nullopt;
+        });
+    EXPECT_EQ(faults, std::vector<std::string>{
+                          "data.re0 record 5: \"b.pdf\" is a FIFO, not a regular file"});
+}
+
+// Document file names come from the data set: one that leads out of the collection folder is
+// a fault, and its file is never opened, not even to count its pages.
+TEST(DataSetCheck, APathOutOfTheCollectionIsAFaultAndNotOpened) {
+    DataSetBuilder builder;
+    for (const char* name :
+         {"../up.pdf", "/etc/passwd", "C:\\x.pdf", "Sub/../../x.pdf", "Sub/in.pdf"}) {
+        builder.addDocument(name, "Title", 1);
+    }
+    builder.addFlatChain("Root");
+    std::vector<std::string> asked;
+    const std::vector<std::string> faults =
+        faultsOf(builder.build(), [&](const std::string& name, std::string&) {
+            asked.push_back(name);
+            return 1;
+        });
+    EXPECT_EQ(faults,
+              (std::vector<std::string>{
+                  "data.re0 record 2: \"../up.pdf\" leads out of the collection folder",
+                  "data.re0 record 3: \"/etc/passwd\" leads out of the collection folder",
+                  "data.re0 record 4: \"C:\\x.pdf\" leads out of the collection folder",
+                  "data.re0 record 5: \"Sub/../../x.pdf\" leads out of the collection folder"}));
+    EXPECT_EQ(asked, std::vector<std::string>{"Sub/in.pdf"});
+}
+
+// Thousands of faults of one kind: the first few are shown whole, the rest counted.
+TEST(DataSetCheck, TheReportShowsTheFirstFaultsOfEachKindAndCountsTheRest) {
+    DataSetBuilder builder;
+    const int document = builder.addDocument("a.pdf", "Titel A", 3000);
+    for (uint32_t page = 0; page < 3000; ++page) {
+        builder.addWord(document, page, "wort");
+    }
+    builder.addFlatChain("Root");
+    DataSetFiles files = builder.build();
+    for (size_t code = 0; code < 3000; ++code) {
+        patchCode(files.re1, code, makeCode(7, static_cast<uint32_t>(code)));
+    }
+    setSelf(files, 1, 9);
+    const FaultReport report = checkDataSet(DataSetBytes::of(files),
+                                            [](const std::string&, std::string&) { return 3000; });
+    EXPECT_EQ(report.total(), 3001u);
+    EXPECT_EQ(report.kept().size(), FaultReport::kShownPerKind + 1);
+    const std::vector<std::string> expected = {
+        "data.re0 record 1: selfIndex is 9",
+        "data.idx record 0: position code 70000 of \"wort\" names document 7, which the "
+        "collection chain does not list",
+        "data.idx record 0: position code 70001 of \"wort\" names document 7, which the "
+        "collection chain does not list",
+        "data.idx record 0: position code 70002 of \"wort\" names document 7, which the "
+        "collection chain does not list",
+        "data.idx record 0: position code 70003 of \"wort\" names document 7, which the "
+        "collection chain does not list",
+        "data.idx record 0: position code 70004 of \"wort\" names document 7, which the "
+        "collection chain does not list",
+        "  ... and 2995 more of this kind"};
+    EXPECT_EQ(report.lines(), expected);
+}
+
+// Crafted small data sets that once made the check take time (and faults) in the square of
+// their size: each fault is now found once.
+TEST(DataSetCheck, SharedChainsAndSharedCodesAreCheckedOnce) {
+    constexpr uint32_t kDocuments = 300;
+    constexpr uint32_t kFirstChainEntries = 300;
+    DataSetBuilder builder;
+    for (uint32_t d = 0; d < kDocuments; ++d) {
+        const int document = builder.addDocument("d" + std::to_string(d) + ".pdf", "T", 9);
+        for (uint32_t entry = 0; entry < (d == 0 ? kFirstChainEntries : 1); ++entry) {
+            builder.addContentsEntry(document, "K", 1, 1);
+        }
+    }
+    builder.addWord(0, 0, "apfel");
+    builder.addWord(0, 1, "baum");
+    builder.addFlatChain("Root");
+    DataSetFiles files = builder.build();
+    // Records: 0 head, 1 root heading, 2 to 301 the documents, then each document's title and
+    // page entries. Every document now begins its chain at the first document's long one.
+    const uint32_t firstTitle = 2 + kDocuments;
+    for (uint32_t d = 1; d < kDocuments; ++d) {
+        setFirst(files, 2 + d, firstTitle);
+    }
+    // Both words' runs cover all of data.re1, whose codes name an unlisted document.
+    for (uint32_t record = 0; record < 2; ++record) {
+        patchField(files.idx, record, WordRecord::kFirstPosition, 0);
+        patchField(files.idx, record, WordRecord::kPositionCount, 2);
+    }
+    patchCode(files.re1, 0, makeCode(9999, 0));
+    patchCode(files.re1, 1, makeCode(9999, 1));
+    const FaultReport report =
+        checkDataSet(DataSetBytes::of(files), [](const std::string&, std::string&) { return 9; });
+    size_t twoChains = 0;
+    size_t unlisted = 0;
+    for (const DataSetFault& fault : report.kept()) {
+        twoChains += fault.kind == FaultKind::RecordOfTwoChains;
+        unlisted += fault.kind == FaultKind::CodeOfAnUnlistedDocument;
+    }
+    // One meeting per document that runs into the first one's chain; the other documents'
+    // own titles and entries belong to no chain now.
+    const std::vector<std::string> lines = report.lines();
+    EXPECT_EQ(report.total(), (kDocuments - 1) + 2 * (kDocuments - 1) + 2)
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(unlisted, 2u);
+    EXPECT_EQ(twoChains, FaultReport::kShownPerKind);
 }
 
 } // namespace

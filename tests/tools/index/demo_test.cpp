@@ -23,22 +23,15 @@ const std::string kCollection = FALBRIX_DEMO_COLLECTION;
 const std::string kSettings = FALBRIX_DEMO_SETTINGS;
 
 TEST(Demo, TheDataSetIsSound) {
-    DataSetFiles files;
-    const std::pair<const char*, std::vector<unsigned char>*> parts[] = {{"idx", &files.idx},
-                                                                         {"txt", &files.txt},
-                                                                         {"re1", &files.re1},
-                                                                         {"toc", &files.toc},
-                                                                         {"re0", &files.re0}};
-    for (const auto& [extension, bytes] : parts) {
-        const std::string content = readFile(kCollection + "/data/data." + extension);
-        bytes->assign(content.begin(), content.end());
-    }
-    const std::vector<DataSetFault> faults = checkDataSet(files, [](const std::string& name) {
-        std::string whyNot;
-        const auto reader = PdfReader::open(kCollection + "/" + cp1252ToUtf8(name), whyNot);
-        return reader ? std::optional<int>(reader->pageCount()) : std::nullopt;
-    });
-    EXPECT_TRUE(faults.empty()) << faults.front().describe();
+    DataSet dataSet;
+    dataSet.setDataFolder(utf8ToCp1252(kCollection) + "/data");
+    ASSERT_EQ(dataSet.open(), 1) << dataSet.openFailure();
+    const FaultReport report =
+        checkDataSet(DataSetBytes::of(dataSet), [](const std::string& name, std::string& whyNot) {
+            const auto reader = PdfReader::open(kCollection + "/" + cp1252ToUtf8(name), whyNot);
+            return reader ? std::optional<int>(reader->pageCount()) : std::nullopt;
+        });
+    EXPECT_TRUE(report.empty()) << ::testing::PrintToString(report.lines());
 }
 
 TEST(Demo, SixDocumentsInTwoGroupsWithOutlinesAndRegisters) {

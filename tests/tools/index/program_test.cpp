@@ -3,6 +3,7 @@
 #include "indexed_collection.h"
 
 #include "codepage.h"
+#include "fifo_feeder.h"
 #include "ini_file.h"
 #include "record_patch.h"
 #include "synthetic_source.h"
@@ -201,7 +202,7 @@ TEST_F(Program, CheckPassesOnItsOwnOutputAndNamesTheFaultsOfDamagedCopies) {
     fs::remove(m_collection.file("data/data.txt"));
     const ProgramRun incomplete = runIndexer({"--check", m_collection.path()});
     EXPECT_EQ(incomplete.status, 1);
-    EXPECT_TRUE(contains(incomplete.output, "data.txt: missing")) << incomplete.output;
+    EXPECT_TRUE(contains(incomplete.output, "data.txt does not exist")) << incomplete.output;
 }
 
 // However many threads read the pages, the data set comes out the same.
@@ -219,6 +220,42 @@ TEST_F(Program, JobsChangeHowManyThreadsReadNotWhatIsWritten) {
         }
         EXPECT_EQ(bytes, first) << "--jobs " << jobs;
     }
+}
+
+// Whatever the data set names is read only when it is a regular file inside the collection.
+TEST_F(Program, CheckReadsRegularFilesOfTheCollectionOnly) {
+    ASSERT_EQ(runIndexer({m_collection.path()}).status, 0);
+    const std::string re1 = m_collection.file("data/data.re1");
+    fs::rename(re1, re1 + ".away");
+    {
+        // A check that waited on a FIFO would be fed this and report other faults.
+        const FifoFeeder fifo(re1, std::string(64, '\1'));
+        const ProgramRun run = runIndexer({"--check", m_collection.path()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(contains(run.output, "data.re1 is a FIFO, not a regular file")) << run.output;
+        EXPECT_EQ(fifo.readersFed(), 0);
+    }
+    fs::rename(re1 + ".away", re1);
+
+    const std::string pdf = m_collection.file("Alpha/one.pdf");
+    fs::rename(pdf, pdf + ".away");
+    {
+        const FifoFeeder fifo(pdf, "%PDF-1.4\n");
+        const ProgramRun run = runIndexer({"--check", m_collection.path()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(contains(run.output, "\"Alpha/one.pdf\" is a FIFO, not a regular file"))
+            << run.output;
+        EXPECT_EQ(fifo.readersFed(), 0);
+    }
+    fs::rename(pdf + ".away", pdf);
+
+    std::string toc = readFile(m_collection.file("data/data.toc"));
+    toc.replace(toc.find("Alpha/one.pdf"), 13, "../ha/one.pdf");
+    writeFile(m_collection.file("data/data.toc"), toc);
+    const ProgramRun escaping = runIndexer({"--check", m_collection.path()});
+    EXPECT_EQ(escaping.status, 1);
+    EXPECT_TRUE(contains(escaping.output, "\"../ha/one.pdf\" leads out of the collection folder"))
+        << escaping.output;
 }
 
 // Killed at moments spread over a run, the indexer leaves the old data set or the new one.
