@@ -21,8 +21,12 @@ std::string ResultListRows::rowBytes(int row) const {
 }
 
 ResultListWriter::ResultListWriter(ReportList& list) : m_list(list) {
-    QObject::connect(&list, &ReportList::rowsShown, &list,
-                     [this](int first, int last) { fitColumnToRows(first, last); });
+    m_fitting = QObject::connect(&list, &ReportList::rowsShown, &list,
+                                 [this](int first, int last) { fitColumnToRows(first, last); });
+}
+
+ResultListWriter::~ResultListWriter() {
+    QObject::disconnect(m_fitting);
 }
 
 void ResultListWriter::setDataSet(StructureFile structure, WordIndex index) {

@@ -6,6 +6,9 @@
 #include "report_model.h"
 #include "result_row.h"
 
+#include "result_row.h"
+#include <QMetaObject>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -46,6 +49,9 @@ public:
 
     // The list must outlive the writer.
     explicit ResultListWriter(ReportList& list);
+    ~ResultListWriter() override;
+    ResultListWriter(const ResultListWriter&) = delete;
+    ResultListWriter& operator=(const ResultListWriter&) = delete;
     // Where the texts of the next rows are read; set before each search.
     void setDataSet(StructureFile structure, WordIndex index);
 
@@ -59,6 +65,7 @@ private:
     void fitColumnToRows(int first, int last);
 
     ReportList& m_list;
+    QMetaObject::Connection m_fitting; // the list's rowsShown, for the column width
     StructureFile m_structure;
     WordIndex m_index;
     std::array<int, 3> m_columnWidth{kFirstColumnWidth, kFirstColumnWidth, kFirstColumnWidth};
