@@ -36,13 +36,15 @@ protected:
 
     // Runs the dialog with the actions and answers its result.
     int run(std::function<void()> actions) {
-        return runModalWith(dialog, [&](QWidget*) { actions(); });
+        return runModalWith(m_dialog, [&](QWidget*) { actions(); });
     }
 
-    ReportList* list() const { return dialog.control<ReportList>(CIndexWordDialog::kWordList); }
-    EditBox* prefixBox() const { return dialog.control<EditBox>(CIndexWordDialog::kPrefixBox); }
-    ScrollBar* scrollBar() const { return dialog.control<ScrollBar>(CIndexWordDialog::kScrollBar); }
-    QString edit(int id) const { return dialog.itemText(id); }
+    ReportList* list() const { return m_dialog.control<ReportList>(CIndexWordDialog::kWordList); }
+    EditBox* prefixBox() const { return m_dialog.control<EditBox>(CIndexWordDialog::kPrefixBox); }
+    ScrollBar* scrollBar() const {
+        return m_dialog.control<ScrollBar>(CIndexWordDialog::kScrollBar);
+    }
+    QString edit(int id) const { return m_dialog.itemText(id); }
     QString row(int r) const { return list()->itemText(r, 0); }
     int selectedRow() const {
         for (int r = 0; r < list()->itemCount(); ++r) {
@@ -86,14 +88,14 @@ protected:
         QTest::mouseRelease(scrollBar(), Qt::LeftButton, {}, QPoint(box.x(), y));
     }
 
-    CIndexWordDialog dialog{plugin()};
+    CIndexWordDialog m_dialog{plugin()};
 };
 
 TEST_F(IndexWordDialogTest, OpensOnTheFirstWordsWithTheCountAndThePosition) {
     for (const int count : {1, 20, 21, 10000}) {
         open(numberedWords(count));
         run([&] {
-            EXPECT_EQ(dialog.title(), "Wortindex");
+            EXPECT_EQ(m_dialog.title(), "Wortindex");
             EXPECT_EQ(list()->reportModel().headerData(0, Qt::Horizontal, Qt::DisplayRole),
                       "Index");
             EXPECT_EQ(list()->columnWidth(0), 200);
@@ -105,7 +107,7 @@ TEST_F(IndexWordDialogTest, OpensOnTheFirstWordsWithTheCountAndThePosition) {
             EXPECT_EQ(edit(CIndexWordDialog::kWordCount), QString::number(count));
             EXPECT_EQ(scrollBar()->value(), 0);
             EXPECT_EQ(scrollBar()->maximum(), 5000);
-            EXPECT_EQ(plugin().records.lastActivatedPage, &dialog);
+            EXPECT_EQ(plugin().records.lastActivatedPage, &m_dialog);
         });
         plugin().collection.close();
     }
@@ -234,7 +236,7 @@ TEST_F(IndexWordDialogTest, PrefixesTypedIntoTheBox) {
     };
     open(kGermanWords);
     for (const Case& c : cases) {
-        runModalWith(dialog, [&](QWidget*) {
+        runModalWith(m_dialog, [&](QWidget*) {
             QTest::mouseClick(prefixBox(), Qt::LeftButton);
             typeText(prefixBox(), QString::fromUtf8(c.typed));
             EXPECT_EQ(selectedWord(), c.selected) << c.typed;
@@ -260,25 +262,25 @@ TEST_F(IndexWordDialogTest, OkAndDoubleClickTakeTheSelectedWord) {
     open(kGermanWords);
     EXPECT_EQ(run([&] {
                   clickRow(4);
-                  QTest::mouseClick(dialog.item(1), Qt::LeftButton);
+                  QTest::mouseClick(m_dialog.item(1), Qt::LeftButton);
               }),
               IdOk);
-    EXPECT_EQ(dialog.chosenWord(), "baum");
+    EXPECT_EQ(m_dialog.chosenWord(), "baum");
     EXPECT_EQ(run([&] { QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, centreOf(7)); }),
               IdOk);
-    EXPECT_EQ(dialog.chosenWord(), "boot");
+    EXPECT_EQ(m_dialog.chosenWord(), "boot");
     EXPECT_EQ(run([&] {
                   clickRow(1);
                   QTest::keyClick(list(), Qt::Key_Return);
               }),
               IdOk);
-    EXPECT_EQ(dialog.chosenWord(), "apfel");
+    EXPECT_EQ(m_dialog.chosenWord(), "apfel");
     EXPECT_EQ(run([&] {
                   clickRow(2);
-                  QTest::mouseClick(dialog.item(2), Qt::LeftButton);
+                  QTest::mouseClick(m_dialog.item(2), Qt::LeftButton);
               }),
               IdCancel);
-    EXPECT_EQ(dialog.chosenWord(), "apfel") << "Cancel keeps the last chosen word";
+    EXPECT_EQ(m_dialog.chosenWord(), "apfel") << "Cancel keeps the last chosen word";
 }
 
 TEST_F(IndexWordDialogTest, WithoutAWordListThereAreNoRowsAndOkDoesNothing) {
@@ -288,14 +290,14 @@ TEST_F(IndexWordDialogTest, WithoutAWordListThereAreNoRowsAndOkDoesNothing) {
     EXPECT_EQ(run([&] {
                   EXPECT_EQ(list()->itemCount(), 0);
                   EXPECT_EQ(edit(CIndexWordDialog::kWordCount), "0");
-                  QTest::mouseClick(dialog.item(1), Qt::LeftButton);
-                  EXPECT_TRUE(dialog.widget()->isVisible()) << "OK with nothing to take";
+                  QTest::mouseClick(m_dialog.item(1), Qt::LeftButton);
+                  EXPECT_TRUE(m_dialog.widget()->isVisible()) << "OK with nothing to take";
                   QTest::keyClicks(prefixBox(), "haus");
                   clickScrollPart(QStyle::SC_ScrollBarAddPage);
                   EXPECT_EQ(list()->itemCount(), 0);
               }),
               IdCancel);
-    EXPECT_EQ(dialog.chosenWord(), "");
+    EXPECT_EQ(m_dialog.chosenWord(), "");
 }
 
 } // namespace

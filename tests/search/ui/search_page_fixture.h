@@ -47,8 +47,8 @@ class SearchPageTest : public SearchWindowTest {
 protected:
     explicit SearchPageTest(const char* language = "de") {
         setMessageBoxAnswerer([this](const MessageBoxRequest& request) {
-            messages.push_back(request);
-            cursorAtMessage = QApplication::overrideCursor() != nullptr;
+            m_messages.push_back(request);
+            m_cursorAtMessage = QApplication::overrideCursor() != nullptr;
             return int{IdOk};
         });
         loadPlugin();
@@ -57,21 +57,21 @@ protected:
         addPdf("boote.pdf", FakeFile{1, {}, true});
         openCollection(searchCollection());
         loadLanguage(language);
-        page = std::make_unique<CSearchCtrlPage>(plugin());
-        page->setStepBarVisibility([this](bool visible) { stepBar.push_back(visible); });
-        sheet.addPage(page.get());
-        sheet.addPage(&otherPage);
-        sheet.create();
-        sheet.widget()->resize(475, 540);
-        sheet.widget()->show();
-        sheet.widget()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet.widget()));
+        m_page = std::make_unique<CSearchCtrlPage>(plugin());
+        m_page->setStepBarVisibility([this](bool visible) { m_stepBar.push_back(visible); });
+        m_sheet.addPage(m_page.get());
+        m_sheet.addPage(&m_otherPage);
+        m_sheet.create();
+        m_sheet.widget()->resize(475, 540);
+        m_sheet.widget()->show();
+        m_sheet.widget()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_sheet.widget()));
     }
     ~SearchPageTest() override { setMessageBoxAnswerer({}); }
 
-    ComboBox* queryBox() const { return page->control<ComboBox>(CSearchCtrlPage::kQueryBox); }
-    ReportList* list() const { return page->resultList(); }
-    QAbstractButton* button(int id) const { return page->control<QAbstractButton>(id); }
+    ComboBox* queryBox() const { return m_page->control<ComboBox>(CSearchCtrlPage::kQueryBox); }
+    ReportList* list() const { return m_page->resultList(); }
+    QAbstractButton* button(int id) const { return m_page->control<QAbstractButton>(id); }
     void click(int id) { QTest::mouseClick(button(id), Qt::LeftButton); }
 
     // Types the query into the query box and presses Enter there.
@@ -121,15 +121,15 @@ protected:
         return name + " " + std::to_string(front.currentPage + 1);
     }
     int pagesShown() const { return m_viewer.callCount("GoToPage"); }
-    std::string status() const { return page->itemText(CSearchCtrlPage::kStatus).toStdString(); }
+    std::string status() const { return m_page->itemText(CSearchCtrlPage::kStatus).toStdString(); }
 
     // In this order, so that the sheet goes first and its pages find all they report to.
-    std::vector<bool> stepBar; // each show (true) and hide (false) asked for
-    std::vector<MessageBoxRequest> messages;
-    bool cursorAtMessage = false;
-    std::unique_ptr<CSearchCtrlPage> page;
-    PropertyPage otherPage{141, QStringLiteral("Inhalt")};
-    PropertySheet sheet{QStringLiteral("Suchmaske")};
+    std::vector<bool> m_stepBar; // each show (true) and hide (false) asked for
+    std::vector<MessageBoxRequest> m_messages;
+    bool m_cursorAtMessage = false;
+    std::unique_ptr<CSearchCtrlPage> m_page;
+    PropertyPage m_otherPage{141, QStringLiteral("Inhalt")};
+    PropertySheet m_sheet{QStringLiteral("Suchmaske")};
 };
 
 } // namespace falbrix::testing

@@ -14,19 +14,19 @@ const Rows kHausRows = {"D Handbuch Garten",    "H 2:1 Einleitung", "H 2:3 Beete
                         "H 2:5 Beete und Wege", "D Hausbau",        "H 3:2 Fundament"};
 
 TEST_F(SearchPageTest, InitialisesItsTextsAndAnEmptyList) {
-    EXPECT_EQ(sheet.tabBar()->tabText(0), "Volltextsuche");
+    EXPECT_EQ(m_sheet.tabBar()->tabText(0), "Volltextsuche");
     EXPECT_EQ(button(CSearchCtrlPage::kClearQuery)->text(), "Neue Suche");
     EXPECT_EQ(button(CSearchCtrlPage::kExpand)->text(), "Wortliste");
     EXPECT_EQ(button(CSearchCtrlPage::kSearch)->text(), "Suchen");
     EXPECT_EQ(button(CSearchCtrlPage::kIndexWords)->text(), "Index");
     EXPECT_EQ(list()->reportModel().headerData(0, Qt::Horizontal, Qt::DisplayRole), "Fundstellen");
     EXPECT_EQ(list()->columnWidth(0), 20);
-    EXPECT_EQ(page->columnWidths()[0], 20);
+    EXPECT_EQ(m_page->columnWidths()[0], 20);
     EXPECT_EQ(list()->itemCount(), 0);
-    EXPECT_EQ(page->defaultButton(), CSearchCtrlPage::kSearch);
-    EXPECT_EQ(plugin().records.lastActivatedPage, page.get());
+    EXPECT_EQ(m_page->defaultButton(), CSearchCtrlPage::kSearch);
+    EXPECT_EQ(plugin().records.lastActivatedPage, m_page.get());
     EXPECT_FALSE(plugin().records.resultOpened);
-    EXPECT_EQ(stepBar, std::vector<bool>{}) << "no rows yet: the bar stays hidden";
+    EXPECT_EQ(m_stepBar, std::vector<bool>{}) << "no rows yet: the bar stays hidden";
 }
 
 TEST_F(SearchPageTest, EnterSearchesAndOpensTheFirstRow) {
@@ -34,16 +34,16 @@ TEST_F(SearchPageTest, EnterSearchesAndOpensTheFirstRow) {
     EXPECT_EQ(rows(), kHausRows);
     EXPECT_EQ(shown(), "garten.pdf 1") << "row 0, a document row, opens its document at page 1";
     EXPECT_EQ(plugin().marking.markWords(), "haus ");
-    EXPECT_EQ(page->hitWords(), "haus ");
+    EXPECT_EQ(m_page->hitWords(), "haus ");
     EXPECT_TRUE(plugin().records.resultOpened);
     EXPECT_EQ(list()->itemState(0), RowState::Focused | RowState::Selected);
     EXPECT_TRUE(list()->hasFocus());
-    EXPECT_EQ(page->lastOpenedRow(), 0);
-    EXPECT_EQ(stepBar, std::vector<bool>{true});
+    EXPECT_EQ(m_page->lastOpenedRow(), 0);
+    EXPECT_EQ(m_stepBar, std::vector<bool>{true});
     EXPECT_EQ(status(), "Gefunden: 2 Dokumente, 4 Seiten");
     list()->grab(); // as the screen draws it
     // The longest text on the screen, "Handbuch Garten": 15 characters, and the image's room.
-    EXPECT_EQ(page->columnWidths()[0], 8 * 15 + ResultListWriter::kImageRoom);
+    EXPECT_EQ(m_page->columnWidths()[0], 8 * 15 + ResultListWriter::kImageRoom);
     EXPECT_EQ(list()->columnWidth(0), 8 * 15 + ResultListWriter::kImageRoom);
 }
 
@@ -79,7 +79,7 @@ TEST_F(SearchPageTest, TheExpandOptionListsTheMatchingWordsFirstAndOpensNothing)
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(shown(), "") << "row 0 is a word row";
     EXPECT_FALSE(plugin().records.resultOpened);
-    EXPECT_EQ(stepBar, std::vector<bool>{true});
+    EXPECT_EQ(m_stepBar, std::vector<bool>{true});
 
     click(CSearchCtrlPage::kExpand);
     search("haus*");
@@ -88,17 +88,17 @@ TEST_F(SearchPageTest, TheExpandOptionListsTheMatchingWordsFirstAndOpensNothing)
 
 TEST_F(SearchPageTest, ARejectedQueryShowsItsCodeWithWhatItMeans) {
     search("(haus or hof");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Error -3: die Klammern passen nicht zusammen");
-    EXPECT_EQ(messages[0].caption, "Info");
-    EXPECT_EQ(messages[0].buttons, MessageButtons::Ok);
-    EXPECT_FALSE(cursorAtMessage) << "the box comes with the normal cursor";
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, "Error -3: die Klammern passen nicht zusammen");
+    EXPECT_EQ(m_messages[0].caption, "Info");
+    EXPECT_EQ(m_messages[0].buttons, MessageButtons::Ok);
+    EXPECT_FALSE(m_cursorAtMessage) << "the box comes with the normal cursor";
     EXPECT_EQ(list()->itemCount(), 0);
     EXPECT_EQ(queryBox()->findStringExact("(haus or hof"), 0) << "the query stays in the history";
-    EXPECT_EQ(stepBar, std::vector<bool>{});
+    EXPECT_EQ(m_stepBar, std::vector<bool>{});
 
     search("haus und dach");
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(rows(),
               (Rows{"D Handbuch Garten", "H 2:3 Beete und Wege", "D Hausbau", "H 3:2 Fundament"}));
     EXPECT_EQ(plugin().marking.markWords(), "haus dach ") << "the term list starts empty";
@@ -118,10 +118,10 @@ TEST_F(SearchPageTest, EveryRejectionHasItsMeaning) {
         {"a1 a2 a3 a4 a5 a6 a7 a8 a9", "Error -1: mehr als acht Wörter"},
     };
     for (const Case& c : cases) {
-        messages.clear();
+        m_messages.clear();
         search(QString::fromUtf8(c.query));
-        ASSERT_EQ(messages.size(), 1u) << c.query;
-        EXPECT_EQ(messages[0].text, QString::fromUtf8(c.message));
+        ASSERT_EQ(m_messages.size(), 1u) << c.query;
+        EXPECT_EQ(m_messages[0].text, QString::fromUtf8(c.message));
     }
 }
 
@@ -130,14 +130,14 @@ TEST_F(SearchPageTest, ASearchWithoutResultsShowsTheBarAndOpensNothing) {
     EXPECT_EQ(list()->itemCount(), 0);
     EXPECT_EQ(shown(), "");
     EXPECT_EQ(status(), "Keine Treffer");
-    EXPECT_EQ(stepBar, std::vector<bool>{true});
+    EXPECT_EQ(m_stepBar, std::vector<bool>{true});
 }
 
 TEST_F(SearchPageTest, AClickOpensItsRowAndLatchesUntilTheListLosesTheFocus) {
     search("haus");
     clickRow(2);
     EXPECT_EQ(shown(), "garten.pdf 3");
-    EXPECT_EQ(page->lastOpenedRow(), 2);
+    EXPECT_EQ(m_page->lastOpenedRow(), 2);
     const int opened = pagesShown();
 
     clickRow(2); // the same row: no selection change, and the latch holds the click back
@@ -145,7 +145,7 @@ TEST_F(SearchPageTest, AClickOpensItsRowAndLatchesUntilTheListLosesTheFocus) {
 
     clickRow(5); // a selection change still opens its row
     EXPECT_EQ(shown(), "hausbau.pdf 2");
-    EXPECT_EQ(page->lastOpenedRow(), 5);
+    EXPECT_EQ(m_page->lastOpenedRow(), 5);
     const int movedTo = pagesShown();
     clickRow(5);
     EXPECT_EQ(pagesShown(), movedTo);
@@ -176,7 +176,7 @@ TEST_F(SearchPageTest, KeyboardMovesOpenTheNewlySelectedRow) {
         const int before = pagesShown();
         QTest::keyClick(list(), step.key);
         EXPECT_EQ(shown(), step.shown) << step.row;
-        EXPECT_EQ(page->lastOpenedRow(), step.row);
+        EXPECT_EQ(m_page->lastOpenedRow(), step.row);
         EXPECT_EQ(pagesShown(), before + 1) << "opened once, at the third change";
         ASSERT_EQ(changes.size(), 3u) << "the list's own sequence for a move";
         EXPECT_EQ(changes[2].row, step.row);
@@ -189,7 +189,7 @@ TEST_F(SearchPageTest, AMoveBackOntoTheOpenedRowOpensNothing) {
     const int opened = pagesShown();
     // Shift+Up extends the selection to row 0: the row opened last is not the one named third.
     QTest::keyClick(list(), Qt::Key_Up, Qt::ShiftModifier);
-    EXPECT_EQ(page->lastOpenedRow(), 1);
+    EXPECT_EQ(m_page->lastOpenedRow(), 1);
     EXPECT_EQ(pagesShown(), opened);
 }
 
@@ -203,22 +203,22 @@ TEST_F(SearchPageTest, TheClearButtonEmptiesTheQueryBoxAndFocusesIt) {
 
 TEST_F(SearchPageTest, TheHelpButtonExplainsTheQueryLanguage) {
     click(CSearchCtrlPage::kHelp);
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(m_messages.size(), 1u);
     const LanguageTable& texts = plugin().language;
-    EXPECT_EQ(messages[0].caption, "Hilfe zur Suche");
+    EXPECT_EQ(m_messages[0].caption, "Hilfe zur Suche");
     const QString expected =
         cp1252ToQString(texts.text(66) + "\n\n+\t" + texts.text(67) + "\n-\t" + texts.text(68) +
                         "\n \t" + texts.text(69) + "\n\n\n" + texts.text(70) + "\n\n*\t" +
                         texts.text(71) + "\n?\t" + texts.text(72) + "\n!\t" + texts.text(73));
-    EXPECT_EQ(messages[0].text, expected);
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("!\tgenau ein Zeichen")));
+    EXPECT_EQ(m_messages[0].text, expected);
+    EXPECT_TRUE(m_messages[0].text.contains(QStringLiteral("!\tgenau ein Zeichen")));
 }
 
 TEST_F(SearchPageTest, TheHelpTextIsCutToItsRoom) {
     plugin().language.setText(66, std::string(2000, 'x'));
     click(CSearchCtrlPage::kHelp);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QString(1023, QLatin1Char('x')));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, QString(1023, QLatin1Char('x')));
 }
 
 TEST_F(SearchPageTest, AWordChosenInTheIndexBrowserIsAppendedToTheQuery) {
@@ -243,8 +243,8 @@ TEST_F(SearchPageTest, AWordChosenInTheIndexBrowserIsAppendedToTheQuery) {
         });
         click(CSearchCtrlPage::kIndexWords);
         EXPECT_EQ(queryBox()->text(), QString::fromLatin1(c.after));
-        EXPECT_EQ(plugin().records.lastActivatedPage, page.get());
-        EXPECT_EQ(sheet.widget()->focusWidget(), button(CSearchCtrlPage::kSearch))
+        EXPECT_EQ(plugin().records.lastActivatedPage, m_page.get());
+        EXPECT_EQ(m_sheet.widget()->focusWidget(), button(CSearchCtrlPage::kSearch))
             << "the focus moved on twice from the index button";
     }
 }
@@ -261,23 +261,23 @@ TEST_F(SearchPageTest, CancellingTheIndexBrowserLeavesTheQuery) {
 }
 
 TEST_F(SearchPageTest, LeavingThePageHidesTheBarAndComingBackShowsIt) {
-    QTabBar* tabs = sheet.tabBar();
+    QTabBar* tabs = m_sheet.tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-    EXPECT_EQ(stepBar, (std::vector<bool>{false})) << "no rows: it is not shown again";
+    EXPECT_EQ(m_stepBar, (std::vector<bool>{false})) << "no rows: it is not shown again";
 
     search("haus");
-    stepBar.clear();
+    m_stepBar.clear();
     plugin().records.lastActivatedPage = nullptr;
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-    EXPECT_EQ(stepBar, (std::vector<bool>{false, true}));
-    EXPECT_EQ(plugin().records.lastActivatedPage, page.get());
+    EXPECT_EQ(m_stepBar, (std::vector<bool>{false, true}));
+    EXPECT_EQ(plugin().records.lastActivatedPage, m_page.get());
 }
 
 TEST_F(SearchPageTest, ClosingTheNavigatorClosesTheDataSetAndEmptiesTheList) {
     search("haus");
-    page->onNavigatorClose();
+    m_page->onNavigatorClose();
     EXPECT_FALSE(plugin().collection.dataSet.isOpen());
     EXPECT_FALSE(plugin().records.resultOpened);
     EXPECT_EQ(list()->itemCount(), 0) << "no row reads from an unmapped data set";
@@ -285,16 +285,16 @@ TEST_F(SearchPageTest, ClosingTheNavigatorClosesTheDataSetAndEmptiesTheList) {
 }
 
 TEST_F(SearchPageTest, TheControlsFlowWithThePageAndTheListTakesTheRest) {
-    const QPoint firstPlace = page->item(CSearchCtrlPage::kClearQuery)->pos();
-    sheet.widget()->resize(700, 600);
-    page->layOutControls();
+    const QPoint firstPlace = m_page->item(CSearchCtrlPage::kClearQuery)->pos();
+    m_sheet.widget()->resize(700, 600);
+    m_page->layOutControls();
     const QRect listPlace = list()->geometry();
-    EXPECT_EQ(listPlace.width(), page->widget()->width() - 15);
-    EXPECT_GT(listPlace.top(), page->item(CSearchCtrlPage::kStatus)->geometry().bottom())
+    EXPECT_EQ(listPlace.width(), m_page->widget()->width() - 15);
+    EXPECT_GT(listPlace.top(), m_page->item(CSearchCtrlPage::kStatus)->geometry().bottom())
         << "the status line stays above the list";
-    EXPECT_EQ(page->item(CSearchCtrlPage::kClearQuery)->pos(), firstPlace)
+    EXPECT_EQ(m_page->item(CSearchCtrlPage::kClearQuery)->pos(), firstPlace)
         << "the first control stays where it is";
-    EXPECT_EQ(page->item(CSearchCtrlPage::kQueryBox)->y(), 10) << "the first row";
+    EXPECT_EQ(m_page->item(CSearchCtrlPage::kQueryBox)->y(), 10) << "the first row";
 }
 
 // The status line names the documents and pages found, naturally in both languages.
@@ -322,9 +322,9 @@ TEST_P(SearchStatusTest, CountsDocumentsAndPages) {
     }
     search("(dach or hof");
     EXPECT_EQ(status(), "") << "a rejected query counts nothing";
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, german ? "Error -3: die Klammern passen nicht zusammen"
-                                       : "Error -3: the brackets do not pair up");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, german ? "Error -3: die Klammern passen nicht zusammen"
+                                         : "Error -3: the brackets do not pair up");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SearchStatusTest, ::testing::Values("de", "en"));
