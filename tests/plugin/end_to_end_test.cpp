@@ -8,6 +8,7 @@
 #include "host/host_words.h"
 #include "indexed_pdfs.h"
 #include "marked_pixels.h"
+#include "navigator_in_viewer.h"
 #include "query_pipeline.h"
 #include "temp_folder.h"
 #include "view/page_view.h"
@@ -25,7 +26,6 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
-#include <fstream>
 #include <link.h>
 #include <memory>
 #include <optional>
@@ -246,125 +246,28 @@ struct DemoLanguage {
     const char* registerTab;
 };
 
-class DemoNavigation : public ::testing::TestWithParam<DemoLanguage> {
+class DemoNavigation : public ::testing::TestWithParam<DemoLanguage>, protected NavigatorInViewer {
 protected:
-    // The demo settings folder, copied so that the navigator starts in the language of the
-    // test, is the working folder while the viewer loads the module: it becomes the plug-in's
-    // settings folder, and its one collection is applied by the navigator itself.
     void SetUp() override {
-        namespace fs = std::filesystem;
-        for (const fs::directory_entry& file : fs::directory_iterator(FALBRIX_DEMO_SETTINGS)) {
-            fs::copy_file(file.path(), m_settings.file(file.path().filename().string()));
-        }
-        std::ofstream(m_settings.file("Falbrix.ini"), std::ios::trunc)
-            << "[Language]\r\nCountry=" << GetParam().code << "\r\n";
-        const fs::path previous = fs::current_path();
-        fs::current_path(m_settings.path());
-        m_window = std::make_unique<app::MainWindow>();
-        m_window->loadPlugins({QString::fromStdString(kModule).section('/', 0, -2)});
-        fs::current_path(previous);
-        m_window->showAndNotify();
+        copyDemoSettings(GetParam().code);
+        startViewer();
     }
-    void TearDown() override { m_window.reset(); }
 
-    static QWidget* shownWidget(const QString& name) {
-        for (QWidget* widget : QApplication::allWidgets()) {
-            if (widget->objectName() == name && widget->isVisible()) {
-                return widget;
-            }
-        }
-        return nullptr;
-    }
-    static QTreeView* pageTree(int page, int tree) {
-        QWidget* pageWindow = shownWidget(QStringLiteral("dialog%1").arg(page));
-        return pageWindow ? pageWindow->findChild<QTreeView*>(QString::number(tree)) : nullptr;
-    }
-    // The row below parent (depth first) that shows text; invalid when there is none.
-    static QModelIndex row(const QTreeView* tree, const QString& text,
-                           const QModelIndex& parent = {}) {
-        const QAbstractItemModel* model = tree->model();
-        for (int r = 0; r < model->rowCount(parent); ++r) {
-            const QModelIndex index = model->index(r, 0, parent);
-            if (index.data().toString() == text) {
-                return index;
-            }
-            const QModelIndex below = row(tree, text, index);
-            if (below.isValid()) {
-                return below;
-            }
-        }
-        return {};
-    }
-    static QStringList childTexts(const QTreeView* tree, const QModelIndex& parent) {
-        QStringList texts;
-        for (int r = 0; r < tree->model()->rowCount(parent); ++r) {
-            texts << tree->model()->index(r, 0, parent).data().toString();
-        }
-        return texts;
-    }
-    static void click(QTreeView* tree, const QModelIndex& index) {
-        ASSERT_TRUE(index.isValid());
-        const QRect place = tree->visualRect(index);
-        ASSERT_TRUE(place.isValid()) << index.data().toString().toStdString() << " is not shown";
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                          QPoint(place.left() + 4, place.center().y()));
-    }
-    static void clickExpandButton(QTreeView* tree, const QModelIndex& index) {
-        ASSERT_TRUE(index.isValid());
-        const QRect place = tree->visualRect(index);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                          QPoint(place.left() - tree->indentation() / 2, place.center().y()));
-        ASSERT_TRUE(tree->isExpanded(index));
-    }
-    static void clickTab(QWidget* navigator, const QString& text) {
-        auto* tabs = navigator->findChild<QTabBar*>();
-        ASSERT_TRUE(tabs);
-        for (int tab = 0; tab < tabs->count(); ++tab) {
-            if (tabs->tabText(tab) == text) {
-                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-                return;
-            }
-        }
-        FAIL() << "no tab " << text.toStdString();
-    }
+    static QTreeView* pageTree(int page, int id) { return tree(page, id); }
     // The viewer's document in front and its page, once it shows that file.
     bool showsPage(const std::string& file, int page) const {
-        return QTest::qWaitFor(
-            [&] {
-                const app::DocumentWindow* shown = m_window->currentDocument();
-                return shown && shown->path().toStdString() == kDemoCollection + "/" + file &&
-                       shown->pageView()->currentPage() == page;
-            },
-            5000);
+        return waitForPage(kDemoCollection + "/" + file, page);
     }
     void saveScreenshots(QWidget* navigator, const std::string& name) const {
-        const std::string prefix =
-            std::string(FALBRIX_TEST_OUTPUT_DIR "/") + name + "_" + GetParam().code;
-        EXPECT_TRUE(navigator->grab().save(QString::fromStdString(prefix + ".png")));
-        // The viewer draws the page once it has rendered it: wait for the ink of its text.
-        QWidget* page = m_window->currentDocument()->pageView()->viewport();
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QImage image = page->grab().toImage();
-                for (int y = 0; y < image.height(); y += 2) {
-                    for (int x = 0; x < image.width(); x += 2) {
-                        if (qGray(image.pixel(x, y)) < 80) {
-                            return true;
-                        }
-                    }
-                }
-                return false;
-            },
-            5000));
-        EXPECT_TRUE(m_window->grab().save(QString::fromStdString(prefix + "_viewer.png")));
+        const std::string prefix = name + "_" + GetParam().code;
+        screenshot(navigator, prefix);
+        EXPECT_TRUE(pageDrawn());
+        screenshot(&viewer(), prefix + "_viewer");
     }
-
-    TempFolder m_settings;
-    std::unique_ptr<app::MainWindow> m_window;
 };
 
 TEST_P(DemoNavigation, ChaptersAndKeywordsOfADemoDocumentOpenTheirPages) {
-    QAction* start = startItemOf(*m_window);
+    QAction* start = startItemOf(viewer());
     ASSERT_TRUE(start);
     start->trigger();
     // The navigator applies the one collection by itself and puts the contents page in front.
@@ -395,7 +298,7 @@ TEST_P(DemoNavigation, ChaptersAndKeywordsOfADemoDocumentOpenTheirPages) {
     ASSERT_TRUE(showsPage("Deutsch/01-gemuesegarten.pdf", 3));
     saveScreenshots(navigator, "navigation_contents");
 
-    clickTab(navigator, QString::fromUtf8(GetParam().registerTab));
+    ASSERT_TRUE(clickTab(QString::fromUtf8(GetParam().registerTab)));
     QTreeView* keywords = pageTree(143, 1036);
     ASSERT_TRUE(keywords);
     EXPECT_EQ(childTexts(keywords, {}), (QStringList{"B", "G", "H", "K", "N", "W"}));
@@ -408,9 +311,9 @@ TEST_P(DemoNavigation, ChaptersAndKeywordsOfADemoDocumentOpenTheirPages) {
     saveScreenshots(navigator, "navigation_register");
 
     // Back on the contents page, a group: its register merges both German documents' headings.
-    clickTab(navigator, QString::fromUtf8(GetParam().contentsTab));
+    ASSERT_TRUE(clickTab(QString::fromUtf8(GetParam().contentsTab)));
     click(contents, german);
-    clickTab(navigator, QString::fromUtf8(GetParam().registerTab));
+    ASSERT_TRUE(clickTab(QString::fromUtf8(GetParam().registerTab)));
     const QStringList merged = childTexts(keywords, {});
     EXPECT_TRUE(merged.contains("A") && merged.contains("S") && merged.contains("K"))
         << merged.join(',').toStdString();

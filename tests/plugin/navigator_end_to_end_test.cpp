@@ -1,9 +1,7 @@
 // The navigator in the real viewer with the real module, on a copy of the demo settings folder:
 // the viewer is started in it, so the navigator opens by itself and applies the demo collection.
 #include "app/document_window.h"
-#include "app/main_window.h"
-#include "named_widgets.h"
-#include "temp_folder.h"
+#include "navigator_in_viewer.h"
 #include "view/page_view.h"
 
 #include <QAbstractItemView>
@@ -19,15 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace falbrix::testing {
 namespace {
-
-const std::string kModule = FALBRIX_MODULE_PATH;
-const std::string kDemoSettings = FALBRIX_DEMO_SETTINGS;
 
 struct Language {
     const char* code;
@@ -51,62 +44,16 @@ int redPixels(const QImage& image) {
     return red;
 }
 
-class NavigatorEndToEnd : public ::testing::TestWithParam<Language> {
+class NavigatorEndToEnd : public ::testing::TestWithParam<Language>, protected NavigatorInViewer {
 protected:
     void SetUp() override {
-        // The demo settings folder with the test's start-up language.
-        for (const auto& entry : std::filesystem::directory_iterator(kDemoSettings)) {
-            std::filesystem::copy(entry.path(), m_settings.file(entry.path().filename()));
-        }
-        writeFile(m_settings.file("Falbrix.ini"),
-                  std::string("[Language]\r\nCountry=") + GetParam().code + "\r\n");
-        const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_settings.path());
-        m_window = std::make_unique<app::MainWindow>();
-        m_window->loadPlugins({QString::fromStdString(kModule).section('/', 0, -2)});
-        std::filesystem::current_path(previous);
-        m_window->showAndNotify();
-    }
-    void TearDown() override { m_window.reset(); }
-
-    // The navigator's window: the one that holds the settings page.
-    QWidget* navigator() {
-        QWidget* settings = findWidget(QStringLiteral("dialog136"));
-        return settings ? settings->window() : nullptr;
-    }
-    QTabBar* tabs() { return navigator() ? navigator()->findChild<QTabBar*>() : nullptr; }
-    QWidget* control(int dialog, int id) {
-        QWidget* page = findWidget(QStringLiteral("dialog%1").arg(dialog));
-        return page ? page->findChild<QWidget*>(QString::number(id)) : nullptr;
-    }
-    // Waits for the pages, then for the contents page's progress window to be gone with what
-    // its going tells the windows; the user then works in the navigator again.
-    bool waitForTabs(int count) {
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                return tabs() && tabs()->count() == count &&
-                       findWidget(QStringLiteral("dialog137")) == nullptr;
-            },
-            5000);
-        QCoreApplication::processEvents();
-        navigator()->activateWindow();
-        return shown && QTest::qWaitForWindowActive(navigator());
-    }
-    void clickTab(int index) {
-        QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(index).center());
+        copyDemoSettings(GetParam().code);
+        startViewer();
     }
     void screenshot(const char* step) {
-        const QString name = QStringLiteral(FALBRIX_TEST_OUTPUT_DIR "/navigator_%1_%2.png")
-                                 .arg(QLatin1String(step), QLatin1String(GetParam().code));
-        EXPECT_TRUE(navigator()->grab().save(name)) << name.toStdString();
+        NavigatorInViewer::screenshot(navigator(),
+                                      std::string("navigator_") + step + "_" + GetParam().code);
     }
-    QAction* startItem() {
-        return m_window->menuBar()->findChild<QAction*>(
-            QStringLiteral("Quorix:DocPDFContentGetContent"));
-    }
-
-    TempFolder m_settings;
-    std::unique_ptr<app::MainWindow> m_window;
 };
 
 TEST_P(NavigatorEndToEnd, OpensByItselfAppliesTheDemoCollectionAndStartsAgainWithSettingsAlone) {
@@ -116,7 +63,7 @@ TEST_P(NavigatorEndToEnd, OpensByItselfAppliesTheDemoCollectionAndStartsAgainWit
     ASSERT_EQ(tabs()->count(), 1);
     EXPECT_EQ(tabs()->tabText(0).toStdString(), language.settingsTab);
     EXPECT_EQ(navigator()->windowTitle(), QStringLiteral("Falbrix Navigator"));
-    EXPECT_TRUE(m_window->pluginHost().modelessWindows() == std::vector<QWidget*>{navigator()});
+    EXPECT_TRUE(viewer().pluginHost().modelessWindows() == std::vector<QWidget*>{navigator()});
     screenshot("started");
 
     ASSERT_TRUE(waitForTabs(4)) << "the demo collection opens at the fifth tick";
@@ -139,7 +86,7 @@ TEST_P(NavigatorEndToEnd, OpensByItselfAppliesTheDemoCollectionAndStartsAgainWit
                       results->visualRect(results->model()->index(1, 0)).center());
     app::DocumentWindow* shown = nullptr;
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (shown = m_window->currentDocument()) != nullptr; }, 5000))
+        QTest::qWaitFor([&] { return (shown = viewer().currentDocument()) != nullptr; }, 5000))
         << "the hit opened in the viewer";
     QImage page;
     EXPECT_TRUE(QTest::qWaitFor(
@@ -150,8 +97,8 @@ TEST_P(NavigatorEndToEnd, OpensByItselfAppliesTheDemoCollectionAndStartsAgainWit
         10000))
         << "the query's words are marked";
     screenshot("search_hit");
-    EXPECT_TRUE(m_window->grab().save(QStringLiteral(FALBRIX_TEST_OUTPUT_DIR "/viewer_hit_%1.png")
-                                          .arg(QLatin1String(language.code))));
+    EXPECT_TRUE(viewer().grab().save(QStringLiteral(FALBRIX_TEST_OUTPUT_DIR "/viewer_hit_%1.png")
+                                         .arg(QLatin1String(language.code))));
 
     navigator()->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigator() == nullptr; }, 2000));

@@ -3,44 +3,22 @@
 // Down key and the stepping bar walk the rows; a word picked in the index browser lands in the
 // query box. The viewer is started in a settings folder that lists one collection, so the
 // navigator opens by itself and applies it.
-#include "app/document_window.h"
-#include "app/main_window.h"
 #include "indexed_pdfs.h"
-#include "marked_pixels.h"
-#include "named_widgets.h"
-#include "temp_folder.h"
-#include "view/page_view.h"
+#include "navigator_in_viewer.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace falbrix::testing {
 namespace {
-
-const std::string kModule = FALBRIX_MODULE_PATH;
-const std::string kDemoSettings = FALBRIX_DEMO_SETTINGS;
-
-QWidget* control(int dialog, int id) {
-    QWidget* window = findWidget(QStringLiteral("dialog%1").arg(dialog));
-    return window ? window->findChild<QWidget*>(QString::number(id)) : nullptr;
-}
-
-// The result list and the index browser's word list: rows by their texts.
-QTreeView* listOf(int dialog, int id) {
-    return qobject_cast<QTreeView*>(control(dialog, id));
-}
 
 int rowOf(QTreeView* list, const QString& text) {
     for (int row = 0; row < list->model()->rowCount(); ++row) {
@@ -50,7 +28,7 @@ int rowOf(QTreeView* list, const QString& text) {
     return -1;
 }
 
-class SearchEndToEnd : public ::testing::TestWithParam<const char*> {
+class SearchEndToEnd : public ::testing::TestWithParam<const char*>, protected NavigatorInViewer {
 protected:
     void SetUp() override {
         // Hafenbuch: "Haus" on pages 1 and 3, "Hafen" on 1; Seebuch: "Haus" on page 1.
@@ -68,45 +46,20 @@ protected:
         builder.addFlatChain("Hafen und See");
         builder.write(m_collection.file("data"));
 
-        for (const char* file : {"de.ini", "en.ini"})
-            std::filesystem::copy(kDemoSettings + "/" + file, m_settings.file(file));
-        writeFile(m_settings.file("Falbrix.ini"),
-                  std::string("[Language]\r\nCountry=") + GetParam() + "\r\n");
-        writeFile(m_settings.file("Falbrix2.ini"),
-                  "[Hafen und See]\r\nPath=" + m_collection.path() + "\r\n");
-
-        const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_settings.path());
-        m_window = std::make_unique<app::MainWindow>();
-        m_window->loadPlugins({QString::fromStdString(kModule).section('/', 0, -2)});
-        std::filesystem::current_path(previous);
-        m_window->showAndNotify();
+        writeSettings(GetParam(), "Hafen und See", m_collection.path());
+        startViewer();
 
         // The navigator opens by itself and applies the one collection at its fifth tick.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return tabs() && tabs()->count() == 4 &&
-                       findWidget(QStringLiteral("dialog137")) == nullptr;
-            },
-            5000));
-        QCoreApplication::processEvents();
-        navigator()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(navigator()));
-        QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(0).center());
+        ASSERT_TRUE(waitForTabs(4));
+        clickTab(0);
         ASSERT_NE(queryBox(), nullptr) << "the search page is in front";
     }
-    void TearDown() override { m_window.reset(); }
 
-    QWidget* navigator() {
-        QWidget* settings = findWidget(QStringLiteral("dialog136"));
-        return settings ? settings->window() : nullptr;
-    }
-    QTabBar* tabs() { return navigator() ? navigator()->findChild<QTabBar*>() : nullptr; }
     QLineEdit* queryBox() {
         auto* box = qobject_cast<QComboBox*>(control(140, 1033));
         return box ? box->lineEdit() : nullptr;
     }
-    QTreeView* results() { return listOf(140, 1032); }
+    QTreeView* results() { return tree(140, 1032); }
     QWidget* stepBar() { return findWidget(QStringLiteral("dialog162")); }
 
     void search(const char* query) {
@@ -117,42 +70,16 @@ protected:
     }
     // The viewer's document in front, as "file.pdf page" (1-based).
     std::string shown() {
-        app::DocumentWindow* document = m_window->currentDocument();
-        if (!document)
-            return "";
-        const std::string path = document->path().toStdString();
-        return path.substr(path.rfind('/') + 1) + " " +
-               std::to_string(document->pageView()->currentPage() + 1);
-    }
-    // The part of the word's box on the shown page that is the marking red, 0 to 1.
-    double redShare(const QString& word) {
-        app::DocumentWindow* document = m_window->currentDocument();
-        view::PageView* pageView = document->pageView();
-        const int page = pageView->currentPage();
-        const QImage image = pageView->viewport()->grab().toImage();
-        for (const host::HostWord& shownWord : document->words(page)) {
-            if (QString::fromStdString(shownWord.text) == word) {
-                const QRect box =
-                    pageView->pageToViewport(page, shownWord.box).toRect().adjusted(1, 1, -1, -1);
-                const BoxPixels pixels = pixelsIn(image, box);
-                return pixels.all > 0 ? double(pixels.red) / pixels.all : 0;
-            }
-        }
-        return 0;
-    }
-    // Waits until the word of the shown page is drawn in the marking red.
-    bool markedRed(const QString& word) {
-        return QTest::qWaitFor([&] { return redShare(word) > 1.0 / 3; }, 10000);
+        const std::string path = shownPath();
+        return path.empty()
+                   ? ""
+                   : path.substr(path.rfind('/') + 1) + " " + std::to_string(shownPage() + 1);
     }
     void screenshot(QWidget* widget, const char* name) {
-        const QString file = QStringLiteral(FALBRIX_TEST_OUTPUT_DIR "/%1_%2.png")
-                                 .arg(QLatin1String(name), QLatin1String(GetParam()));
-        EXPECT_TRUE(widget->grab().save(file)) << file.toStdString();
+        NavigatorInViewer::screenshot(widget, std::string(name) + "_" + GetParam());
     }
 
     TempFolder m_collection;
-    TempFolder m_settings;
-    std::unique_ptr<app::MainWindow> m_window;
 };
 
 TEST_P(SearchEndToEnd, EnterOpensTheFirstHitMarkedAndDownAndTheBarWalkTheRows) {
@@ -163,7 +90,7 @@ TEST_P(SearchEndToEnd, EnterOpensTheFirstHitMarkedAndDownAndTheBarWalkTheRows) {
     EXPECT_TRUE(markedRed(QStringLiteral("Haus"))) << "the query's word in red";
     EXPECT_EQ(redShare(QStringLiteral("Hafen")), 0) << "only the query's words";
     screenshot(navigator(), "search_results");
-    screenshot(m_window.get(), "search_hit_marked");
+    screenshot(&viewer(), "search_hit_marked");
 
     QTest::keyClick(results(), Qt::Key_Down); // the hit row of page 1
     EXPECT_EQ(shown(), "hafen.pdf 1");
@@ -191,7 +118,7 @@ TEST_P(SearchEndToEnd, AWordPickedInTheIndexBrowserLandsInTheQueryBox) {
         QWidget* browser = QApplication::activeModalWidget();
         ASSERT_NE(browser, nullptr);
         ASSERT_EQ(browser->objectName(), "dialog131");
-        QTreeView* words = listOf(131, 1056);
+        QTreeView* words = tree(131, 1056);
         ASSERT_NE(words, nullptr);
         QTest::keyClick(words, Qt::Key_H); // the prefix search moves to the words with "h"
         screenshot(browser, "index_browser");

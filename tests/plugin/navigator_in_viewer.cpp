@@ -1,0 +1,206 @@
+#include "navigator_in_viewer.h"
+
+#include "app/document_window.h"
+#include "host/host_words.h"
+#include "marked_pixels.h"
+#include "view/page_view.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace falbrix::testing {
+namespace {
+
+const QString kModuleFolder = QString::fromUtf8(FALBRIX_MODULE_PATH).section('/', 0, -2);
+const std::string kDemoSettings = FALBRIX_DEMO_SETTINGS;
+
+void writeStartupLanguage(const TempFolder& settings, const std::string& code) {
+    writeFile(settings.file("Falbrix.ini"), "[Language]\r\nCountry=" + code + "\r\n");
+}
+
+} // namespace
+
+NavigatorInViewer::NavigatorInViewer() = default;
+NavigatorInViewer::~NavigatorInViewer() = default;
+
+void NavigatorInViewer::copyDemoSettings(const std::string& languageCode) {
+    for (const auto& entry : std::filesystem::directory_iterator(kDemoSettings))
+        std::filesystem::copy(entry.path(), m_settings.file(entry.path().filename()));
+    writeStartupLanguage(m_settings, languageCode);
+}
+
+void NavigatorInViewer::writeSettings(const std::string& languageCode,
+                                      const std::string& collectionName,
+                                      const std::string& collectionFolder) {
+    for (const char* file : {"de.ini", "en.ini"})
+        std::filesystem::copy(kDemoSettings + "/" + file, m_settings.file(file));
+    writeStartupLanguage(m_settings, languageCode);
+    writeFile(m_settings.file("Falbrix2.ini"),
+              "[" + collectionName + "]\r\nPath=" + collectionFolder + "\r\n");
+}
+
+void NavigatorInViewer::startViewer() {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_settings.path());
+    m_viewer = std::make_unique<app::MainWindow>();
+    m_viewer->loadPlugins({kModuleFolder});
+    std::filesystem::current_path(previous);
+    m_viewer->showAndNotify();
+}
+
+QAction* NavigatorInViewer::startItem() const {
+    return m_viewer->menuBar()->findChild<QAction*>(
+        QStringLiteral("Quorix:DocPDFContentGetContent"));
+}
+
+QWidget* NavigatorInViewer::navigator() const {
+    QWidget* settingsPage = findWidget(QStringLiteral("dialog136"));
+    return settingsPage ? settingsPage->window() : nullptr;
+}
+
+QTabBar* NavigatorInViewer::tabs() const {
+    return navigator() ? navigator()->findChild<QTabBar*>() : nullptr;
+}
+
+QWidget* NavigatorInViewer::control(int dialog, int id) {
+    QWidget* window = findWidget(QStringLiteral("dialog%1").arg(dialog));
+    return window ? window->findChild<QWidget*>(QString::number(id)) : nullptr;
+}
+
+bool NavigatorInViewer::waitForTabs(int count) const {
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            return tabs() && tabs()->count() == count &&
+                   findWidget(QStringLiteral("dialog137")) == nullptr;
+        },
+        10000);
+    QCoreApplication::processEvents();
+    if (!shown)
+        return false;
+    navigator()->activateWindow();
+    return QTest::qWaitForWindowActive(navigator());
+}
+
+void NavigatorInViewer::clickTab(int index) const {
+    QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(index).center());
+}
+
+bool NavigatorInViewer::clickTab(const QString& text) const {
+    for (int tab = 0; tabs() && tab < tabs()->count(); ++tab) {
+        if (tabs()->tabText(tab) == text) {
+            clickTab(tab);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string NavigatorInViewer::shownPath() const {
+    const app::DocumentWindow* shown = m_viewer->currentDocument();
+    return shown ? shown->path().toStdString() : std::string();
+}
+
+int NavigatorInViewer::shownPage() const {
+    const app::DocumentWindow* shown = m_viewer->currentDocument();
+    return shown ? shown->pageView()->currentPage() : -1;
+}
+
+bool NavigatorInViewer::waitForPage(const std::string& path, int page) const {
+    return QTest::qWaitFor([&] { return shownPath() == path && shownPage() == page; }, 5000);
+}
+
+double NavigatorInViewer::redShare(const QString& word) const {
+    app::DocumentWindow* document = m_viewer->currentDocument();
+    if (document == nullptr)
+        return -1;
+    view::PageView* pageView = document->pageView();
+    const int page = pageView->currentPage();
+    for (const host::HostWord& shownWord : document->words(page)) {
+        if (QString::fromStdString(shownWord.text).compare(word, Qt::CaseInsensitive) == 0) {
+            const QImage image = pageView->viewport()->grab().toImage();
+            const QRect box =
+                pageView->pageToViewport(page, shownWord.box).toRect().adjusted(1, 1, -1, -1);
+            const BoxPixels pixels = pixelsIn(image, box);
+            return pixels.all > 0 ? double(pixels.red) / pixels.all : 0;
+        }
+    }
+    return -1;
+}
+
+bool NavigatorInViewer::markedRed(const QString& word) const {
+    return QTest::qWaitFor([&] { return redShare(word) > 1.0 / 3; }, 10000);
+}
+
+bool NavigatorInViewer::pageDrawn() const {
+    return QTest::qWaitFor(
+        [&] {
+            const app::DocumentWindow* shown = m_viewer->currentDocument();
+            if (shown == nullptr)
+                return false;
+            const QImage image = shown->pageView()->viewport()->grab().toImage();
+            for (int y = 0; y < image.height(); y += 2) {
+                for (int x = 0; x < image.width(); x += 2) {
+                    if (qGray(image.pixel(x, y)) < 80)
+                        return true;
+                }
+            }
+            return false;
+        },
+        5000);
+}
+
+QTreeView* NavigatorInViewer::tree(int dialog, int id) {
+    return qobject_cast<QTreeView*>(control(dialog, id));
+}
+
+QModelIndex NavigatorInViewer::row(const QTreeView* tree, const QString& text,
+                                   const QModelIndex& parent) {
+    const QAbstractItemModel* model = tree->model();
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex index = model->index(r, 0, parent);
+        if (index.data().toString() == text)
+            return index;
+        const QModelIndex below = row(tree, text, index);
+        if (below.isValid())
+            return below;
+    }
+    return {};
+}
+
+QStringList NavigatorInViewer::childTexts(const QTreeView* tree, const QModelIndex& parent) {
+    QStringList texts;
+    for (int r = 0; r < tree->model()->rowCount(parent); ++r)
+        texts << tree->model()->index(r, 0, parent).data().toString();
+    return texts;
+}
+
+void NavigatorInViewer::click(QTreeView* tree, const QModelIndex& index) {
+    ASSERT_TRUE(index.isValid());
+    tree->scrollTo(index);
+    const QRect place = tree->visualRect(index);
+    ASSERT_TRUE(place.isValid()) << index.data().toString().toStdString() << " is not shown";
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      QPoint(place.left() + 4, place.center().y()));
+}
+
+void NavigatorInViewer::clickExpandButton(QTreeView* tree, const QModelIndex& index) {
+    ASSERT_TRUE(index.isValid());
+    const QRect place = tree->visualRect(index);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      QPoint(place.left() - tree->indentation() / 2, place.center().y()));
+    ASSERT_TRUE(tree->isExpanded(index));
+}
+
+void NavigatorInViewer::screenshot(QWidget* widget, const std::string& name) {
+    const QString file = QString::fromStdString(FALBRIX_TEST_OUTPUT_DIR "/" + name + ".png");
+    EXPECT_TRUE(widget && widget->grab().save(file)) << file.toStdString();
+}
+
+} // namespace falbrix::testing

@@ -1,0 +1,83 @@
+// The real falbrix-viewer with the real module, started in a settings folder of the test's own,
+// as a user starts it: with a collection list there, the navigator opens by itself and applies
+// a single collection. The test then works the navigator's windows through real events; they
+// live in the module and are found by the names the framework gives them ("dialog<N>", and the
+// control number for each control).
+#pragma once
+
+#include "app/main_window.h"
+#include "named_widgets.h"
+#include "temp_folder.h"
+
+#include <QModelIndex>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QTabBar;
+class QTreeView;
+
+namespace falbrix::testing {
+
+class NavigatorInViewer {
+public:
+    NavigatorInViewer();
+    ~NavigatorInViewer();
+
+    // The demo settings folder's files, starting in the language of that code.
+    void copyDemoSettings(const std::string& languageCode);
+    // The demo's language files, starting in that language, and a collection list of one
+    // collection.
+    void writeSettings(const std::string& languageCode, const std::string& collectionName,
+                       const std::string& collectionFolder);
+    const TempFolder& settings() const { return m_settings; }
+
+    // Loads the module while the settings folder is the working directory, shows the viewer
+    // and tells the plug-ins that it has started.
+    void startViewer();
+    app::MainWindow& viewer() const { return *m_viewer; }
+    QAction* startItem() const;
+
+    QWidget* navigator() const; // the window that holds the settings page, or nullptr
+    QTabBar* tabs() const;
+    static QWidget* control(int dialog, int id);
+    // Waits for that many tabs and for the contents page's progress window to be gone, then
+    // makes the navigator the active window again, as the user's next click would.
+    bool waitForTabs(int count) const;
+    void clickTab(int index) const;
+    bool clickTab(const QString& text) const; // false when no tab shows that text
+
+    // The viewer's document in front: its path, and its 0-based page; -1 without one.
+    std::string shownPath() const;
+    int shownPage() const;
+    // Waits until the document in front is that file at that 0-based page.
+    bool waitForPage(const std::string& path, int page) const;
+    // The share of the word's box on the shown page that is the marking red, 0 to 1; -1 when
+    // the page has no such word. The first of several equal words counts.
+    double redShare(const QString& word) const;
+    // Waits until the word is drawn mostly in the marking red.
+    bool markedRed(const QString& word) const;
+    // Waits until the page in front shows the ink of its text.
+    bool pageDrawn() const;
+
+    // Trees of the contents and register pages (and lists, which are trees of one level).
+    static QTreeView* tree(int dialog, int id);
+    // The row below parent (depth first) showing text; invalid when there is none.
+    static QModelIndex row(const QTreeView* tree, const QString& text,
+                           const QModelIndex& parent = {});
+    static QStringList childTexts(const QTreeView* tree, const QModelIndex& parent);
+    static void click(QTreeView* tree, const QModelIndex& index);
+    static void clickExpandButton(QTreeView* tree, const QModelIndex& index);
+
+    // Saves a picture of the widget as <name>.png in the test output folder.
+    static void screenshot(QWidget* widget, const std::string& name);
+
+private:
+    TempFolder m_settings;
+    std::unique_ptr<app::MainWindow> m_viewer;
+};
+
+} // namespace falbrix::testing
