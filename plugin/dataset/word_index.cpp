@@ -2,6 +2,7 @@
 
 #include "mapped_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace falbrix {
@@ -32,6 +33,36 @@ CodeRun WordIndex::positions(const WordRecord& r) const {
     }
     // The mapping is page-aligned and codes are 4-byte aligned within it.
     return {reinterpret_cast<const uint32_t*>(m_re1.data() + offset), r.positionCount};
+}
+
+void mergeOverlappingRuns(std::vector<CodeRun>& runs) {
+    const auto byStart = [](const CodeRun& a, const CodeRun& b) { return a.first < b.first; };
+    std::vector<CodeRun> ordered;
+    const std::vector<CodeRun>* inOrder = &runs;
+    if (!std::is_sorted(runs.begin(), runs.end(), byStart)) {
+        ordered = runs;
+        std::sort(ordered.begin(), ordered.end(), byStart);
+        inOrder = &ordered;
+    }
+    const auto overlap = std::adjacent_find(
+        inOrder->begin(), inOrder->end(),
+        [](const CodeRun& a, const CodeRun& b) { return a.count != 0 && b.first < a.end(); });
+    if (overlap == inOrder->end()) {
+        return;
+    }
+    std::vector<CodeRun> merged;
+    for (const CodeRun& run : *inOrder) {
+        if (run.count == 0) {
+            continue;
+        }
+        if (!merged.empty() && run.first < merged.back().end()) {
+            const uint32_t* end = std::max(merged.back().end(), run.end());
+            merged.back().count = static_cast<size_t>(end - merged.back().first);
+        } else {
+            merged.push_back(run);
+        }
+    }
+    runs.swap(merged);
 }
 
 uint32_t WordIndex::countWords() const {

@@ -55,6 +55,12 @@ struct CodeRun {
     const uint32_t* end() const { return first + count; }
 };
 
+// Merges the runs that overlap into one, so that a term holds no more codes than data.re1:
+// the words of a sound index have runs of their own, but those of a damaged one may share
+// one range a thousand times. Runs that only touch stay apart, and so does their order where
+// none overlap.
+void mergeOverlappingRuns(std::vector<CodeRun>& runs);
+
 // What a descent does at one record: which children to enter, whether the record matches,
 // and whether the descent ends here.
 struct DescentStep {

@@ -148,6 +148,7 @@ void Search::lookupTerm(std::string_view term, bool listWords) {
                           }
                           m_termRuns.push_back(m_index->positions(record));
                       });
+    mergeOverlappingRuns(m_termRuns);
     adviseRuns(m_termRuns);
     m_hits.addTermRuns(m_termRuns, bit, sign);
     ++m_termIndex;

@@ -125,6 +125,36 @@ TEST(WordIndex, DamagedIndexReadsAsAbsentAndNeverLoops) {
     EXPECT_LE(visits, 2);
 }
 
+TEST(WordIndex, RunsThatShareCodesAreMergedIntoOne) {
+    const std::vector<uint32_t> re1(100);
+    using Spans = std::vector<std::pair<size_t, size_t>>; // first entry, count
+    struct Case {
+        Spans runs;
+        Spans merged;
+    };
+    const Case cases[] = {
+        {{{0, 10}, {10, 5}, {30, 2}}, {{0, 10}, {10, 5}, {30, 2}}}, // touching runs stay apart
+        {{{30, 2}, {0, 10}}, {{30, 2}, {0, 10}}},                   // and keep their order
+        {{{0, 50}, {0, 50}, {0, 50}}, {{0, 50}}},                   // one range shared
+        {{{40, 20}, {0, 10}, {5, 10}, {50, 30}}, {{0, 15}, {40, 40}}},
+        {{{0, 100}, {10, 5}, {60, 1}}, {{0, 100}}}, // runs inside another
+        {{{3, 0}, {0, 10}, {5, 5}}, {{0, 10}}},     // an empty run goes with the merge
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CodeRun> runs;
+        for (const auto& [first, count] : c.runs) {
+            runs.push_back({re1.data() + first, count});
+        }
+        mergeOverlappingRuns(runs);
+        Spans merged;
+        for (const CodeRun& run : runs) {
+            merged.emplace_back(static_cast<size_t>(run.first - re1.data()), run.count);
+        }
+        EXPECT_EQ(merged, c.merged) << ::testing::PrintToString(c.runs);
+    }
+}
+
 TEST(Writer, BuildsABalancedTreeOfSortedUniqueWords) {
     DataSetBuilder builder;
     const int doc = builder.addDocument("a.pdf", "A");

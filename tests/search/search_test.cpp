@@ -1,6 +1,8 @@
 #include "search_fixture.h"
 
+#include "memory_limit.h"
 #include "pattern_match.h"
+#include "record_patch.h"
 #include "term_lookup.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +292,61 @@ TEST(HitSet, MergesManyRunsAscendingAndOnce) {
         }
         EXPECT_EQ(found, expected) << range;
     }
+}
+
+// Counts rows without reading their texts.
+class CountingWriter : public RowWriter {
+public:
+    void writeRows(const ResultRow* first, size_t count) override {
+        hitRows += std::count_if(first, first + count,
+                                 [](const ResultRow& row) { return row.kind == RowKind::Hit; });
+    }
+    void writeStatus(const std::string&) override {}
+    size_t hitRows = 0;
+};
+
+// A crafted index: 500 words all pointing at the same million codes, beyond any document a
+// sound data set can hold. A term matching every word merges a million codes, not the half a
+// billion that its words' runs add up to.
+TEST(Search, WordsSharingOneRunOfCodesTakeNoMoreMemoryThanTheirFile) {
+    if (!testing::memoryBudgetsHold()) {
+        GTEST_SKIP() << "sanitizer builds reserve more address space than any budget";
+    }
+    constexpr uint32_t kWords = 500;
+    constexpr uint32_t kCodes = 1u << 20;
+    DataSetBuilder builder;
+    const int document = builder.addDocument("a.pdf", "A", 1);
+    for (uint32_t w = 0; w < kWords; ++w) {
+        builder.addWord(document, 0, "wort" + std::to_string(w));
+    }
+    builder.addFlatChain("Root");
+    DataSetFiles files = builder.build();
+    files.re1.assign(size_t{kCodes} * kPositionCodeSize, 0);
+    for (uint32_t i = 0; i < kCodes; ++i) {
+        testing::patchCode(files.re1, i, 0x7FFFFFFFu - (i * 2654435761u) % (1u << 30));
+    }
+    for (uint32_t record = 0; record < kWords; ++record) {
+        testing::patchField(files.idx, record, WordRecord::kFirstPosition, 0);
+        testing::patchField(files.idx, record, WordRecord::kPositionCount, kCodes);
+    }
+    const WordIndex index({files.idx.data(), files.idx.size()},
+                          {files.txt.data(), files.txt.size()},
+                          {files.re1.data(), files.re1.size()});
+    std::vector<PositionCode> distinct(reinterpret_cast<const PositionCode*>(files.re1.data()),
+                                       reinterpret_cast<const PositionCode*>(files.re1.data()) +
+                                           kCodes);
+    std::sort(distinct.begin(), distinct.end());
+    const size_t expectedHits =
+        static_cast<size_t>(std::unique(distinct.begin(), distinct.end()) - distinct.begin());
+    EXPECT_TRUE(testing::finishesWithin(size_t{256} << 20, [&] {
+        QueryPipeline query;
+        query.parse("wort*");
+        CountingWriter rows;
+        query.run(index, GroupFilter(), false, rows, {"D ", " H ", ""});
+        if (rows.hitRows != expectedHits) {
+            throw std::logic_error("hits lost");
+        }
+    }));
 }
 
 TEST(SearchPieces, CutsAtBlanksAndTheLastPieceAtQuotes) {

@@ -16,6 +16,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <new>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -158,6 +159,9 @@ int main(int argc, char** argv) {
         case falbrix::CommandLine::Mode::Index:
             return runIndex(line);
         }
+    } catch (const std::bad_alloc&) {
+        // Nothing is swapped in before the new data set is complete: the previous one stays.
+        std::cerr << "falbrix-index: out of memory\n";
     } catch (const std::exception& fault) {
         std::cerr << "falbrix-index: " << fault.what() << '\n';
     }

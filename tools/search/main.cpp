@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -89,21 +90,13 @@ bool parseArguments(int argc, char** argv, Options& options, int& exitStatus) {
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    Options options;
-    int exitStatus = 0;
-    if (!parseArguments(argc, argv, options, exitStatus)) {
-        return exitStatus;
-    }
-
+int runSearch(const Options& options) {
     // Mapping diagnostics go to stderr here so that stdout holds only the result list.
     falbrix::DataSet dataSet(std::cerr);
     dataSet.setDataFolder(falbrix::utf8ToCp1252(options.collection) + "/data");
     if (dataSet.open() != 1) {
-        std::cerr << "falbrix-search: cannot open the collection in " << options.collection
-                  << " (data/data.idx, .txt, .re1, .toc and .re0 must exist and be readable)\n";
+        std::cerr << "falbrix-search: cannot open the collection in " << options.collection << ": "
+                  << dataSet.openFailure() << "\n";
         return 2;
     }
 
@@ -125,4 +118,23 @@ int main(int argc, char** argv) {
     const falbrix::SearchCounts counts =
         query.run(index, filter, options.expand, output, falbrix::SearchOutput::statusTexts());
     return counts.rowCount > 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    int exitStatus = 0;
+    if (!parseArguments(argc, argv, options, exitStatus)) {
+        return exitStatus;
+    }
+    // A search that cannot have the memory it asks for ends with a message, not an abort.
+    try {
+        return runSearch(options);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "falbrix-search: out of memory\n";
+    } catch (const std::exception& failure) {
+        std::cerr << "falbrix-search: " << failure.what() << "\n";
+    }
+    return 2;
 }

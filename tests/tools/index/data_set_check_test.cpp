@@ -1,5 +1,6 @@
 #include "data_set_check.h"
 
+#include "memory_limit.h"
 #include "record_patch.h"
 #include "sample_collection.h"
 #include "structure_file.h"
@@ -305,6 +306,22 @@ TEST(DataSetCheck, SharedChainsAndSharedCodesAreCheckedOnce) {
         << ::testing::PrintToString(lines);
     EXPECT_EQ(unlisted, 2u);
     EXPECT_EQ(twoChains, FaultReport::kShownPerKind);
+}
+
+// A crafted word list of four million empty words, each a fault twice over: the check keeps a
+// bit per byte and the first faults, not a record of every word and every fault.
+TEST(DataSetCheck, AHugeDamagedWordListIsCheckedInMemoryOfItsOwnSize) {
+    if (!testing::memoryBudgetsHold()) {
+        GTEST_SKIP() << "sanitizer builds reserve more address space than any budget";
+    }
+    DataSetFiles files = soundFiles();
+    files.txt.assign(size_t{4} << 20, 0);
+    EXPECT_TRUE(testing::finishesWithin(size_t{64} << 20, [&] {
+        const FaultReport report = checkDataSet(DataSetBytes::of(files), pagesOf);
+        if (report.total() < files.txt.size() || report.lines().size() > 100) {
+            throw std::logic_error("faults lost or not shortened");
+        }
+    }));
 }
 
 } // namespace

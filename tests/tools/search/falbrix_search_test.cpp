@@ -1,8 +1,12 @@
 // Runs the falbrix-search program on collections written by the data set writer.
 #include "data_set_builder.h"
+#include "fifo_feeder.h"
+#include "memory_limit.h"
+#include "record_patch.h"
 #include "temp_folder.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -14,10 +18,11 @@ struct ProgramRun {
     std::string out;
 };
 
-// Runs the program with arguments (each quoted) and the stderr going to the file err.
+// Runs the program with arguments (each quoted) and the stderr going to the file err, after the
+// shell commands of setUp.
 ProgramRun runSearch(const std::vector<std::string>& arguments,
-                     const std::string& err = "/dev/null") {
-    std::string command = FALBRIX_SEARCH_PROGRAM;
+                     const std::string& err = "/dev/null", const std::string& setUp = "") {
+    std::string command = setUp + FALBRIX_SEARCH_PROGRAM;
     for (const std::string& argument : arguments) {
         command += " '" + argument + "'";
     }
@@ -89,6 +94,51 @@ TEST_F(FalbrixSearch, ExitStatusTellsRowsNoRowsAndFailures) {
               std::string::npos);
     EXPECT_EQ(runSearch({"--help"}).status, 0);
     EXPECT_EQ(runSearch({m_folder.path()}).status, 2);
+}
+
+TEST_F(FalbrixSearch, AFileThatIsNoRegularFileIsNamedAndNotWaitedOn) {
+    const std::string re1 = m_folder.file("data/data.re1");
+    std::filesystem::remove(re1);
+    // A search that waited on the FIFO would be fed codes and find something.
+    const testing::FifoFeeder fifo(re1, std::string(400, '\1'));
+    const ProgramRun run = runSearch({m_folder.path(), "haus"}, m_folder.file("err"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(testing::readFile(m_folder.file("err")),
+              "falbrix-search: cannot open the collection in " + m_folder.path() +
+                  ": data.re1 is a FIFO, not a regular file\n");
+    EXPECT_EQ(fifo.readersFed(), 0);
+}
+
+// Four million hits need more memory than the program may have here: it says so and fails
+// instead of aborting.
+TEST_F(FalbrixSearch, RunningOutOfMemoryEndsWithAMessage) {
+    if (!testing::memoryBudgetsHold()) {
+        GTEST_SKIP() << "sanitizer builds reserve more address space than any budget";
+    }
+    DataSetBuilder builder;
+    builder.addWord(builder.addDocument("a.pdf", "A", 1), 0, "wort");
+    builder.addFlatChain("Root");
+    DataSetFiles files = builder.build();
+    constexpr uint32_t kCodes = 4u << 20;
+    files.re1.assign(size_t{kCodes} * kPositionCodeSize, 0);
+    for (uint32_t i = 0; i < kCodes; ++i) {
+        testing::patchCode(files.re1, i, i);
+    }
+    testing::patchField(files.idx, 0, WordRecord::kPositionCount, kCodes);
+    testing::TempFolder collection;
+    std::filesystem::create_directory(collection.file("data"));
+    for (const auto& [name, bytes] : {std::pair{"idx", &files.idx},
+                                      {"txt", &files.txt},
+                                      {"re1", &files.re1},
+                                      {"toc", &files.toc},
+                                      {"re0", &files.re0}}) {
+        writeFileReplacing(collection.file("data/data.") + name, *bytes);
+    }
+    const std::string limited = "ulimit -v 120000; ";
+    EXPECT_EQ(runSearch({m_folder.path(), "haus"}, "/dev/null", limited).status, 0);
+    const ProgramRun run = runSearch({collection.path(), "wort"}, m_folder.file("err"), limited);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(testing::readFile(m_folder.file("err")), "falbrix-search: out of memory\n");
 }
 
 } // namespace
