@@ -1,5 +1,6 @@
 #include "title_picture.h"
 
+#include "characters.h"
 #include "file_system.h"
 
 #include <FreeImage.h>
@@ -9,10 +10,6 @@
 
 namespace falbrix {
 namespace {
-
-bool isAsciiLetterOrDigit(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
 
 // The library is set up for each picture and taken down again afterwards.
 class ImageLibrary {
@@ -55,7 +52,7 @@ QImage toImage(FIBITMAP* decoded) {
 std::string pictureName(std::string_view collectionName) {
     std::string name(collectionName);
     for (char& c : name) {
-        if (!isAsciiLetterOrDigit(c)) {
+        if (!isAsciiLetter(c) && !isAsciiDigit(c)) {
             c = '_';
         }
     }
