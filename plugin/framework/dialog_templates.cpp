@@ -82,7 +82,7 @@ std::map<int, DialogTemplate> makeTemplates() {
                           {1054, K::PushButton, 121, 24, 53, 12, None, "Index"},
                           {1026, K::CheckBox, 179, 24, 53, 12},
                           {1031, K::PushButton, 237, 24, 53, 12, DefaultButton},
-                          // The search status, between the buttons and the list.
+                          // The search status; the page's layout puts it under the list.
                           {1034, K::StaticText, 5, 44, 286, 10},
                           {1032, K::ListView, 5, 60, 286, 227, Border},
                       }};

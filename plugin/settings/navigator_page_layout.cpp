@@ -17,6 +17,7 @@ constexpr int kFlowRowPitch = 29;
 constexpr int kFlowMaxWidth = 500;
 constexpr int kResultListWidthMargin = 15;
 constexpr int kResultListHeightMargin = 12;
+constexpr int kStatusGap = 2;
 
 } // namespace
 
@@ -33,10 +34,14 @@ void SearchPageLayout(Size page, std::vector<PageChild>& children) {
     if (children.empty()) {
         return;
     }
+    const auto isStatus = [](const PageChild& child) { return child.controlId == kSearchStatusId; };
     const int flowWidth = std::min(page.width, kFlowMaxWidth);
     int x = kFlowLeft + children.front().rect.width + kFlowGap;
     int row = 0;
     for (auto child = children.begin() + 1; child != children.end(); ++child) {
+        if (isStatus(*child)) {
+            continue;
+        }
         if (x + child->rect.width >= flowWidth) {
             ++row;
             x = kFlowLeft;
@@ -45,11 +50,18 @@ void SearchPageLayout(Size page, std::vector<PageChild>& children) {
         child->rect.y = kFlowTop + kFlowRowPitch * row;
         x += child->rect.width + kFlowGap;
     }
+    const auto status = std::find_if(children.begin(), children.end(), isStatus);
+    const int statusRoom = status == children.end() ? 0 : status->rect.height + kStatusGap;
     for (PageChild& child : children) {
         if (child.controlId == kResultListId) {
             child.rect.width = std::max(0, page.width - kResultListWidthMargin);
-            child.rect.height =
-                std::max(0, page.height - (kFlowRowPitch * row + kResultListHeightMargin));
+            child.rect.height = std::max(
+                0, page.height - (kFlowRowPitch * row + kResultListHeightMargin) - statusRoom);
+            if (status != children.end()) {
+                status->rect.x = child.rect.x;
+                status->rect.y = child.rect.y + child.rect.height + kStatusGap;
+                status->rect.width = child.rect.width;
+            }
         }
     }
 }

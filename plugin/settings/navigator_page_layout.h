@@ -30,6 +30,7 @@ struct PageChild {
 };
 
 inline constexpr int kResultListId = 1032;
+inline constexpr int kSearchStatusId = 1034;
 
 // The rectangle of the settings page's picture area (control 1077) for a page of the given
 // window size, below the apply button (control 1027) of the given height, if the page has one.
@@ -37,7 +38,9 @@ Rect SettingsPageLayout(Size page, std::optional<int> applyButtonHeight);
 
 // Lets the search page's children (in dialog template order, hidden ones included) flow into
 // rows of at most 500 pixels, first child left where it is, and gives the result list
-// (control 1032) the rest of the page. Sizes never go below 0.
+// (control 1032) the rest of the page. The search status (control 1034) takes no place in the
+// flow: it sits under the list, which gives up its height, so the list starts where it would
+// without it. Sizes never go below 0.
 void SearchPageLayout(Size page, std::vector<PageChild>& children);
 
 } // namespace falbrix

@@ -96,6 +96,33 @@ TEST(SearchPageLayout, TheListTakesWhatTheRowsLeave) {
     EXPECT_EQ(rects(page), expected);
 }
 
+TEST(SearchPageLayout, TheStatusSitsUnderTheListWhichStartsWhereItWouldWithoutIt) {
+    // The search page's template order: the status comes between the buttons and the list.
+    const auto pageWith = [](bool status) {
+        std::vector<PageChild> page = children({{1036, 100},
+                                                {1033, 280},
+                                                {1075, 24},
+                                                {1054, 80},
+                                                {1026, 80},
+                                                {1031, 80},
+                                                {1032, 430}});
+        if (status) {
+            page.insert(page.end() - 1, PageChild{1034, Rect{-1, -1, 430, 14}});
+        }
+        SearchPageLayout(Size{460, 500}, page);
+        return page;
+    };
+    const std::vector<PageChild> without = pageWith(false);
+    const std::vector<PageChild> with = pageWith(true);
+    const Rect list = without.back().rect;
+    EXPECT_EQ(list, (Rect{8, 68, 445, 500 - (29 * 2 + 12)}));
+    EXPECT_EQ(with.back().rect, (Rect{8, 68, 445, list.height - 16})) << "gives up 14 + 2";
+    EXPECT_EQ(with[6].rect, (Rect{8, 68 + list.height - 14, 445, 14})) << "the status";
+    for (size_t i = 0; i + 1 < without.size(); ++i) {
+        EXPECT_EQ(with[i].rect, without[i].rect) << "control " << without[i].controlId;
+    }
+}
+
 TEST(SearchPageLayout, SmallPagesAndOddChildLists) {
     std::vector<PageChild> none;
     SearchPageLayout(Size{300, 300}, none);

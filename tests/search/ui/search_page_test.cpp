@@ -290,8 +290,10 @@ TEST_F(SearchPageTest, TheControlsFlowWithThePageAndTheListTakesTheRest) {
     m_page->layOutControls();
     const QRect listPlace = list()->geometry();
     EXPECT_EQ(listPlace.width(), m_page->widget()->width() - 15);
-    EXPECT_GT(listPlace.top(), m_page->item(CSearchCtrlPage::kStatus)->geometry().bottom())
-        << "the status line stays above the list";
+    const QRect statusPlace = m_page->item(CSearchCtrlPage::kStatus)->geometry();
+    EXPECT_GT(statusPlace.top(), listPlace.bottom()) << "the status line sits under the list";
+    EXPECT_LE(statusPlace.bottom(), m_page->widget()->height()) << "and inside the page";
+    EXPECT_EQ(statusPlace.width(), listPlace.width());
     EXPECT_EQ(m_page->item(CSearchCtrlPage::kClearQuery)->pos(), firstPlace)
         << "the first control stays where it is";
     EXPECT_EQ(m_page->item(CSearchCtrlPage::kQueryBox)->y(), 10) << "the first row";
