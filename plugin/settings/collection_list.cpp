@@ -1,7 +1,6 @@
 #include "collection_list.h"
 
 #include "file_system.h"
-#include "ini_file.h"
 
 #include <array>
 
@@ -26,7 +25,10 @@ std::optional<int> CollectionList::selectedIndex() const {
 
 void readCollectionList(const std::string& settingsFile, CollectionList& list,
                         std::string& groupSelection) {
-    const IniFile file = IniFile::load(settingsFile);
+    readCollectionList(IniFile::load(settingsFile), list, groupSelection);
+}
+
+void readCollectionList(const IniFile& file, CollectionList& list, std::string& groupSelection) {
     list.entries.clear();
     for (const std::string& name : file.sectionNames()) {
         list.entries.push_back(CollectionEntry{name, file.value(name, "Path")});

@@ -2,6 +2,8 @@
 // the collection the user applies.
 #pragma once
 
+#include "ini_file.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,8 @@ struct CollectionList {
 // A missing or unreadable file reads as an empty list.
 void readCollectionList(const std::string& settingsFile, CollectionList& list,
                         std::string& groupSelection);
+// The same from a file already read.
+void readCollectionList(const IniFile& file, CollectionList& list, std::string& groupSelection);
 
 struct DataSetLocation {
     std::string collectionFolder; // the "Path" value less one trailing "/" or "\"

@@ -31,6 +31,27 @@ std::string_view withoutQuotes(std::string_view value) {
 
 } // namespace
 
+std::vector<std::string_view> iniLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    while (!bytes.empty()) {
+        std::size_t end = bytes.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            end = bytes.size();
+        } else if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') {
+            end += 2;
+        } else {
+            end += 1;
+        }
+        lines.push_back(bytes.substr(0, end));
+        bytes.remove_prefix(end);
+    }
+    return lines;
+}
+
+std::string_view withoutLineEnd(std::string_view line) {
+    return line.substr(0, line.find_first_of("\r\n"));
+}
+
 IniLine readIniLine(std::string_view line) {
     line = trimmed(line.substr(0, line.find('\0')));
     if (line.empty() || line.front() == ';' || line.front() == '#') {
@@ -58,11 +79,8 @@ IniFile IniFile::parse(std::string_view bytes) {
         bytes.remove_prefix(kUtf8ByteOrderMark.size());
     }
     Section* current = nullptr;
-    while (!bytes.empty()) {
-        const std::size_t lineEnd = bytes.find('\n');
-        const std::string_view line = bytes.substr(0, lineEnd);
-        bytes.remove_prefix(lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1);
-        const IniLine meaning = readIniLine(line);
+    for (const std::string_view line : iniLines(bytes)) {
+        const IniLine meaning = readIniLine(withoutLineEnd(line));
         if (meaning.kind == IniLine::Kind::Section) {
             current = meaning.name.empty() ? nullptr : &file.sectionNamed(meaning.name);
         } else if (meaning.kind == IniLine::Kind::Value && current != nullptr) {

@@ -8,8 +8,9 @@
 // - Lines whose first non-blank character is ";" or "#" are comments.
 // - The first occurrence of a key in a section wins. A section that occurs again continues the
 //   first one and is listed once, at its first position.
-// - CR LF and LF end lines; a NUL byte ends its line early; a UTF-8 byte order mark at the start
-//   is skipped. Every other byte passes through unchanged (the files are Windows-1252).
+// - A line ends at CR LF, at LF or at CR alone, as files prepared on any system are read there;
+//   a NUL byte ends its line early; a UTF-8 byte order mark at the start is skipped. Every
+//   other byte passes through unchanged (the files are Windows-1252).
 // - A missing key reads as the empty string; callers apply their own defaults.
 #pragma once
 
@@ -23,7 +24,14 @@
 
 namespace falbrix {
 
-// What one line means under the rules above; line is without its "\n".
+// The lines of bytes in order, each with its line end (CR LF, LF or CR; none for a last line
+// that lacks one), so that a writer can give back the lines it leaves alone byte for byte.
+std::vector<std::string_view> iniLines(std::string_view bytes);
+
+// A line of iniLines without its line end.
+std::string_view withoutLineEnd(std::string_view line);
+
+// What one line means under the rules above; line is without its line end.
 struct IniLine {
     enum class Kind { Ignored, Section, Value };
     Kind kind = Kind::Ignored;

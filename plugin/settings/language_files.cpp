@@ -2,7 +2,6 @@
 
 #include "characters.h"
 #include "folder_lookup.h"
-#include "ini_file.h"
 
 #include <algorithm>
 
@@ -53,10 +52,9 @@ int LanguageFiles::listLanguages() {
             continue;
         }
         const std::string code = lowerName.substr(0, lowerName.find('.'));
-        const IniFile file = IniFile::load(m_folder.path + entry.name);
-        if (stringCount(file, code) != 0) {
-            found.push_back(
-                LanguageInfo{code, file.value(code, "LanguageName", kLanguageNameBufferSize)});
+        if (std::optional<LanguageInfo> language =
+                offeredLanguage(IniFile::load(m_folder.path + entry.name), code)) {
+            found.push_back(std::move(*language));
         }
     }
     if (!found.empty()) {
@@ -75,12 +73,7 @@ int LanguageFiles::loadLanguage(std::string_view code, LanguageTable& table) con
         if (toLowerCp1252(entry.name).find(wanted) == std::string::npos) {
             continue;
         }
-        const IniFile file = IniFile::load(m_folder.path + entry.name);
-        const int count = std::min(stringCount(file, code), LanguageTable::kSlotCount);
-        for (int slot = 0; slot < count; ++slot) {
-            table.setText(slot, withLineBreaks(file.value(kTextSection, std::to_string(slot),
-                                                          kTextBufferSize)));
-        }
+        loadLanguageTexts(IniFile::load(m_folder.path + entry.name), code, table);
     }
     return 0;
 }
@@ -93,6 +86,22 @@ std::string LanguageFiles::currentLanguageCode() const {
 
 void LanguageFiles::loadStartupLanguage(LanguageTable& table) const {
     loadLanguage(currentLanguageCode(), table);
+}
+
+std::optional<LanguageInfo> offeredLanguage(const IniFile& file, std::string_view code) {
+    if (stringCount(file, code) == 0) {
+        return std::nullopt;
+    }
+    return LanguageInfo{std::string(code),
+                        file.value(code, "LanguageName", kLanguageNameBufferSize)};
+}
+
+void loadLanguageTexts(const IniFile& file, std::string_view code, LanguageTable& table) {
+    const int count = std::min(stringCount(file, code), LanguageTable::kSlotCount);
+    for (int slot = 0; slot < count; ++slot) {
+        table.setText(
+            slot, withLineBreaks(file.value(kTextSection, std::to_string(slot), kTextBufferSize)));
+    }
 }
 
 std::string languageDisplay(const LanguageInfo& language) {

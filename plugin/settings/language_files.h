@@ -7,6 +7,7 @@
 // Files are taken in the order of their names; names beginning with "." are skipped.
 #pragma once
 
+#include "ini_file.h"
 #include "language_table.h"
 #include "settings_environment.h"
 #include "settings_folder.h"
@@ -62,6 +63,13 @@ private:
     std::string m_startupLanguageFile;
     std::optional<std::vector<LanguageInfo>> m_languages;
 };
+
+// The language that a file of the given code offers: none unless its "StringCount" is other
+// than 0.
+std::optional<LanguageInfo> offeredLanguage(const IniFile& file, std::string_view code);
+
+// Fills slots 0 to "StringCount" - 1 (at most 99) of table from one language file of code.
+void loadLanguageTexts(const IniFile& file, std::string_view code, LanguageTable& table);
 
 // A language as the choice box shows it: "[code] name".
 std::string languageDisplay(const LanguageInfo& language);

@@ -7,10 +7,8 @@
 #include "ini_file.h"
 #include "language_files.h"
 #include "mount_table.h"
-#include "system_environment.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -21,9 +19,9 @@ inline bool holdsLineEndOrNul(std::string_view text) {
 }
 
 // What is wrong with the readers' answer to the input, or "" when everything holds. The input
-// is read as text and, written into scratchFolder (ending in "/"), as a collection list and as
-// the language file of code "de".
-inline std::string checkSettingsInput(std::string_view bytes, const std::string& scratchFolder) {
+// is read as text, as a collection list and as the language file of code "de", all in memory:
+// the file readers' own way to the bytes is tested apart.
+inline std::string checkSettingsInput(std::string_view bytes) {
     const IniFile ini = IniFile::parse(bytes);
     std::size_t listBytes = 0;
     const std::vector<std::string> names = ini.sectionNames();
@@ -44,13 +42,9 @@ inline std::string checkSettingsInput(std::string_view bytes, const std::string&
         return "the section names overrun their buffer";
     }
 
-    for (const char* file : {"Falbrix2.ini", "de.ini"}) {
-        std::ofstream(scratchFolder + file, std::ios::binary | std::ios::trunc)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
     CollectionList list;
     std::string groupSelection;
-    readCollectionList(scratchFolder + "Falbrix2.ini", list, groupSelection);
+    readCollectionList(ini, list, groupSelection);
     if (list.count != static_cast<int>(names.size()) || list.markedIndex < -1 ||
         list.markedIndex >= list.count) {
         return "the collection list disagrees with the file";
@@ -59,13 +53,13 @@ inline std::string checkSettingsInput(std::string_view bytes, const std::string&
         return "the selection lies beyond the list";
     }
 
-    const SystemEnvironment system;
-    LanguageFiles languages(SettingsFolder{scratchFolder}, system);
     LanguageTable table;
-    if (languages.listLanguages() != 0 || languages.loadLanguage("de", table) != 0) {
-        return "the scratch folder cannot be listed";
+    loadLanguageTexts(ini, "de", table);
+    const int stringCount = decimalValue(ini.value("de", "StringCount", 20));
+    if (offeredLanguage(ini, "de").has_value() != (stringCount != 0)) {
+        return "the language is offered against its string count";
     }
-    const int count = std::max(0, std::min(decimalValue(ini.value("de", "StringCount", 20)), 100));
+    const int count = std::max(0, std::min(stringCount, 100));
     for (int slot = 0; slot < LanguageTable::kSlotCount; ++slot) {
         const std::string expected =
             slot < count ? withLineBreaks(ini.value("StringText", std::to_string(slot), 255)) : "";

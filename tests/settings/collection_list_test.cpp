@@ -47,6 +47,19 @@ TEST_F(CollectionListTest, ReadsTheSectionsInFileOrder) {
     EXPECT_EQ(m_groupSelection, "0011");
 }
 
+// A list saved on Windows by an editor that ends lines at CR alone is read line by line.
+TEST_F(CollectionListTest, ReadsAListWhoseLinesEndAtCarriageReturns) {
+    read("[Handb\xFC"
+         "cher]\rPath=/srv/hb\r[Normen]\rPath=D:\\Coll\rLastActive=1\rChecks=01\r");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Handb\xFC"
+                                                 "cher",
+                                                 "Normen"}));
+    EXPECT_EQ(m_list.entries[0].path, "/srv/hb");
+    EXPECT_EQ(m_list.entries[1].path, "D:\\Coll");
+    EXPECT_EQ(m_list.markedIndex, 1);
+    EXPECT_EQ(m_groupSelection, "01");
+}
+
 TEST_F(CollectionListTest, LastActiveMarksOnlyWhenItReadsOne) {
     struct Case {
         const char* value;

@@ -19,15 +19,23 @@ using testing::TempFolder;
 
 using Names = std::vector<std::string>;
 
+struct Lookup {
+    const char* what;
+    std::string_view text; // the file
+    const char* section;
+    const char* key;
+    const char* expected;
+};
+
+template <size_t N> void expectLookups(const Lookup (&cases)[N]) {
+    for (const Lookup& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IniFile::parse(c.text).value(c.section, c.key), c.expected);
+    }
+}
+
 TEST(IniFile, ValuesFollowThePrivateProfileRules) {
-    struct Case {
-        const char* what;
-        std::string_view text;
-        const char* section;
-        const char* key;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const Lookup cases[] = {
         {"plain value", "[s]\nk=v\n", "s", "k", "v"},
         {"section name case", "[Sammlung]\nk=v\n", "SAMMLUNG", "k", "v"},
         {"key name case", "[s]\nPath=v\n", "s", "pATH", "v"},
@@ -63,12 +71,48 @@ TEST(IniFile, ValuesFollowThePrivateProfileRules) {
         {"unclosed section header ignored", "[s]\n[t\nk=v\n", "s", "k", "v"},
         {"NUL ends its line", std::string_view("[s]\nk=ab\0cd\nj=w\n", 17), "s", "k", "ab"},
         {"UTF-8 byte order mark skipped", "\xEF\xBB\xBF[s]\nk=v\n", "s", "k", "v"},
-        {"lone CR is no line end", "[s]\rk=v\n", "s", "k", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(IniFile::parse(c.text).value(c.section, c.key), c.expected);
-    }
+    expectLookups(cases);
+}
+
+// Lookups in files whose lines end the three ways Windows ends a line, each answered as the
+// Windows profile functions answer it.
+TEST(IniFile, LinesEndAtCarriageReturnLineFeedOrBoth) {
+    const Lookup cases[] = {
+        {"CR only", "[s]\rk=v\r", "s", "k", "v"},
+        {"CR only, no last line end", "[s]\rk=v", "s", "k", "v"},
+        {"CR only, second key", "[s]\rk=v\rj=w\r", "s", "j", "w"},
+        {"CR only, second section", "[s]\rk=v\r[t]\rk=w\r", "t", "k", "w"},
+        {"CR only, first section keeps its own", "[s]\rk=v\r[t]\rk=w\r", "s", "k", "v"},
+        {"CR only, blanks around", "[s]\r  k = v  \r", "s", "k", "v"},
+        {"CR only, quotes dropped", "[s]\rk=\" v \"\r", "s", "k", " v "},
+        {"CR only, comment", "[s]\r;k=v\rk=w\r", "s", "k", "w"},
+        {"CR only, key before any section", "k=v\r[s]\r", "s", "k", ""},
+        {"CR ends a value", "[s]\rk=a\rb=c\r", "s", "k", "a"},
+        {"LF only", "[s]\nk=v\n", "s", "k", "v"},
+        {"CR LF", "[s]\r\nk=v\r\n", "s", "k", "v"},
+        {"CR LF is one line end, not two", "[s]\r\nk=v\r\nj=w", "s", "j", "w"},
+        {"LF CR is two line ends", "[s]\n\rk=v\n\r", "s", "k", "v"},
+        {"CR CR LF: an empty line between", "[s]\r\r\nk=v\r\r\n", "s", "k", "v"},
+        {"mixed in one file", "[s]\rk=a\nj=b\r\ni=c", "s", "i", "c"},
+        {"mixed, the CR line", "[s]\rk=a\nj=b\r\ni=c", "s", "k", "a"},
+        {"mixed, the LF line", "[s]\rk=a\nj=b\r\ni=c", "s", "j", "b"},
+        {"blank lines of CRs", "\r\r[s]\r\r\rk=v\r\r", "s", "k", "v"},
+        {"first duplicate wins across CR lines", "[s]\rk=1\rK=2\r", "s", "k", "1"},
+    };
+    expectLookups(cases);
+    EXPECT_EQ(IniFile::parse("[a]\r[b]\rk=v\r[c]").sectionNames(), (Names{"a", "b", "c"}));
+    EXPECT_EQ(IniFile::parse("[a]\r\n[b]\n[c]\r").sectionNames(), (Names{"a", "b", "c"}));
+}
+
+TEST(IniLines, KeepEachLineEndWithItsLine) {
+    using Lines = std::vector<std::string_view>;
+    EXPECT_EQ(iniLines(""), Lines{});
+    EXPECT_EQ(iniLines("a"), Lines{"a"});
+    EXPECT_EQ(iniLines("a\rb\nc\r\nd"), (Lines{"a\r", "b\n", "c\r\n", "d"}));
+    EXPECT_EQ(iniLines("\n\r\r\n\r"), (Lines{"\n", "\r", "\r\n", "\r"}));
+    EXPECT_EQ(withoutLineEnd("c\r\n"), "c");
+    EXPECT_EQ(withoutLineEnd("d"), "d");
 }
 
 TEST(IniFile, SectionNamesComeInFileOrderOnce) {

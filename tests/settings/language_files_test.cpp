@@ -199,6 +199,32 @@ TEST_F(LanguageFilesTest, JunkLanguageFilesDoNoHarm) {
     }
 }
 
+// Language files prepared on Windows, their lines ending at CR LF or at CR alone.
+TEST_F(LanguageFilesTest, FilesWithWindowsLineEndsLoad) {
+    for (const char* lineEnd : {"\r\n", "\r"}) {
+        SCOPED_TRACE(::testing::PrintToString(lineEnd));
+        TempFolder folder;
+        std::string text = languageFile("de", 3, "d", "Deutsch");
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+            text.replace(at, 1, lineEnd);
+            at += std::string_view(lineEnd).size();
+        }
+        folder.write("de.ini", text);
+        folder.write("Falbrix.ini", "[Language]" + std::string(lineEnd) + "Country=de");
+        LanguageFiles languages(SettingsFolder{folder.path() + "/"}, m_system);
+        ASSERT_EQ(languages.listLanguages(), 0);
+        ASSERT_TRUE(languages.languages());
+        ASSERT_EQ(languages.languages()->size(), 1u);
+        EXPECT_EQ(languages.languages()->front().name, "Deutsch");
+        EXPECT_EQ(languages.currentLanguageCode(), "de");
+        LanguageTable table;
+        languages.loadStartupLanguage(table);
+        EXPECT_EQ(table.text(0), "d0");
+        EXPECT_EQ(table.text(2), "d2");
+        EXPECT_EQ(table.text(3), "");
+    }
+}
+
 TEST_F(LanguageFilesTest, StartUpLanguage) {
     struct Case {
         const char* what;

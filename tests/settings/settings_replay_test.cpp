@@ -1,6 +1,5 @@
 // Every settings input the fuzzer was seeded with or ever broke a reader with, replayed.
 #include "settings_check.h"
-#include "temp_folder.h"
 
 #include "fuzz_inputs.h"
 
@@ -9,14 +8,11 @@
 namespace falbrix {
 namespace {
 
-using testing::TempFolder;
-
 TEST(SettingsReplay, SeedsAndFoundCrashesReadSoundly) {
-    const TempFolder scratch;
     const std::vector<testing::FuzzInput> inputs = testing::fuzzInputs("settings", "settings");
     EXPECT_FALSE(inputs.empty());
     for (const testing::FuzzInput& input : inputs) {
-        EXPECT_EQ(checkSettingsInput(input.bytes, scratch.path() + "/"), "") << input.name;
+        EXPECT_EQ(checkSettingsInput(input.bytes), "") << input.name;
     }
 }
 

@@ -33,6 +33,13 @@ std::string quotedIfNeeded(std::string_view value) {
     return changedByReader ? "\"" + std::string(value) + "\"" : std::string(value);
 }
 
+// New lines end like the file's first line (CR LF, LF or CR); LF in a file of one line or none.
+std::string lineEndOf(const std::vector<std::string_view>& lines) {
+    const std::string_view first = lines.empty() ? std::string_view() : lines.front();
+    const std::string_view end = first.substr(withoutLineEnd(first).size());
+    return end.empty() ? "\n" : std::string(end);
+}
+
 } // namespace
 
 std::string withIniValue(std::string_view bytes, std::string_view section, std::string_view key,
@@ -47,22 +54,15 @@ std::string withIniValue(std::string_view bytes, std::string_view section, std::
     if (value.find_first_of(kLineBreaks) != std::string_view::npos) {
         throw std::invalid_argument("an INI value cannot hold line breaks");
     }
-    const std::string newline = bytes.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    const std::vector<std::string_view> lines = iniLines(bytes);
+    const std::string newline = lineEndOf(lines);
     const std::string keyLine = std::string(key) + "=" + quotedIfNeeded(value) + newline;
 
-    // Lines with their line ends, so that untouched lines stay byte for byte.
-    std::vector<std::string_view> lines;
-    for (size_t start = 0; start < bytes.size();) {
-        const size_t end = bytes.find('\n', start);
-        const size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-        lines.push_back(bytes.substr(start, next - start));
-        start = next;
-    }
     std::optional<size_t> firstHeader;
     std::optional<size_t> keyAt;
     bool inSection = false;
     for (size_t i = 0; i < lines.size() && !keyAt; ++i) {
-        const IniLine meaning = readIniLine(lines[i].substr(0, lines[i].find('\n')));
+        const IniLine meaning = readIniLine(withoutLineEnd(lines[i]));
         if (meaning.kind == IniLine::Kind::Section) {
             inSection = !meaning.name.empty() && equalsIgnoringCase(meaning.name, section);
             if (inSection && !firstHeader) {
@@ -82,14 +82,14 @@ std::string withIniValue(std::string_view bytes, std::string_view section, std::
         }
         result += lines[i];
         if (!keyAt && firstHeader == i) {
-            if (result.back() != '\n') {
+            if (withoutLineEnd(lines[i]).size() == lines[i].size()) {
                 result += newline;
             }
             result += keyLine;
         }
     }
     if (!firstHeader) {
-        if (!result.empty() && result.back() != '\n') {
+        if (!lines.empty() && withoutLineEnd(lines.back()).size() == lines.back().size()) {
             result += newline;
         }
         if (!result.empty()) {

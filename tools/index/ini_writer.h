@@ -9,8 +9,8 @@ namespace falbrix {
 
 // The file's bytes with key set to value in section: the first line of the section that holds
 // the key is rewritten; a section without the key gets it right below its first header; a
-// missing section is appended. New lines end like the file's lines (CR LF or LF). A value that
-// the reader would change (blanks around it, enclosing quotes) is quoted. Throws
+// missing section is appended. New lines end like the file's first line (CR LF, LF or CR). A value
+// that the reader would change (blanks around it, enclosing quotes) is quoted. Throws
 // std::invalid_argument for a section or key the reader could not give back (empty, with line
 // breaks or NUL bytes, with blanks around it, a key holding "=" or beginning with ";", "#" or
 // "[").

@@ -52,6 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "; list\n[Other]\nPath=/o\n[demo]\nLastActive = 1\nPath=/new\nChecks=101\n"},
         EditCase{"AddedBelowTheHeader", "[Demo]\r\nChecks=11\r\n[B]\r\nPath=/b\r\n", "Demo", "/d",
                  "[Demo]\r\nPath=/d\r\nChecks=11\r\n[B]\r\nPath=/b\r\n"},
+        // A file whose lines end at CR alone is one section per header, not one long line.
+        EditCase{"CarriageReturnLines", "[Demo]\rChecks=11\r[B]\rPath=/b", "Demo", "/d",
+                 "[Demo]\rPath=/d\rChecks=11\r[B]\rPath=/b"},
+        EditCase{"AppendedAfterCarriageReturnLines", "[B]\rPath=/b", "Demo", "/d",
+                 "[B]\rPath=/b\r\r[Demo]\rPath=/d\r"},
         // The first occurrence of the key wins in the reader, also in a repeated section.
         EditCase{"RepeatedSection", "[Demo]\nChecks=1\n[B]\nPath=/b\n[Demo]\nPath=/old\n", "Demo",
                  "/d", "[Demo]\nChecks=1\n[B]\nPath=/b\n[Demo]\nPath=/d\n"},
@@ -101,7 +106,8 @@ TEST(IniEdit, KeepsTheReadersViewOfRandomFiles) {
         const size_t lines = next(12);
         for (size_t i = 0; i < lines; ++i) {
             file += pieces[next(pieces.size())];
-            file += next(3) == 0 ? "\r\n" : (i + 1 == lines && next(2) == 0 ? "" : "\n");
+            const char* const ends[] = {"\r\n", "\r", "\n", "\n"};
+            file += i + 1 == lines && next(2) == 0 ? "" : ends[next(4)];
         }
         const IniFile before = IniFile::parse(file);
         const IniFile after = IniFile::parse(withIniValue(file, "Demo", "Path", "/new"));
