@@ -2,6 +2,7 @@
 
 #include "language_files.h"
 #include "plugin.h"
+#include "shielded_call.h"
 #include "start_menu.h"
 #include "system_environment.h"
 
@@ -61,88 +62,102 @@ FalbrixBool PlugInMain(FalbrixVersion viewerVersion, FalbrixVersion* handshakeVe
 }
 
 FalbrixBool SetupHost(FalbrixVersion version, FalbrixSetupRecord* setupRecord) {
-    if (version != kHandshakeVersion || setupRecord == nullptr ||
-        setupRecord->handshakeVersion != kHandshakeVersion) {
-        return false;
-    }
-    Plugin& plugin = Plugin::live();
-    plugin.state.extension = setupRecord->extension;
-    plugin.host.setCoreTable(setupRecord->coreTable);
-    bool imported = false;
-    plugin.host.guarded([&] {
-        if (!plugin.host.importTables()) {
-            return;
+    return shieldedCall("SetupHost", FalbrixBool(false), [&]() -> FalbrixBool {
+        if (version != kHandshakeVersion || setupRecord == nullptr ||
+            setupRecord->handshakeVersion != kHandshakeVersion) {
+            return false;
         }
-        setupRecord->handshake = callbackFor(plugin, asProc(&Handshake));
-        imported = true;
+        Plugin& plugin = Plugin::live();
+        plugin.state.extension = setupRecord->extension;
+        plugin.host.setCoreTable(setupRecord->coreTable);
+        bool imported = false;
+        plugin.host.guarded([&] {
+            if (!plugin.host.importTables()) {
+                return;
+            }
+            setupRecord->handshake = callbackFor(plugin, asProc(&Handshake));
+            imported = true;
+        });
+        return imported;
     });
-    return imported;
 }
 
 FalbrixBool Handshake(FalbrixVersion version, FalbrixHandshakeRecord* handshakeRecord) {
-    if (version != kHandshakeVersion || handshakeRecord == nullptr) {
-        return false;
-    }
-    Plugin& plugin = Plugin::live();
-    return plugin.host.guarded([&] {
-        handshakeRecord->extensionName = plugin.host.AtomFromString(kExtensionName);
-        handshakeRecord->registerProc = callbackFor(plugin, asProc(&RegisterWithViewer));
-        handshakeRecord->initProc = callbackFor(plugin, asProc(&InitPlugin));
-        handshakeRecord->unloadProc = callbackFor(plugin, asProc(&UnloadPlugin));
+    return shieldedCall("Handshake", FalbrixBool(false), [&]() -> FalbrixBool {
+        if (version != kHandshakeVersion || handshakeRecord == nullptr) {
+            return false;
+        }
+        Plugin& plugin = Plugin::live();
+        return plugin.host.guarded([&] {
+            handshakeRecord->extensionName = plugin.host.AtomFromString(kExtensionName);
+            handshakeRecord->registerProc = callbackFor(plugin, asProc(&RegisterWithViewer));
+            handshakeRecord->initProc = callbackFor(plugin, asProc(&InitPlugin));
+            handshakeRecord->unloadProc = callbackFor(plugin, asProc(&UnloadPlugin));
+        });
     });
 }
 
 FalbrixBool RegisterWithViewer() {
-    Plugin& plugin = Plugin::live();
-    plugin.host.guarded([&] {
-        plugin.host.RegisterNotification(FALBRIX_NOTIFY_VIEWER_STARTED, plugin.state.extension,
-                                         asProc(&OnViewerStarted), nullptr);
+    return shieldedCall("RegisterWithViewer", FalbrixBool(true), [&]() -> FalbrixBool {
+        Plugin& plugin = Plugin::live();
+        plugin.host.guarded([&] {
+            plugin.host.RegisterNotification(FALBRIX_NOTIFY_VIEWER_STARTED, plugin.state.extension,
+                                             asProc(&OnViewerStarted), nullptr);
+        });
+        return true;
     });
-    return true;
 }
 
 FalbrixBool InitPlugin() {
-    Plugin& plugin = Plugin::live();
-    const WorkingDirectoryKeeper workingDirectory;
-    loadSettings(plugin);
-    plugin.state.navigatorOpen = false;
-    plugin.state.startCount = 0;
-    plugin.host.guarded([&] {
-        plugin.state.documentClosing = callbackFor(plugin, asProc(&OnDocumentClosing));
-        plugin.host.RegisterNotification(FALBRIX_NOTIFY_DOCUMENT_CLOSING, plugin.state.extension,
-                                         plugin.state.documentClosing, nullptr);
+    return shieldedCall("InitPlugin", FalbrixBool(true), [&]() -> FalbrixBool {
+        Plugin& plugin = Plugin::live();
+        const WorkingDirectoryKeeper workingDirectory;
+        loadSettings(plugin);
+        plugin.state.navigatorOpen = false;
+        plugin.state.startCount = 0;
+        plugin.host.guarded([&] {
+            plugin.state.documentClosing = callbackFor(plugin, asProc(&OnDocumentClosing));
+            plugin.host.RegisterNotification(FALBRIX_NOTIFY_DOCUMENT_CLOSING,
+                                             plugin.state.extension, plugin.state.documentClosing,
+                                             nullptr);
+        });
+        plugin.host.guarded([&] { addStartMenu(plugin.host, plugin.state, &StartNavigator); });
+        // A failed step is not the viewer's business: the navigator can still start with it.
+        return true;
     });
-    plugin.host.guarded([&] { addStartMenu(plugin.host, plugin.state, &StartNavigator); });
-    // A failed step is not the viewer's business: the navigator can still start with it.
-    return true;
 }
 
 FalbrixBool UnloadPlugin() {
-    Plugin& plugin = Plugin::live();
-    PluginState& state = plugin.state;
-    // Withdrawn also when the navigator never started: nothing may call into an unloaded module.
-    if (state.documentClosing != nullptr) {
-        plugin.host.guarded([&] {
-            plugin.host.UnregisterNotification(FALBRIX_NOTIFY_DOCUMENT_CLOSING, state.extension,
-                                               state.documentClosing, nullptr);
-        });
-    }
-    if (state.startCount > 0 && state.navigator) {
-        plugin.host.guarded(
-            [&] { plugin.host.UnregisterModelessWindow(state.navigator->window()); });
-    }
-    if (state.navigatorOpen) {
-        endNavigator();
-    }
-    // Its windows go while the viewer's windowing still runs, not with the module's statics.
-    state.navigator.reset();
-    return true;
+    return shieldedCall("UnloadPlugin", FalbrixBool(true), [&]() -> FalbrixBool {
+        Plugin& plugin = Plugin::live();
+        PluginState& state = plugin.state;
+        // Withdrawn also when the navigator never started: nothing may call into an unloaded
+        // module.
+        if (state.documentClosing != nullptr) {
+            plugin.host.guarded([&] {
+                plugin.host.UnregisterNotification(FALBRIX_NOTIFY_DOCUMENT_CLOSING, state.extension,
+                                                   state.documentClosing, nullptr);
+            });
+        }
+        if (state.startCount > 0 && state.navigator) {
+            plugin.host.guarded(
+                [&] { plugin.host.UnregisterModelessWindow(state.navigator->window()); });
+        }
+        if (state.navigatorOpen) {
+            endNavigator();
+        }
+        // Its windows go while the viewer's windowing still runs, not with the module's statics.
+        state.navigator.reset();
+        return true;
+    });
 }
 
 void OnViewerStarted(void* /*clientData*/) {
-    if (Plugin::live().state.startFromCollection) {
-        StartNavigator(nullptr);
-    }
+    shieldedCall("OnViewerStarted", [&] {
+        if (Plugin::live().state.startFromCollection) {
+            StartNavigator(nullptr);
+        }
+    });
 }
 
 void OnDocumentClosing(FalbrixDocument document, void* /*clientData*/) {
@@ -150,31 +165,36 @@ void OnDocumentClosing(FalbrixDocument document, void* /*clientData*/) {
 }
 
 void StartNavigator(void* /*clientData*/) {
-    Plugin& plugin = Plugin::live();
-    PluginState& state = plugin.state;
-    if (state.navigatorOpen) {
-        if (state.navigator) {
-            state.navigator->bringToTop();
+    shieldedCall("StartNavigator", [&] {
+        Plugin& plugin = Plugin::live();
+        PluginState& state = plugin.state;
+        if (state.navigatorOpen) {
+            if (state.navigator) {
+                state.navigator->bringToTop();
+            }
+            return;
         }
-        return;
-    }
-    // The previous navigator goes first, with its stepping bar: no orphan bar stays behind.
-    state.navigator.reset();
-    state.navigator = state.makeNavigator ? state.makeNavigator() : nullptr;
-    if (state.navigator) {
-        // So that the viewer's message loop serves the window's keyboard navigation.
-        plugin.host.guarded([&] { plugin.host.RegisterModelessWindow(state.navigator->window()); });
-    }
-    plugin.host.guarded([&] { plugin.host.RegisterPageDrawnProc(asProc(&OnPageDrawn), nullptr); });
-    state.navigatorOpen = true;
-    ++state.startCount;
-    if (state.navigator) {
-        state.navigator->makeStepBar();
-    }
+        // The previous navigator goes first, with its stepping bar: no orphan bar stays behind.
+        state.navigator.reset();
+        state.navigator = state.makeNavigator ? state.makeNavigator() : nullptr;
+        if (state.navigator) {
+            // So that the viewer's message loop serves the window's keyboard navigation.
+            plugin.host.guarded(
+                [&] { plugin.host.RegisterModelessWindow(state.navigator->window()); });
+        }
+        plugin.host.guarded(
+            [&] { plugin.host.RegisterPageDrawnProc(asProc(&OnPageDrawn), nullptr); });
+        state.navigatorOpen = true;
+        ++state.startCount;
+        if (state.navigator) {
+            state.navigator->makeStepBar();
+        }
+    });
 }
 
 int32_t OnPageDrawn(FalbrixPageView /*pageView*/, void* /*clientData*/) {
-    return Plugin::live().marking.OnPageDrawn();
+    return shieldedCall("OnPageDrawn", int32_t{0},
+                        [&]() -> int32_t { return Plugin::live().marking.OnPageDrawn(); });
 }
 
 void endNavigator() {

@@ -361,6 +361,21 @@ TEST_F(EntryTest, TheInstalledNavigatorFactoryServesTheLiveAndEveryReloadedPlugi
     EXPECT_FALSE(plugin().state.makeNavigator);
 }
 
+// Nothing is thrown back into the viewer: a start that runs out of memory gives up, says so, and
+// the next start works.
+TEST_F(EntryTest, AStartThatRunsOutOfMemoryGivesUpWithoutThrowingIntoTheViewer) {
+    loadPlugin();
+    plugin().state.makeNavigator = []() -> std::unique_ptr<Navigator> { throw std::bad_alloc(); };
+    ::testing::internal::CaptureStdout();
+    EXPECT_NO_THROW(m_viewer.choose(kStartItemName));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "StartNavigator: out of memory\n");
+    EXPECT_FALSE(plugin().state.navigatorOpen);
+    useFakeNavigators();
+    m_viewer.choose(kStartItemName);
+    EXPECT_TRUE(plugin().state.navigatorOpen);
+    EXPECT_EQ(m_navigatorsMade, 1);
+}
+
 TEST_F(EntryTest, StartWhileOpenRaisesTheNavigatorInstead) {
     useFakeNavigators();
     loadPlugin();
