@@ -11,13 +11,13 @@
 namespace falbrix {
 namespace {
 
-FuzzedFiles framedExample() {
-    DataSetFiles files = testing::exampleCollection().build();
-    return {files.idx, files.txt, files.re1, files.toc, files.re0};
-}
-
-TEST(DataSetReplay, WriterOutputPassesEveryReader) {
-    EXPECT_EQ(checkDataSetInput(frameFuzzInput(framedExample())), "");
+TEST(DataSetReplay, WriterOutputIsSoundAndPassesEveryReader) {
+    const DataSetFiles files = testing::exampleCollection().build();
+    // Sound as the fuzz target counts pages, so that its readers are held to a sound set's
+    // promises too.
+    const FaultReport report = checkDataSet(DataSetBytes::of(files), fuzzedPageCount);
+    EXPECT_TRUE(report.empty()) << ::testing::PrintToString(report.lines());
+    EXPECT_EQ(checkDataSetInput(frameFuzzInput(files)), "");
 }
 
 TEST(DataSetReplay, SeedsAndFoundCrashesReadSoundly) {

@@ -1,28 +1,29 @@
-// One fuzz input read as the five data set files and put through every read operation and
-// walk; shared by the fuzz target and the replay of its inputs in the ordinary tests.
+// One fuzz input read as the five data set files, checked as falbrix-index --check checks them,
+// and put through every read operation and walk; shared by the fuzz target and the replay of
+// its inputs in the ordinary tests.
 //
 // Input layout: four little-endian 32-bit lengths (data.idx, data.txt, data.re1, data.toc),
 // then those files' bytes; whatever follows is data.re0. Lengths beyond the input are cut.
 #pragma once
 
+#include "checking_writer.h"
+#include "data_set_builder.h"
+#include "data_set_check.h"
 #include "group_filter.h"
 #include "query_pipeline.h"
 #include "structure_file.h"
 #include "word_index.h"
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace falbrix {
 
-struct FuzzedFiles {
-    std::vector<unsigned char> idx, txt, re1, toc, re0;
-};
-
-inline FuzzedFiles splitFuzzInput(std::string_view bytes) {
-    FuzzedFiles files;
+inline DataSetFiles splitFuzzInput(std::string_view bytes) {
+    DataSetFiles files;
     std::vector<unsigned char>* parts[] = {&files.idx, &files.txt, &files.re1, &files.toc};
     size_t offset = 16;
     for (int i = 0; i < 4; ++i) {
@@ -39,7 +40,7 @@ inline FuzzedFiles splitFuzzInput(std::string_view bytes) {
     return files;
 }
 
-inline std::string frameFuzzInput(const FuzzedFiles& files) {
+inline std::string frameFuzzInput(const DataSetFiles& files) {
     std::string bytes;
     for (const auto* part : {&files.idx, &files.txt, &files.re1, &files.toc}) {
         const auto length = static_cast<uint32_t>(part->size());
@@ -51,56 +52,76 @@ inline std::string frameFuzzInput(const FuzzedFiles& files) {
     return bytes;
 }
 
-// Collects the rows and checks what must hold for any data set: hits ascending and unique,
-// each document row before the hits of its document.
-class CheckingWriter : public RowWriter {
-public:
-    CheckingWriter(const StructureFile& structure, const WordIndex& index)
-        : m_structure(structure), m_index(index) {}
+// The page count the check is told for a document: from its name, so that some pages are
+// beyond a document and the rest are not.
+inline std::optional<int> fuzzedPageCount(const std::string& fileName, std::string&) {
+    return 1 + static_cast<int>(fileName.size() % 50);
+}
 
-    void writeRows(const ResultRow* first, size_t count) override {
-        for (const ResultRow* row = first; row != first + count; ++row) {
-            check(*row);
-        }
-    }
-    void check(const ResultRow& row) {
-        rowText(row, m_structure,
-                m_index); // reads titles and sections like the list showing the row
-        if (row.kind == RowKind::Document) {
-            ++documentRows;
-            currentDocument = splitCode(row.itemData).document;
-        } else if (row.kind == RowKind::Hit) {
-            ++hitRows;
-            if (hitRows > 1 && row.itemData <= lastHit) {
-                fault = "hit rows out of order";
-            }
-            if (splitCode(row.itemData).document != currentDocument) {
-                fault = "hit row without its document row";
-            }
-            lastHit = row.itemData;
-        }
-    }
-    void writeStatus(const std::string&) override {}
-
-    int documentRows = 0;
-    int hitRows = 0;
-    uint32_t currentDocument = 0;
-    PositionCode lastHit = 0;
+// What a sound data set promises its readers: an in-order walk of the word tree meets every
+// word of data.txt once, ascending, and every hit names a document of the collection chain on
+// one of its pages. "" when that holds.
+inline std::string checkSoundDataSet(const WordIndex& index, const StructureFile& structure) {
+    uint32_t words = 0;
+    std::string_view previous;
     std::string fault;
-
-private:
-    const StructureFile& m_structure;
-    const WordIndex& m_index;
-};
+    index.descend(
+        [](const WordRecord&, std::string_view) {
+            return DescentStep{true, true, true};
+        },
+        [&](const WordRecord&, std::string_view word) {
+            if (words++ > 0 && compareWords(previous, word) >= 0) {
+                fault = "a sound word tree out of order";
+            }
+            previous = word;
+        });
+    if (words != index.countWords()) {
+        return "a sound word tree without every word of data.txt";
+    }
+    std::set<uint32_t> documents;
+    structure.walkChain(structure.collectionStart(), [&](uint32_t, const StructureRecord& r) {
+        if (r.target != 0) {
+            documents.insert(r.target);
+        }
+        return true;
+    });
+    for (uint32_t r = 0; r < index.recordCount(); ++r) {
+        for (const PositionCode code : index.positions(*index.record(r))) {
+            const SplitCode at = splitCode(code);
+            std::string unused;
+            if (documents.count(at.document) == 0 ||
+                static_cast<int>(at.page) >=
+                    *fuzzedPageCount(std::string(structure.documentFileName(at.document)),
+                                     unused)) {
+                return "a sound data set with a code of no listed page";
+            }
+        }
+    }
+    return fault;
+}
 
 // What went wrong, or "" when every invariant held.
 inline std::string checkDataSetInput(std::string_view bytes) {
-    FuzzedFiles files = splitFuzzInput(bytes);
+    DataSetFiles files = splitFuzzInput(bytes);
     const WordIndex index({files.idx.data(), files.idx.size()},
                           {files.txt.data(), files.txt.size()},
                           {files.re1.data(), files.re1.size()});
     StructureFile structure(files.re0.data(), files.re0.size(),
                             {files.toc.data(), files.toc.size()});
+
+    // The check, before anything is written into the copy of data.re0: it must end, keep its
+    // report short, and what it calls sound the readers must read soundly.
+    const FaultReport report = checkDataSet(DataSetBytes::of(files), fuzzedPageCount);
+    if (report.kept().size() > 64 * FaultReport::kShownPerKind ||
+        report.lines().size() > 2 * report.kept().size() ||
+        report.empty() != (report.total() == 0)) {
+        return "a report that is not kept short";
+    }
+    if (report.empty()) {
+        if (const std::string fault = checkSoundDataSet(index, structure); !fault.empty()) {
+            return fault;
+        }
+    }
 
     if (index.countWords() > files.txt.size()) {
         return "more words than bytes";

@@ -2,8 +2,10 @@
 // must end with rows that keep the result list's order.
 #pragma once
 
+#include "checking_writer.h"
 #include "data_set_builder.h"
-#include "data_set_input_check.h"
+#include "group_filter.h"
+#include "query_pipeline.h"
 #include "sample_collection.h"
 
 namespace falbrix {

@@ -1,0 +1,55 @@
+// Collects result rows and checks what must hold for them whatever the data set; shared by the
+// fuzz targets that search.
+#pragma once
+
+#include "result_row.h"
+#include "structure_file.h"
+#include "word_index.h"
+
+#include <string>
+
+namespace falbrix {
+
+// Collects the rows and checks what must hold for any data set: hits ascending and unique,
+// each document row before the hits of its document.
+class CheckingWriter : public RowWriter {
+public:
+    CheckingWriter(const StructureFile& structure, const WordIndex& index)
+        : m_structure(structure), m_index(index) {}
+
+    void writeRows(const ResultRow* first, size_t count) override {
+        for (const ResultRow* row = first; row != first + count; ++row) {
+            check(*row);
+        }
+    }
+    void check(const ResultRow& row) {
+        rowText(row, m_structure,
+                m_index); // reads titles and sections like the list showing the row
+        if (row.kind == RowKind::Document) {
+            ++documentRows;
+            currentDocument = splitCode(row.itemData).document;
+        } else if (row.kind == RowKind::Hit) {
+            ++hitRows;
+            if (hitRows > 1 && row.itemData <= lastHit) {
+                fault = "hit rows out of order";
+            }
+            if (splitCode(row.itemData).document != currentDocument) {
+                fault = "hit row without its document row";
+            }
+            lastHit = row.itemData;
+        }
+    }
+    void writeStatus(const std::string&) override {}
+
+    int documentRows = 0;
+    int hitRows = 0;
+    uint32_t currentDocument = 0;
+    PositionCode lastHit = 0;
+    std::string fault;
+
+private:
+    const StructureFile& m_structure;
+    const WordIndex& m_index;
+};
+
+} // namespace falbrix
