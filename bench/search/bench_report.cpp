@@ -9,16 +9,17 @@
 namespace falbrix::bench {
 namespace {
 
-constexpr int kRepetitions = 3;
-constexpr const char* kFastest = "fastest";
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
 double smallest(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
-// Missing measurements are NaN and print as "-".
-constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+double largest(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
 
+// Missing measurements print as "-".
 std::string formatSeconds(double seconds) {
     if (std::isnan(seconds)) {
         return "-";
@@ -34,6 +35,10 @@ std::string formatSeconds(double seconds) {
         std::snprintf(text, sizeof text, "%.0f ns", seconds * 1e9);
     }
     return text;
+}
+
+std::string formatSpread(const Timing& t) {
+    return formatSeconds(t.fastest) + " - " + formatSeconds(t.slowest);
 }
 
 double ratio(double a, double b) {
@@ -53,51 +58,128 @@ const char* verdict(bool met) {
     return met ? "met" : "MISSED";
 }
 
+// The peer of a kind ("fts5", "xapian") that answered a query fastest.
+const PeerFacts* fastestPeer(const QueryFacts& q, const RecordingReporter& times,
+                             const std::string& kind, bool cold) {
+    const PeerFacts* fastest = nullptr;
+    for (const PeerFacts& peer : q.peers) {
+        if (peer.name.rfind(kind, 0) != 0) {
+            continue;
+        }
+        const double seconds = times.seconds(cold ? peer.cold : peer.benchmark);
+        if (!std::isnan(seconds) &&
+            (!fastest || seconds < times.seconds(cold ? fastest->cold : fastest->benchmark))) {
+            fastest = &peer;
+        }
+    }
+    return fastest;
+}
+
+// Per query, our time and each peer's, with how many times faster we are; returns the least
+// lead over the fastest route of each peer kind, by kind.
+std::map<std::string, std::pair<std::string, double>>
+printPeers(std::ostream& out, const RecordingReporter& times,
+           const std::vector<QueryFacts>& queries, bool cold) {
+    char line[512];
+    std::snprintf(line, sizeof line, "%-13s %-18s %8s %-7s %10s %24s %10s\n", "query", "who",
+                  "pages", "pages", "median", "fastest - slowest", "ours x");
+    out << line;
+    std::map<std::string, std::pair<std::string, double>> least;
+    for (const QueryFacts& q : queries) {
+        const Timing ours = times.timing(cold ? coldOursName(q.name) : oursName(q.name));
+        std::snprintf(line, sizeof line, "%-13s %-18s %8zu %-7s %10s %24s\n", q.name.c_str(),
+                      "ours", q.pages, "", formatSeconds(ours.median).c_str(),
+                      formatSpread(ours).c_str());
+        out << line;
+        for (const PeerFacts& peer : q.peers) {
+            const Timing theirs = times.timing(cold ? peer.cold : peer.benchmark);
+            const double lead = ratio(theirs.median, ours.median);
+            std::snprintf(line, sizeof line, "%-13s %-18s %8zu %-7s %10s %24s %10s\n", "",
+                          peer.name.c_str(), peer.pages, peer.agree ? "agree" : "DIFFER",
+                          formatSeconds(theirs.median).c_str(), formatSpread(theirs).c_str(),
+                          formatRatio(lead, "%.1fx").c_str());
+            out << line;
+        }
+        for (const char* kind : {"fts5", "xapian"}) {
+            const PeerFacts* fastest = fastestPeer(q, times, kind, cold);
+            const double lead =
+                fastest
+                    ? ratio(times.seconds(cold ? fastest->cold : fastest->benchmark), ours.median)
+                    : kMissing;
+            auto [entry, added] = least.try_emplace(kind, q.name, lead);
+            if (!added && (std::isnan(lead) || lead < entry->second.second)) {
+                entry->second = {q.name, lead};
+            }
+        }
+    }
+    return least;
+}
+
 } // namespace
 
 RecordingReporter::RecordingReporter()
     : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
 
-benchmark::internal::Benchmark* keepFastest(benchmark::internal::Benchmark* benchmark) {
+benchmark::internal::Benchmark* repeated(benchmark::internal::Benchmark* benchmark) {
     return benchmark->Repetitions(kRepetitions)
-        ->ComputeStatistics(kFastest, smallest)
+        ->ComputeStatistics("min", smallest)
+        ->ComputeStatistics("max", largest)
         ->DisplayAggregatesOnly(true);
 }
 
 void RecordingReporter::ReportRuns(const std::vector<Run>& runs) {
     std::vector<Run> shown;
     for (const Run& run : runs) {
-        const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == kFastest;
         if (run.error_occurred) {
             shown.push_back(run);
-        } else if ((fastest || run.run_type == Run::RT_Iteration) && run.iterations > 0) {
-            m_seconds[run.run_name.function_name] =
-                run.real_accumulated_time / static_cast<double>(run.iterations);
+            continue;
+        }
+        if (run.run_type != Run::RT_Aggregate || run.iterations <= 0) {
+            continue;
+        }
+        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        const auto entry =
+            m_timings.try_emplace(run.run_name.function_name, Timing{kMissing, kMissing, kMissing})
+                .first;
+        if (run.aggregate_name == "median") {
+            entry->second.median = seconds;
             shown.push_back(run);
+        } else if (run.aggregate_name == "min") {
+            entry->second.fastest = seconds;
+        } else if (run.aggregate_name == "max") {
+            entry->second.slowest = seconds;
         }
     }
     ConsoleReporter::ReportRuns(shown);
 }
 
-double RecordingReporter::seconds(const std::string& name) const {
-    const auto found = m_seconds.find(name);
-    return found == m_seconds.end() ? kMissing : found->second;
+Timing RecordingReporter::timing(const std::string& name) const {
+    const auto found = m_timings.find(name);
+    return found == m_timings.end() ? Timing{kMissing, kMissing, kMissing} : found->second;
 }
 
 std::string oursName(const std::string& query) {
     return "ours/" + query;
 }
 
+std::string coldOursName(const std::string& query) {
+    return "cold/ours/" + query;
+}
+
 std::string floorName(const std::string& query) {
     return "floor/" + query;
 }
 
-std::string rowsName(const std::string& query) {
-    return "rows/" + query;
+std::string textsName(const std::string& query) {
+    return "texts/" + query;
 }
 
-std::string peerName(const std::string& query) {
-    return "fts5/" + query;
+std::string peerName(const std::string& peer, const std::string& query) {
+    return peer + "/" + query;
+}
+
+std::string coldPeerName(const std::string& peer, const std::string& query) {
+    return "cold/" + peer + "/" + query;
 }
 
 void printSummary(std::ostream& out, const RecordingReporter& times,
@@ -105,7 +187,8 @@ void printSummary(std::ostream& out, const RecordingReporter& times,
     const double bandwidth =
         ratio(static_cast<double>(kBandwidthBytes), times.seconds(kBandwidthName));
     char line[512];
-    out << "\n== Summary\n";
+    out << "\n== Summary: medians of " << kRepetitions
+        << " repetitions, with the fastest and the slowest\n";
     out << "memory bandwidth (one thread, summing " << (kBandwidthBytes >> 20)
         << " MiB): " << formatRatio(bandwidth / 1e9, "%.1f GB/s") << "\n";
     const double open = times.seconds(kOpenName);
@@ -117,60 +200,55 @@ void printSummary(std::ostream& out, const RecordingReporter& times,
                   std::isnan(openRatio) ? "-" : verdict(openRatio <= 1.5));
     out << line << "\n";
 
-    std::snprintf(line, sizeof line,
-                  "%-13s %-24s %6s %8s %7s %10s %10s %10s %8s %10s %10s %9s %s\n", "query", "text",
-                  "words", "codes", "pages", "ours", "floor", "at bw", "x floor", "rows only",
-                  "FTS5", "ours/FTS5", "pages");
+    out << "-- Ours against the floor (warm)\n";
+    std::snprintf(line, sizeof line, "%-13s %-24s %6s %8s %7s %10s %10s %10s %8s %10s\n", "query",
+                  "text", "words", "codes", "pages", "ours", "floor", "at bw", "x floor", "texts");
     out << line;
-    // The exact query closest to its floor, and the query least ahead of FTS5.
     std::string closestExact = "-";
     double closestMultiple = kMissing;
-    std::string leastAhead = "-";
-    double leastSpeedup = kMissing;
-    bool allMeasured = true;
     for (const QueryFacts& q : queries) {
         const double ours = times.seconds(oursName(q.name));
         const double floor = times.seconds(floorName(q.name));
-        const double peer = times.seconds(peerName(q.name));
-        const double rowsOnly = times.seconds(rowsName(q.name));
         const double atBandwidth = ratio(4.0 * static_cast<double>(q.codes), bandwidth);
         const double multiple = ratio(ours, floor);
-        // ours/FTS5 reads better as 1/N, N being how many times faster we are.
-        const double speedup = ratio(peer, ours);
         if (q.name.rfind("exact", 0) == 0 && !std::isnan(multiple) &&
             !(closestMultiple <= multiple)) {
             closestExact = q.name;
             closestMultiple = multiple;
         }
-        allMeasured = allMeasured && !std::isnan(speedup);
-        if (!std::isnan(speedup) && !(leastSpeedup <= speedup)) {
-            leastAhead = q.name;
-            leastSpeedup = speedup;
-        }
         const std::string text = q.text.size() > 24 ? q.text.substr(0, 21) + "..." : q.text;
-        const std::string agreement =
-            q.agree ? "agree" : "DIFFER (" + std::to_string(q.peerPages) + " in FTS5)";
-        std::snprintf(
-            line, sizeof line, "%-13s %-24s %6zu %8zu %7zu %10s %10s %10s %8s %10s %10s %9s %s\n",
-            q.name.c_str(), text.c_str(), q.words, q.codes, q.pages, formatSeconds(ours).c_str(),
-            formatSeconds(floor).c_str(), formatSeconds(atBandwidth).c_str(),
-            formatRatio(multiple, "%.0fx").c_str(), formatSeconds(rowsOnly).c_str(),
-            formatSeconds(peer).c_str(), formatRatio(speedup, "1/%.1f").c_str(), agreement.c_str());
+        std::snprintf(line, sizeof line, "%-13s %-24s %6zu %8zu %7zu %10s %10s %10s %8s %10s\n",
+                      q.name.c_str(), text.c_str(), q.words, q.codes, q.pages,
+                      formatSeconds(ours).c_str(), formatSeconds(floor).c_str(),
+                      formatSeconds(atBandwidth).c_str(), formatRatio(multiple, "%.0fx").c_str(),
+                      formatSeconds(times.seconds(textsName(q.name))).c_str());
         out << line;
     }
-    out << "\nfloor: summing the query's position codes in place, measured in this run; at bw: "
-           "their bytes at the memory bandwidth above;\nrows only: writing the query's result "
-           "rows, already made, into the row vector; FTS5: page rowids only, no rows.\n";
-    out << "FTS5 was asked:\n";
-    for (const QueryFacts& q : queries) {
-        out << "  " << q.name << ": " << q.peer << "\n";
-    }
+    out << "ours: the query parsed, searched and the text of every row read; floor: summing its "
+           "position codes in place;\nat bw: their bytes at the memory bandwidth above; texts: "
+           "the texts of its rows alone.\n";
     out << "goal, an exact query within 3x of its floor: " << verdict(closestMultiple <= 3)
         << " (closest: " << closestExact << " at " << formatRatio(closestMultiple, "%.0fx")
-        << ")\n";
-    out << "goal, every query kind at least 10x faster than FTS5: "
-        << verdict(allMeasured && leastSpeedup >= 10) << " (least ahead: " << leastAhead << " at "
-        << formatRatio(leastSpeedup, "1/%.1f") << ")\n";
+        << ")\n\n";
+
+    for (const bool cold : {false, true}) {
+        out << (cold ? "-- Cold: the side's files dropped from the page cache before each run, "
+                       "then opened, searched, texts read\n"
+                     : "-- Warm: collection open, files in the page cache, statements "
+                       "prepared; every hit with its texts\n");
+        const auto least = printPeers(out, times, queries, cold);
+        for (const auto& [kind, where] : least) {
+            const bool goal = kind == "fts5" && !cold;
+            out << (goal ? "goal, every query kind at least 10x faster than " : "least ahead of ")
+                << kind << " (its fastest route): ";
+            if (goal) {
+                out << verdict(where.second >= 10) << " (least ahead: ";
+            }
+            out << where.first << " at " << formatRatio(where.second, "%.1fx") << (goal ? ")" : "")
+                << "\n";
+        }
+        out << "\n";
+    }
 }
 
 } // namespace falbrix::bench

@@ -1,4 +1,4 @@
-// Keeps the time of every benchmark run and prints the closing summary table.
+// Keeps the times of every benchmark and prints the closing summary tables.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,42 +10,58 @@
 
 namespace falbrix::bench {
 
-// Runs a benchmark several times and reports the fastest repetition: other work on the machine
-// only ever adds time.
-benchmark::internal::Benchmark* keepFastest(benchmark::internal::Benchmark* benchmark);
+inline constexpr int kRepetitions = 5;
 
-// The console output of the fastest repetitions, and their real time per iteration remembered
-// by name.
+// Runs a benchmark kRepetitions times and reports the median, fastest and slowest repetition
+// (the machine is shared: the spread shows how much other work added).
+benchmark::internal::Benchmark* repeated(benchmark::internal::Benchmark* benchmark);
+
+// Real time per iteration over the repetitions of one benchmark.
+struct Timing {
+    double median;
+    double fastest;
+    double slowest;
+};
+
+// The console output of the aggregates, and the timings remembered by name.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal; one plain table, whatever counters the runs carry.
     RecordingReporter();
     void ReportRuns(const std::vector<Run>& runs) override;
-    // Seconds per iteration of the fastest repetition; NaN when the benchmark did not run
-    // (filtered out, failed).
-    double seconds(const std::string& name) const;
+    // NaN everywhere when the benchmark did not run (filtered out, failed).
+    Timing timing(const std::string& name) const;
+    double seconds(const std::string& name) const { return timing(name).median; }
 
 private:
-    std::map<std::string, double> m_seconds;
+    std::map<std::string, Timing> m_timings;
 };
 
-// What the checks before the timing found out about one query.
+// What the checks before the timing found out about one query and its peers.
+struct PeerFacts {
+    std::string name;      // "fts5 vocabulary", "xapian", ...
+    std::string benchmark; // its warm benchmark's name for this query
+    std::string cold;      // its cold benchmark's name
+    size_t pages = 0;
+    bool agree = false; // the same pages as ours, with the same texts
+};
+
 struct QueryFacts {
     std::string name;
     std::string text;
-    std::string peer; // how FTS5 was asked
     size_t words = 0; // matching index words, over all terms
     size_t codes = 0; // position codes read
     size_t pages = 0; // our hit rows
-    size_t peerPages = 0;
-    bool agree = false;
+    std::vector<PeerFacts> peers;
 };
 
 // Benchmark names the summary reads.
 std::string oursName(const std::string& query);
+std::string coldOursName(const std::string& query);
 std::string floorName(const std::string& query);
-std::string rowsName(const std::string& query);
-std::string peerName(const std::string& query);
+std::string textsName(const std::string& query);
+std::string peerName(const std::string& peer, const std::string& query);
+std::string coldPeerName(const std::string& peer, const std::string& query);
 inline const char* const kOpenName = "open+countWords";
 inline const char* const kMemchrName = "memchr scan of data.txt";
 inline const char* const kBandwidthName = "memory bandwidth";

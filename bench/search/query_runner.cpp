@@ -16,6 +16,25 @@ bool QueryRunner::run(const std::string& query, VectorRowWriter& writer) {
     return true;
 }
 
+bool QueryRunner::runWithTexts(const std::string& query, VectorRowWriter& writer,
+                               std::vector<std::string>& texts) {
+    if (!run(query, writer)) {
+        return false;
+    }
+    readTexts(writer.rows, texts);
+    return true;
+}
+
+void QueryRunner::readTexts(const std::vector<ResultRow>& rows,
+                            std::vector<std::string>& texts) const {
+    texts.clear();
+    texts.reserve(rows.size());
+    RowTexts reader(m_structure, m_index);
+    for (const ResultRow& row : rows) {
+        texts.push_back(reader.text(row));
+    }
+}
+
 std::vector<CodeRun> QueryRunner::codeRuns(const std::string& query) const {
     std::vector<CodeRun> runs;
     QueryPipeline parsed;

@@ -1,4 +1,5 @@
-// Runs a query the way the search page does, through the query pipeline, into a vector of rows.
+// Runs a query the way the search page does, through the query pipeline, into a vector of rows,
+// and reads the rows' texts as the result list and falbrix-search show them.
 #pragma once
 
 #include "data_set.h"
@@ -33,6 +34,11 @@ public:
 
     // False when the parser rejects the query.
     bool run(const std::string& query, VectorRowWriter& writer);
+    // run, then the text of every row into texts (cleared first).
+    bool runWithTexts(const std::string& query, VectorRowWriter& writer,
+                      std::vector<std::string>& texts);
+    // The texts of rows already made.
+    void readTexts(const std::vector<ResultRow>& rows, std::vector<std::string>& texts) const;
     // The position code runs the query's terms read: one per matching index word.
     std::vector<CodeRun> codeRuns(const std::string& query) const;
 

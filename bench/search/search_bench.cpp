@@ -1,19 +1,24 @@
 // The search benchmark: a generated collection of 5 000 documents x 20 pages, opened and
 // searched with every query kind, each query timed against the floor of reading its position
-// codes and against SQLite FTS5 over the same pages.
+// codes and against the peers over the same pages, SQLite FTS5 (every route a competent user
+// would try) and, where it is installed, Xapian; warm and cold, every hit with its texts.
 #include "bench_report.h"
 #include "collection_cache.h"
 #include "corpus.h"
 #include "data_set.h"
-#include "fts5_index.h"
-#include "peer_search.h"
+#include "fts5_peer.h"
+#include "page_cache.h"
 #include "query_runner.h"
 #include "query_set.h"
+#ifdef FALBRIX_HAVE_XAPIAN
+#include "xapian_peer.h"
+#endif
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -22,6 +27,8 @@ using namespace falbrix;
 using namespace falbrix::bench;
 
 namespace {
+
+constexpr int kColdIterations = 2;
 
 std::vector<unsigned char> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,8 +51,20 @@ uint32_t memchrCount(const std::vector<unsigned char>& bytes) {
     return count;
 }
 
+// Everything a benchmark needs, made once in main.
+struct Setup {
+    CachedCollection files;
+    std::vector<BenchQuery> queries;
+    QueryRunner* runner;
+    Fts5Peer* fts5;
+#ifdef FALBRIX_HAVE_XAPIAN
+    std::string xapianFolder;
+    XapianPeer* xapian;
+#endif
+};
+
 void registerOpening(const std::string& dataFolder) {
-    keepFastest(benchmark::RegisterBenchmark(kOpenName, [dataFolder](benchmark::State& state) {
+    repeated(benchmark::RegisterBenchmark(kOpenName, [dataFolder](benchmark::State& state) {
         DataSet dataSet;
         dataSet.setDataFolder(dataFolder);
         for (auto _ : state) {
@@ -58,7 +77,7 @@ void registerOpening(const std::string& dataFolder) {
         }
     }))->Unit(benchmark::kMicrosecond);
     auto text = std::make_shared<std::vector<unsigned char>>(readFile(dataFolder + "/data.txt"));
-    keepFastest(benchmark::RegisterBenchmark(kMemchrName, [text](benchmark::State& state) {
+    repeated(benchmark::RegisterBenchmark(kMemchrName, [text](benchmark::State& state) {
         for (auto _ : state) {
             benchmark::DoNotOptimize(memchrCount(*text));
         }
@@ -67,7 +86,7 @@ void registerOpening(const std::string& dataFolder) {
 }
 
 void registerBandwidth() {
-    keepFastest(benchmark::RegisterBenchmark(kBandwidthName, [](benchmark::State& state) {
+    repeated(benchmark::RegisterBenchmark(kBandwidthName, [](benchmark::State& state) {
         // Far beyond the last-level cache, so every pass comes from memory.
         static const std::vector<uint32_t> buffer(kBandwidthBytes / sizeof(uint32_t), 1);
         const std::vector<CodeRun> whole{{buffer.data(), buffer.size()}};
@@ -78,91 +97,168 @@ void registerBandwidth() {
     }))->Unit(benchmark::kMillisecond);
 }
 
-void registerQuery(const BenchQuery& query, QueryRunner& runner, PeerSearch& peer) {
-    keepFastest(benchmark::RegisterBenchmark(oursName(query.name).c_str(),
-                                             [&runner, query](benchmark::State& state) {
-                                                 VectorRowWriter writer;
-                                                 for (auto _ : state) {
-                                                     runner.run(query.text, writer);
-                                                     benchmark::DoNotOptimize(writer.rows.data());
-                                                 }
-                                                 state.counters["rows"] =
-                                                     static_cast<double>(writer.rows.size());
-                                             }))
-        ->Unit(benchmark::kMicrosecond);
+// A warm benchmark that runs one side's query with its texts.
+void registerWarm(const std::string& name, std::function<size_t()> run) {
+    repeated(benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& state) {
+        size_t hits = 0;
+        for (auto _ : state) {
+            hits = run();
+        }
+        state.counters["hits"] = static_cast<double>(hits);
+    }))->Unit(benchmark::kMicrosecond);
+}
+
+// A cold benchmark: the side's files are dropped from the page cache (not timed), then the
+// side opens them, runs the query with its texts and closes them again.
+void registerCold(const std::string& name, std::vector<std::string> files,
+                  std::function<size_t()> openAndRun) {
+    repeated(
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [files = filesOf(files), openAndRun](benchmark::State& state) {
+                                         size_t hits = 0;
+                                         for (auto _ : state) {
+                                             state.PauseTiming();
+                                             evictFromPageCache(files);
+                                             state.ResumeTiming();
+                                             hits = openAndRun();
+                                         }
+                                         state.counters["hits"] = static_cast<double>(hits);
+                                     }))
+        ->Iterations(kColdIterations)
+        ->Unit(benchmark::kMillisecond);
+}
+
+size_t oursWithTexts(QueryRunner& runner, const std::string& text) {
+    VectorRowWriter writer;
+    std::vector<std::string> texts;
+    runner.runWithTexts(text, writer, texts);
+    return texts.size();
+}
+
+void registerQuery(size_t q, const Setup& setup) {
+    const BenchQuery& query = setup.queries[q];
+    QueryRunner& runner = *setup.runner;
+    registerWarm(oursName(query.name),
+                 [&runner, text = query.text] { return oursWithTexts(runner, text); });
+    registerCold(coldOursName(query.name), {setup.files.dataFolder},
+                 [folder = setup.files.dataFolder, text = query.text] {
+                     DataSet dataSet;
+                     dataSet.setDataFolder(folder);
+                     dataSet.open();
+                     QueryRunner cold(dataSet);
+                     return oursWithTexts(cold, text);
+                 });
+
     const auto runs = std::make_shared<std::vector<CodeRun>>(runner.codeRuns(query.text));
-    keepFastest(benchmark::RegisterBenchmark(floorName(query.name).c_str(), [runs](benchmark::State&
-                                                                                       state) {
+    repeated(benchmark::RegisterBenchmark(floorName(query.name).c_str(), [runs](benchmark::State&
+                                                                                    state) {
         for (auto _ : state) {
             benchmark::DoNotOptimize(sumCodes(*runs));
         }
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * codeCount(*runs) * 4));
     }))->Unit(benchmark::kMicrosecond);
-    // The output alone: the same rows, already made, written into the same kind of vector.
+    // The texts alone: the same rows, already made.
     auto rows = std::make_shared<VectorRowWriter>();
     runner.run(query.text, *rows);
-    keepFastest(benchmark::RegisterBenchmark(rowsName(query.name).c_str(), [rows](benchmark::State&
-                                                                                      state) {
-        VectorRowWriter writer;
-        for (auto _ : state) {
-            writer.clear();
-            writer.writeRows(rows->rows.data(), rows->rows.size());
-            benchmark::DoNotOptimize(writer.rows.data());
-        }
-    }))->Unit(benchmark::kMicrosecond);
-    keepFastest(benchmark::RegisterBenchmark(peerName(query.name).c_str(),
-                                             [&peer, query](benchmark::State& state) {
-                                                 std::vector<PositionCode> pages;
-                                                 for (auto _ : state) {
-                                                     peer.run(query, pages);
-                                                     benchmark::DoNotOptimize(pages.data());
-                                                 }
-                                             }))
-        ->Unit(benchmark::kMicrosecond);
+    registerWarm(textsName(query.name), [&runner, rows] {
+        std::vector<std::string> texts;
+        runner.readTexts(rows->rows, texts);
+        return texts.size();
+    });
+
+    Fts5Peer& fts5 = *setup.fts5;
+    for (size_t route = 0; route < fts5.routes(q).size(); ++route) {
+        const std::string peer = "fts5-" + fts5.routes(q)[route].name;
+        registerWarm(peerName(peer, query.name), [&fts5, q, route] {
+            std::vector<PeerHit> hits;
+            fts5.run(q, route, hits);
+            return hits.size();
+        });
+        registerCold(coldPeerName(peer, query.name), {setup.files.peerDatabase},
+                     [path = setup.files.peerDatabase, query, route] {
+                         Fts5Peer cold(path, {query});
+                         std::vector<PeerHit> hits;
+                         cold.run(0, route, hits);
+                         return hits.size();
+                     });
+    }
+#ifdef FALBRIX_HAVE_XAPIAN
+    XapianPeer& xapian = *setup.xapian;
+    registerWarm(peerName("xapian", query.name), [&xapian, query] {
+        std::vector<PeerHit> hits;
+        xapian.run(query, hits);
+        return hits.size();
+    });
+    registerCold(coldPeerName("xapian", query.name), {setup.xapianFolder},
+                 [folder = setup.xapianFolder, query] {
+                     XapianPeer cold(folder);
+                     std::vector<PeerHit> hits;
+                     cold.run(query, hits);
+                     return hits.size();
+                 });
+#endif
 }
 
-std::string describePeer(const BenchQuery& query) {
-    switch (query.peer) {
-    case PeerKind::Match:
-        return "pages MATCH '" + query.peerQueries.front() + "'";
-    case PeerKind::Like:
-        return "page_grams (trigram) body LIKE '" + query.peerQueries.front() + "'";
-    case PeerKind::Glob:
-        return "page_grams (trigram) body GLOB '" + query.peerQueries.front() + "'";
-    case PeerKind::Windows: {
-        std::string text = "one MATCH per term (";
-        for (const std::string& term : query.peerQueries) {
-            text += "'" + term + "' ";
+// Our hits with the texts the list shows for them: the title of the document row above, the
+// hit row's own text.
+std::vector<PeerHit> ourHits(const std::vector<ResultRow>& rows,
+                             const std::vector<std::string>& texts) {
+    std::vector<PeerHit> hits;
+    std::string title;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].kind == RowKind::Document) {
+            title = texts[i];
+        } else if (rows[i].kind == RowKind::Hit) {
+            hits.push_back({rows[i].itemData, title, texts[i]});
         }
-        return text + "), then the proximity windows over their pages";
     }
-    }
-    return {};
+    return hits;
 }
 
-// Runs each query once both ways and compares the pages before anything is timed.
-QueryFacts check(const BenchQuery& query, QueryRunner& runner, PeerSearch& peer) {
+bool sameHits(const std::vector<PeerHit>& a, const std::vector<PeerHit>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const PeerHit& x, const PeerHit& y) {
+                          return x.code == y.code && x.title == y.title && x.section == y.section;
+                      });
+}
+
+PeerFacts checkPeer(const std::string& peer, const std::string& query,
+                    const std::vector<PeerHit>& ours, const std::vector<PeerHit>& theirs) {
+    std::cout << "  " << peer << ": " << theirs.size() << " pages, "
+              << (sameHits(ours, theirs) ? "agree" : "DIFFER") << std::endl;
+    return {peer, peerName(peer, query), coldPeerName(peer, query), theirs.size(),
+            sameHits(ours, theirs)};
+}
+
+// Runs each query once on every side and compares pages and texts before anything is timed.
+QueryFacts check(size_t q, const Setup& setup) {
+    const BenchQuery& query = setup.queries[q];
     QueryFacts facts;
     facts.name = query.name;
     facts.text = query.text;
-    facts.peer = describePeer(query);
-    const std::vector<CodeRun> runs = runner.codeRuns(query.text);
+    const std::vector<CodeRun> runs = setup.runner->codeRuns(query.text);
     facts.words = runs.size();
     facts.codes = codeCount(runs);
     VectorRowWriter writer;
-    if (!runner.run(query.text, writer)) {
+    std::vector<std::string> texts;
+    if (!setup.runner->runWithTexts(query.text, writer, texts)) {
         std::cerr << query.name << ": the query \"" << query.text << "\" is rejected\n";
         return facts;
     }
-    const std::vector<PositionCode> ours = hitPages(writer.rows);
-    std::vector<PositionCode> theirs;
-    peer.run(query, theirs);
+    const std::vector<PeerHit> ours = ourHits(writer.rows, texts);
     facts.pages = ours.size();
-    facts.peerPages = theirs.size();
-    facts.agree = ours == theirs;
     std::cout << "check " << query.name << " \"" << query.text << "\": " << facts.words
-              << " words, " << facts.codes << " codes, " << ours.size() << " pages, FTS5 "
-              << theirs.size() << " pages: " << (facts.agree ? "agree" : "DIFFER") << std::endl;
+              << " words, " << facts.codes << " codes, " << ours.size() << " pages" << std::endl;
+    std::vector<PeerHit> theirs;
+    for (size_t route = 0; route < setup.fts5->routes(q).size(); ++route) {
+        setup.fts5->run(q, route, theirs);
+        facts.peers.push_back(
+            checkPeer("fts5-" + setup.fts5->routes(q)[route].name, query.name, ours, theirs));
+    }
+#ifdef FALBRIX_HAVE_XAPIAN
+    setup.xapian->run(query, theirs);
+    facts.peers.push_back(checkPeer("xapian", query.name, ours, theirs));
+#endif
     return facts;
 }
 
@@ -174,38 +270,56 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Corpus corpus{CorpusShape{}};
-    const CachedCollection files = prepareCollection(corpus, FALBRIX_BENCH_DATA, std::cout);
+    Setup setup{prepareCollection(corpus, FALBRIX_BENCH_DATA, std::cout),
+                benchmarkQueries(corpus.vocabulary()),
+                nullptr,
+                nullptr
+#ifdef FALBRIX_HAVE_XAPIAN
+                ,
+                std::string(FALBRIX_BENCH_DATA) + "/xapian",
+                nullptr
+#endif
+    };
+#ifdef FALBRIX_HAVE_XAPIAN
+    prepareXapianDatabase(setup.xapianFolder, corpus, setup.files.documentIndexes, std::cout);
+    XapianPeer xapian(setup.xapianFolder);
+    setup.xapian = &xapian;
+#else
+    std::cout << "Xapian is not installed (Debian: libxapian-dev): FTS5 is the only peer\n";
+#endif
 
     DataSet dataSet;
-    dataSet.setDataFolder(files.dataFolder);
+    dataSet.setDataFolder(setup.files.dataFolder);
     if (dataSet.open() != 1) {
-        std::cerr << "cannot open the data set in " << files.dataFolder << "\n";
+        std::cerr << "cannot open the data set in " << setup.files.dataFolder << "\n";
         return 2;
     }
-    std::cout << "data set: " << dataSet.countWords() << " words, "
-              << dataSet.re1().size() / kPositionCodeSize << " position codes, "
-              << dataSet.structure().recordCount() << " structure records" << std::endl;
+    std::cout << "data set: " << dataSet.countWords() << " words, " << dataSet.re1().size() / 4
+              << " position codes, " << dataSet.structure().recordCount() << " structure records"
+              << std::endl;
     QueryRunner runner(dataSet);
-    Fts5Index fts5(files.fts5Path);
-    PeerSearch peer(fts5);
+    Fts5Peer fts5(setup.files.peerDatabase, setup.queries);
+    setup.runner = &runner;
+    setup.fts5 = &fts5;
 
-    const std::vector<BenchQuery> queries = benchmarkQueries(corpus.vocabulary());
     std::vector<QueryFacts> facts;
-    for (const BenchQuery& query : queries) {
-        facts.push_back(check(query, runner, peer));
+    for (size_t q = 0; q < setup.queries.size(); ++q) {
+        facts.push_back(check(q, setup));
     }
 
-    registerOpening(files.dataFolder);
+    registerOpening(setup.files.dataFolder);
     registerBandwidth();
-    for (const BenchQuery& query : queries) {
-        registerQuery(query, runner, peer);
+    for (size_t q = 0; q < setup.queries.size(); ++q) {
+        registerQuery(q, setup);
     }
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     printSummary(std::cout, reporter, facts);
 
-    const bool allAgree =
-        std::all_of(facts.begin(), facts.end(), [](const QueryFacts& f) { return f.agree; });
+    const bool allAgree = std::all_of(facts.begin(), facts.end(), [](const QueryFacts& f) {
+        return std::all_of(f.peers.begin(), f.peers.end(),
+                           [](const PeerFacts& p) { return p.agree; });
+    });
     return allAgree ? 0 : 1;
 }

@@ -64,6 +64,12 @@ bool Statement::step() {
     return false;
 }
 
+void Statement::run() {
+    while (step()) {
+    }
+    reset();
+}
+
 void Statement::reset() {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);

@@ -36,8 +36,15 @@ public:
     // True while a row is there; false when done.
     bool step();
     int64_t columnInt(int column) const { return sqlite3_column_int64(m_statement, column); }
+    // Valid until the next step or reset.
+    std::string_view columnText(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        return {text ? text : "", static_cast<size_t>(sqlite3_column_bytes(m_statement, column))};
+    }
     // Ready for new bindings and a new run.
     void reset();
+    // Steps a statement that returns no rows, then resets it.
+    void run();
 
 private:
     sqlite3* m_db;

@@ -3,7 +3,7 @@
 #include "data_set.h"
 #include "data_set_builder.h"
 #include "file_system.h"
-#include "fts5_index.h"
+#include "peer_database.h"
 
 #include <chrono>
 #include <filesystem>
@@ -21,7 +21,7 @@ std::string readStamp(const std::string& path) {
 
 bool isComplete(const CachedCollection& files, const std::string& stampPath,
                 const std::string& stamp) {
-    if (readStamp(stampPath) != stamp || !fileExists(files.fts5Path)) {
+    if (readStamp(stampPath) != stamp || !fileExists(files.peerDatabase)) {
         return false;
     }
     for (const char* extension : DataSet::kExtensions) {
@@ -40,11 +40,11 @@ void writeDataSet(const Corpus& corpus, const std::string& dataFolder, std::ostr
     std::vector<uint32_t> ranks;
     for (uint32_t d = 0; d < shape.documents; ++d) {
         const int document =
-            builder.addDocument(Corpus::fileName(d), Corpus::title(d), shape.pagesPerDocument);
-        for (const Section& section : kSections) {
+            builder.addDocument(Corpus::fileName(d), Corpus::title(d), corpus.pageCount(d));
+        for (const Section& section : corpus.sections(d)) {
             builder.addContentsEntry(document, section.title, 1, section.page);
         }
-        for (uint32_t page = 0; page < shape.pagesPerDocument; ++page) {
+        for (uint32_t page = 0; page < corpus.pageCount(d); ++page) {
             corpus.pageWords(d, page, ranks);
             for (const uint32_t rank : ranks) {
                 builder.addWord(document, page, corpus.vocabulary().word(rank));
@@ -88,22 +88,25 @@ std::vector<uint32_t> documentIndexes(const Corpus& corpus, const std::string& d
 
 CachedCollection prepareCollection(const Corpus& corpus, const std::string& folder,
                                    std::ostream& log) {
-    const CachedCollection files{folder + "/collection/data", folder + "/fts5.db"};
+    CachedCollection files{
+        folder + "/collection", folder + "/collection/data", folder + "/peer.sqlite", {}};
     const std::string stampPath = folder + "/corpus.stamp";
     const std::string stamp = corpus.shape().describe();
-    if (isComplete(files, stampPath, stamp)) {
-        return files;
+    if (!isComplete(files, stampPath, stamp)) {
+        log << "Generating the benchmark collection in " << folder << " (" << stamp << ")"
+            << std::endl;
+        const auto started = std::chrono::steady_clock::now();
+        std::filesystem::create_directories(folder);
+        std::filesystem::remove(stampPath);
+        writeDataSet(corpus, files.dataFolder, log);
+        writePeerDatabase(files.peerDatabase, corpus, documentIndexes(corpus, files.dataFolder),
+                          log);
+        std::ofstream(stampPath) << stamp;
+        log << "  done in "
+            << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
+            << " s" << std::endl;
     }
-    log << "Generating the benchmark collection in " << folder << " (" << stamp << ")" << std::endl;
-    const auto started = std::chrono::steady_clock::now();
-    std::filesystem::create_directories(folder);
-    std::filesystem::remove(stampPath);
-    writeDataSet(corpus, files.dataFolder, log);
-    writeFts5Index(files.fts5Path, corpus, documentIndexes(corpus, files.dataFolder), log);
-    std::ofstream(stampPath) << stamp;
-    log << "  done in "
-        << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s"
-        << std::endl;
+    files.documentIndexes = documentIndexes(corpus, files.dataFolder);
     return files;
 }
 

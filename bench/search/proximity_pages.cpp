@@ -1,4 +1,4 @@
-#include "peer_search.h"
+#include "proximity_pages.h"
 
 #include <algorithm>
 
@@ -15,27 +15,6 @@ struct TermHit {
 };
 
 } // namespace
-
-void PeerSearch::run(const BenchQuery& query, std::vector<PositionCode>& pages) {
-    switch (query.peer) {
-    case PeerKind::Match:
-        m_index.match(query.peerQueries.front(), pages);
-        return;
-    case PeerKind::Like:
-        m_index.like(query.peerQueries.front(), pages);
-        return;
-    case PeerKind::Glob:
-        m_index.glob(query.peerQueries.front(), pages);
-        return;
-    case PeerKind::Windows:
-        m_termPages.resize(query.peerQueries.size());
-        for (size_t t = 0; t < query.peerQueries.size(); ++t) {
-            m_index.match(query.peerQueries[t], m_termPages[t]);
-        }
-        pages = proximityPages(m_termPages);
-        return;
-    }
-}
 
 std::vector<PositionCode> proximityPages(const std::vector<std::vector<PositionCode>>& termPages) {
     std::vector<TermHit> hits;
