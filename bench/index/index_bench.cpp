@@ -1,16 +1,18 @@
-// falbrix-index against poppler's own text extraction of the same pages, in one run: the demo
-// collection and a generated 1000-page document. Prints pages per second and the ratio of
-// indexing time to extraction time (the goal is 1.5 at most).
-#include "collection_indexer.h"
+// falbrix-index against pdftotext on the same pages, both run as programs, round after round
+// in turns: the demo collection and one generated document of 1 000, 2 000, 4 000 and 8 000
+// pages. Each run's CPU time (user and system, all threads) and wall time; falbrix-index with one
+// thread (like for like with pdftotext, which has one) and with four. Prints medians with the
+// fastest and slowest run, indexing CPU as a multiple of pdftotext's, and the CPU a page takes
+// at each length as a multiple of the 1 000-page document's.
+#include "child_process.h"
 #include "pdf_maker.h"
-#include "pdf_reader.h"
 #include "synthetic_source.h"
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,15 +20,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using falbrix::bench::ProcessRun;
+using falbrix::bench::runProcess;
 
-constexpr int kLongDocumentPages = 1000;
-
-// The PDF files of one benchmark folder, made once per run.
-struct BenchFolder {
-    fs::path folder;
-    std::vector<fs::path> pdfs;
-    size_t pages = 0;
-};
+constexpr int kRounds = 5;
+constexpr int kLengths[] = {1000, 2000, 4000, 8000};
+constexpr double kCpuGoal = 1.3;     // indexing CPU over pdftotext's
+constexpr double kPerPageGoal = 1.1; // a page of 8 000 over a page of 1 000
 
 // A folder of the run's own, removed at the end.
 struct BenchRoot {
@@ -42,163 +42,149 @@ struct BenchRoot {
     fs::path path;
 };
 
-const fs::path& benchRoot() {
-    static const BenchRoot root;
-    return root.path;
+// The PDF files of one source folder and their pages.
+struct SourceSet {
+    std::string name;
+    fs::path folder;
+    std::vector<std::string> pdfs;
+    int pages;
+};
+
+struct Samples {
+    std::vector<double> cpu;
+    std::vector<double> wall;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-BenchFolder listed(const fs::path& folder) {
-    BenchFolder bench{folder, {}, 0};
+// The sides, in the order they take turns: pdftotext over every file, then falbrix-index.
+const std::vector<std::string> kSides = {"pdftotext", "falbrix-index --jobs 1",
+                                         "falbrix-index --jobs 4"};
+
+ProcessRun runSide(size_t side, const SourceSet& set) {
+    if (side == 0) {
+        ProcessRun total;
+        for (const std::string& pdf : set.pdfs) {
+            const ProcessRun run = runProcess({PDFTOTEXT_PROGRAM, "-q", pdf, "-"}, false);
+            total.cpuSeconds += run.cpuSeconds;
+            total.wallSeconds += run.wallSeconds;
+            total.exitStatus = std::max(total.exitStatus, run.exitStatus);
+        }
+        return total;
+    }
+    return runProcess({FALBRIX_INDEX_PROGRAM, set.folder.string(), "--jobs", side == 1 ? "1" : "4"},
+                      false);
+}
+
+std::vector<Samples> measure(const SourceSet& set) {
+    std::vector<Samples> samples(kSides.size());
+    for (size_t side = 0; side < kSides.size(); ++side) {
+        if (runSide(side, set).exitStatus != 0) { // also brings the files into the page cache
+            std::cerr << kSides[side] << " failed on " << set.folder << "\n";
+            std::exit(1);
+        }
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        for (size_t i = 0; i < kSides.size(); ++i) {
+            const size_t side = round % 2 == 0 ? i : kSides.size() - 1 - i;
+            const ProcessRun run = runSide(side, set);
+            samples[side].cpu.push_back(run.cpuSeconds);
+            samples[side].wall.push_back(run.wallSeconds);
+        }
+    }
+    return samples;
+}
+
+std::string times(double ratio) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx", ratio);
+    return text;
+}
+
+std::string spread(const std::vector<double>& values) {
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f - %.0f", *low * 1e3, *high * 1e3);
+    return text;
+}
+
+SourceSet listed(const std::string& name, const fs::path& folder) {
+    SourceSet set{name, folder, {}, 0};
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.path().extension() == ".pdf") {
-            bench.pdfs.push_back(entry.path());
-            std::string whyNot;
-            bench.pages += static_cast<size_t>(
-                falbrix::PdfReader::open(entry.path().string(), whyNot)->pageCount());
+            set.pdfs.push_back(entry.path().string());
         }
     }
-    return bench;
+    std::sort(set.pdfs.begin(), set.pdfs.end());
+    return set;
 }
-
-const BenchFolder& longDocument() {
-    static const BenchFolder folder = [] {
-        const fs::path path = benchRoot() / "long" / "long.pdf";
-        fs::create_directories(path.parent_path());
-        falbrix::demo::writePdf(
-            falbrix::demo::layOutDocument(falbrix::demo::syntheticSource(kLongDocumentPages, 42)),
-            path.string());
-        return listed(path.parent_path());
-    }();
-    return folder;
-}
-
-const BenchFolder& demoCollection() {
-    static const BenchFolder folder = [] {
-        const fs::path copy = benchRoot() / "demo";
-        fs::create_directories(copy);
-        for (const char* group : {"Deutsch", "English"}) {
-            fs::copy(fs::path(FALBRIX_DEMO_COLLECTION) / group, copy / group,
-                     fs::copy_options::recursive);
-        }
-        return listed(copy);
-    }();
-    return folder;
-}
-
-class Quiet : public falbrix::IndexProgress {
-public:
-    void pageDone(size_t, size_t, const std::string&) override {}
-};
-
-void setPagesPerSecond(benchmark::State& state, size_t pages) {
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
-}
-
-// Reads every page of the folder's files with read(reader, page), timed as pages per second.
-template <typename ReadPage>
-void readEveryPage(benchmark::State& state, const BenchFolder& bench, ReadPage read) {
-    for (auto _ : state) {
-        for (const fs::path& pdf : bench.pdfs) {
-            std::string whyNot;
-            const auto reader = falbrix::PdfReader::open(pdf.string(), whyNot);
-            for (int page = 0; page < reader->pageCount(); ++page) {
-                benchmark::DoNotOptimize(read(*reader, page));
-            }
-        }
-    }
-    setPagesPerSecond(state, bench.pages);
-}
-
-// poppler's plain text of every page: the floor any indexer of these files stands on.
-void popplerText(benchmark::State& state, const BenchFolder& (*folder)()) {
-    readEveryPage(state, folder(),
-                  [](const falbrix::PdfReader& reader, int page) { return reader.pageText(page); });
-}
-
-// The word finder's text boxes of every page, the split the indexer starts from.
-void finderWords(benchmark::State& state, const BenchFolder& (*folder)()) {
-    readEveryPage(state, folder(), [](const falbrix::PdfReader& reader, int page) {
-        return reader.pageWords(page);
-    });
-}
-
-// The whole falbrix-index run: planning, words of every page, writing the data set; with the
-// pages read by one thread per core (at most four), or by one thread.
-void indexing(benchmark::State& state, const BenchFolder& (*folder)(), unsigned threads) {
-    const BenchFolder& bench = folder();
-    falbrix::IndexRequest request;
-    request.sourceFolder = bench.folder;
-    request.title = "Bench";
-    request.threads = threads;
-    Quiet quiet;
-    for (auto _ : state) {
-        const falbrix::IndexReport report = falbrix::indexCollection(request, quiet);
-        if (!report.written) {
-            state.SkipWithError("the data set was not written");
-        }
-    }
-    setPagesPerSecond(state, bench.pages);
-}
-
-BENCHMARK_CAPTURE(popplerText, demo, demoCollection)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(finderWords, demo, demoCollection)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(indexing, demo, demoCollection, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(indexing, demo_one_thread, demoCollection, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(popplerText, long_1000_pages, longDocument)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(finderWords, long_1000_pages, longDocument)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(indexing, long_1000_pages, longDocument, 0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(indexing, long_1000_pages_one_thread, longDocument, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-// Keeps each benchmark's time per iteration (the median when repeated), to set indexing
-// against extraction at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!run.error_occurred && (median || run.run_type == Run::RT_Iteration)) {
-                m_seconds[run.run_name.str()] = run.GetAdjustedRealTime() / 1e3;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatios() const {
-        for (const std::string set : {"demo", "long_1000_pages"}) {
-            const auto text = m_seconds.find("popplerText/" + set + "/real_time");
-            for (const std::string threads : {"", "_one_thread"}) {
-                const auto index = m_seconds.find("indexing/" + set + threads + "/real_time");
-                if (text != m_seconds.end() && index != m_seconds.end()) {
-                    std::printf("%s: indexing takes %.2f times poppler's text extraction "
-                                "(goal: 1.5 at most)\n",
-                                (set + threads).c_str(), index->second / text->second);
-                }
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
+int main() {
+    const BenchRoot root;
+    std::vector<SourceSet> sets;
+    const fs::path demo = root.path / "demo";
+    fs::create_directories(demo);
+    for (const char* group : {"Deutsch", "English"}) {
+        fs::copy(fs::path(FALBRIX_DEMO_COLLECTION) / group, demo / group,
+                 fs::copy_options::recursive);
+    }
+    sets.push_back(listed("demo", demo));
+    sets.back().pages = 24;
+    for (const int pages : kLengths) {
+        const fs::path folder = root.path / ("long-" + std::to_string(pages));
+        fs::create_directories(folder);
+        std::cout << "writing a document of " << pages << " pages" << std::endl;
+        falbrix::demo::writePdf(
+            falbrix::demo::layOutDocument(falbrix::demo::syntheticSource(pages, 42)),
+            (folder / "long.pdf").string());
+        sets.push_back(listed(std::to_string(pages) + " pages", folder));
+        sets.back().pages = pages;
+    }
+
+    std::printf("\n%d rounds, the sides in turns; CPU: user and system time of all threads\n",
+                kRounds);
+    std::printf("%-11s %-24s %9s %15s %10s %15s %9s %9s\n", "pages", "program", "cpu ms",
+                "fastest-slowest", "wall ms", "fastest-slowest", "cpu/page", "x pdftotext");
+    std::map<std::string, double> perPage; // side -> CPU per page of the 1 000-page document
+    bool cpuGoal = true;
+    bool flatGoal = true;
+    double worstCpu = 0;
+    double worstFlat = 0;
+    for (const SourceSet& set : sets) {
+        const std::vector<Samples> samples = measure(set);
+        const double pdftotextCpu = median(samples[0].cpu);
+        for (size_t side = 0; side < kSides.size(); ++side) {
+            const double cpu = median(samples[side].cpu);
+            const double page = cpu / set.pages;
+            std::printf("%-11s %-24s %9.0f %15s %10.0f %15s %8.3f %9s\n",
+                        side == 0 ? set.name.c_str() : "", kSides[side].c_str(), cpu * 1e3,
+                        spread(samples[side].cpu).c_str(), median(samples[side].wall) * 1e3,
+                        spread(samples[side].wall).c_str(), page * 1e3,
+                        side == 0 ? "" : times(cpu / pdftotextCpu).c_str());
+            if (side > 0 && set.name != "demo") {
+                worstCpu = std::max(worstCpu, cpu / pdftotextCpu);
+                cpuGoal = cpuGoal && cpu / pdftotextCpu <= kCpuGoal;
+            }
+            if (set.pages == kLengths[0]) {
+                perPage[kSides[side]] = page;
+            } else if (set.pages == kLengths[std::size(kLengths) - 1] && side > 0) {
+                const double flat = page / perPage[kSides[side]];
+                worstFlat = std::max(worstFlat, flat);
+                flatGoal = flatGoal && flat <= kPerPageGoal;
+            }
+        }
+    }
+    std::printf("\ngoal, indexing CPU (all threads) at most %.1fx pdftotext's for the long "
+                "documents: %s (highest %.2fx)\n",
+                kCpuGoal, cpuGoal ? "met" : "MISSED", worstCpu);
+    std::printf("goal, a page of the 8 000-page document at most %.1fx the CPU of a page of the "
+                "1 000-page one: %s (highest %.2fx)\n",
+                kPerPageGoal, flatGoal ? "met" : "MISSED", worstFlat);
     return 0;
 }

@@ -2,34 +2,163 @@
 
 #include "qt_codepage.h"
 
+#include <GlobalParams.h>
+#include <Link.h>
+#include <Outline.h>
+#include <PDFDoc.h>
+#include <TextOutputDev.h>
+#include <UnicodeMap.h>
+#include <goo/GooString.h>
 #include <poppler-qt6.h>
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace falbrix {
 
-struct PdfReader::Backend {
-    std::unique_ptr<Poppler::Document> document;
-};
-
 namespace {
 
-void addOutline(const QVector<Poppler::OutlineItem>& items, int level,
-                std::vector<PdfOutlineEntry>& entries) {
-    for (const Poppler::OutlineItem& item : items) {
-        const QSharedPointer<const Poppler::LinkDestination> destination = item.destination();
-        // A link into another file leads to no page of this one.
-        const bool here = destination && item.externalFileName().isEmpty();
-        entries.push_back({qStringToCp1252(item.name().simplified()), level,
-                           here ? destination->pageNumber() : 0});
-        if (item.hasChildren()) {
-            addOutline(item.children(), level + 1, entries);
-        }
+bool isAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A text of poppler's as the Qt binding makes it a QString: UTF-8 through the global map, a
+// last zero left off.
+QString toQString(const Unicode* text, int length) {
+    if (length > 0 && text[length - 1] == 0) {
+        --length;
     }
+    const UnicodeMap* utf8 = globalParams->getUtf8Map();
+    std::string bytes;
+    for (int i = 0; i < length; ++i) {
+        char buffer[8];
+        bytes.append(buffer, static_cast<size_t>(utf8->mapUnicode(text[i], buffer, sizeof buffer)));
+    }
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 } // namespace
 
+// The words and the outline are read through poppler's core, with the settings of the Qt
+// binding's word finder and outline: the binding copies the document's cross-reference table
+// for every page it reads (and parses its fonts again) and finds each outline entry's page by
+// walking the page list, so that in a long document every page and every entry cost more.
+class PdfReader::CoreDocument {
+public:
+    explicit CoreDocument(const std::string& path)
+        : m_document(std::make_unique<PDFDoc>(std::make_unique<GooString>(path))),
+          m_text(nullptr, false, 0, false, false) {
+        m_pageCount = m_document->isOk() && m_text.isOk() ? m_document->getNumPages() : 0;
+    }
+
+    // What Poppler::Page::textList does: a text device in reading order at 72 dpi, unrotated,
+    // and its word list; one device for every page, as a page starts it afresh.
+    std::vector<std::string> pageWords(int page) {
+        std::vector<std::string> words;
+        if (page < 0 || page >= m_pageCount) {
+            return words;
+        }
+        m_document->displayPageSlice(&m_text, page + 1, 72, 72, 0, false, false, false, -1, -1, -1,
+                                     -1);
+        const std::unique_ptr<TextWordList> list = m_text.makeWordList();
+        words.reserve(static_cast<size_t>(list->getLength()));
+        for (int i = 0; i < list->getLength(); ++i) {
+            const std::unique_ptr<GooString> text(list->get(i)->getText());
+            std::string utf8 = text->c_str(); // up to a zero byte, as the binding reads it
+            // ASCII is its own compatibility form and its own Windows-1252.
+            words.push_back(isAscii(utf8) ? std::move(utf8)
+                                          : qStringToCp1252(QString::fromUtf8(utf8.c_str())));
+        }
+        return words;
+    }
+
+    std::vector<PdfOutlineEntry> outline() {
+        std::vector<PdfOutlineEntry> entries;
+        Outline* outline = m_pageCount > 0 ? m_document->getOutline() : nullptr;
+        if (outline != nullptr && outline->getItems() != nullptr) {
+            addOutline(*outline->getItems(), 1, entries);
+        }
+        return entries;
+    }
+
+private:
+    void addOutline(const std::vector<::OutlineItem*>& items, int level,
+                    std::vector<PdfOutlineEntry>& entries) {
+        for (::OutlineItem* item : items) {
+            const QString title = toQString(item->getTitle(), item->getTitleLength());
+            entries.push_back(
+                {qStringToCp1252(title.simplified()), level, pageOf(item->getAction())});
+            if (item->hasKids()) {
+                item->open();
+                if (const std::vector<::OutlineItem*>* kids = item->getKids()) {
+                    addOutline(*kids, level + 1, entries);
+                }
+            }
+        }
+    }
+
+    // The 1-based page an entry's action leads to in this file, 0 for none.
+    int pageOf(const LinkAction* action) {
+        const LinkDest* destination = nullptr;
+        const GooString* name = nullptr;
+        if (action != nullptr && action->getKind() == actionGoTo) {
+            const auto* goTo = static_cast<const LinkGoTo*>(action);
+            destination = goTo->getDest();
+            name = goTo->getNamedDest();
+        } else if (action != nullptr && action->getKind() == actionGoToR) {
+            const auto* goTo = static_cast<const LinkGoToR*>(action);
+            if (goTo->getFileName() != nullptr) {
+                return 0; // a link into another file
+            }
+            destination = goTo->getDest();
+            name = goTo->getNamedDest();
+        }
+        std::unique_ptr<LinkDest> named;
+        if (destination == nullptr && name != nullptr) {
+            named = m_document->findDest(name);
+            destination = named.get();
+        }
+        if (destination == nullptr) {
+            return 0;
+        }
+        if (!destination->isPageRef()) {
+            return destination->getPageNum();
+        }
+        if (m_pageNumbers.empty()) {
+            for (int page = 1; page <= m_pageCount; ++page) {
+                if (const Ref* ref = m_document->getCatalog()->getPageRef(page)) {
+                    m_pageNumbers.emplace(*ref, page); // the first page of a reference wins
+                }
+            }
+        }
+        const auto found = m_pageNumbers.find(destination->getPageRef());
+        return found == m_pageNumbers.end() ? 0 : found->second;
+    }
+
+    std::unique_ptr<PDFDoc> m_document;
+    TextOutputDev m_text;
+    int m_pageCount = 0;
+    std::unordered_map<Ref, int> m_pageNumbers;
+};
+
+struct PdfReader::Backend {
+    std::string path;
+    // Also keeps poppler's global parameters, which the core document needs.
+    std::unique_ptr<Poppler::Document> document;
+    std::unique_ptr<CoreDocument> core; // opened on first use
+
+    CoreDocument& coreDocument() {
+        if (!core) {
+            core = std::make_unique<CoreDocument>(path);
+        }
+        return *core;
+    }
+};
+
 std::unique_ptr<PdfReader> PdfReader::open(const std::string& path, std::string& whyNot) {
     auto backend = std::make_unique<Backend>();
+    backend->path = path;
     backend->document = Poppler::Document::load(QString::fromStdString(path));
     if (!backend->document) {
         whyNot = "not a readable PDF file";
@@ -55,23 +184,11 @@ std::string PdfReader::title() const {
 }
 
 std::vector<PdfOutlineEntry> PdfReader::outline() const {
-    std::vector<PdfOutlineEntry> entries;
-    addOutline(m_backend->document->outline(), 1, entries);
-    return entries;
+    return m_backend->coreDocument().outline();
 }
 
 std::vector<std::string> PdfReader::pageWords(int page) const {
-    std::vector<std::string> words;
-    const std::unique_ptr<Poppler::Page> popplerPage = m_backend->document->page(page);
-    if (!popplerPage) {
-        return words;
-    }
-    const std::vector<std::unique_ptr<Poppler::TextBox>> boxes = popplerPage->textList();
-    words.reserve(boxes.size());
-    for (const std::unique_ptr<Poppler::TextBox>& box : boxes) {
-        words.push_back(qStringToCp1252(box->text()));
-    }
-    return words;
+    return m_backend->coreDocument().pageWords(page);
 }
 
 std::string PdfReader::pageText(int page) const {

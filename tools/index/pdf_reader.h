@@ -33,6 +33,7 @@ public:
     std::string pageText(int page) const;
 
 private:
+    class CoreDocument;
     struct Backend;
     explicit PdfReader(std::unique_ptr<Backend> backend);
 

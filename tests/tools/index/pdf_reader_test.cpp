@@ -1,0 +1,93 @@
+// The indexer reads each page's words as the viewer's word finder gives them (through another
+// part of poppler), so that a search finds a word on exactly the pages where the viewer marks it.
+#include "pdf/pdf_document.h"
+#include "pdf_maker.h"
+#include "pdf_reader.h"
+#include "qt_codepage.h"
+#include "synthetic_source.h"
+#include "temp_folder.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <tuple>
+
+namespace falbrix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> viewerWords(const pdf::PdfDocument& document, int page) {
+    std::vector<std::string> words;
+    for (const pdf::PdfWord& word : document.words(page)) {
+        words.push_back(qStringToCp1252(word.text));
+    }
+    return words;
+}
+
+// The viewer's outline as the indexer keeps it: Windows-1252 titles with their white space
+// simplified, levels from 1, 1-based pages (0 for none).
+void flatten(const std::vector<pdf::PdfOutlineEntry>& entries, int level,
+             std::vector<std::tuple<std::string, int, int>>& flat) {
+    for (const pdf::PdfOutlineEntry& entry : entries) {
+        flat.emplace_back(qStringToCp1252(entry.title.simplified()), level,
+                          entry.destination.page + 1);
+        flatten(entry.children, level + 1, flat);
+    }
+}
+
+std::vector<std::tuple<std::string, int, int>> readerOutline(const PdfReader& reader) {
+    std::vector<std::tuple<std::string, int, int>> flat;
+    for (const PdfOutlineEntry& entry : reader.outline()) {
+        flat.emplace_back(entry.title, entry.level, entry.page);
+    }
+    return flat;
+}
+
+TEST(PdfReader, ReadsEveryPageAndTheOutlineAsTheViewerDoes) {
+    TempFolder folder;
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(FALBRIX_DEMO_COLLECTION)) {
+        if (entry.path().extension() == ".pdf") {
+            files.push_back(entry.path().string()); // umlauts, quotes, dashes, ligatures
+        }
+    }
+    ASSERT_EQ(files.size(), 6u);
+    files.push_back(folder.file("long.pdf"));
+    demo::writePdf(demo::layOutDocument(demo::syntheticSource(40, 9)), files.back());
+    files.push_back(folder.file("qt.pdf"));
+    {
+        QPdfWriter writer(QString::fromStdString(files.back()));
+        QPainter painter(&writer);
+        painter.setFont(QFont(QStringLiteral("DejaVu Serif"), 12));
+        // Drawn bottom line first: reading order is not the order of the content.
+        painter.drawText(QPointF(100, 600), QStringLiteral("unten zuletzt gelesen"));
+        painter.drawText(QPointF(100, 300), QStringLiteral("Einfluss fließt offen – „Café“ ½ €"));
+    }
+    for (const std::string& file : files) {
+        std::string whyNot;
+        const auto reader = PdfReader::open(file, whyNot);
+        ASSERT_TRUE(reader) << file << ": " << whyNot;
+        const auto viewer = pdf::PdfDocument::open(QString::fromStdString(file));
+        ASSERT_TRUE(viewer) << file;
+        ASSERT_EQ(reader->pageCount(), viewer->pageCount());
+        std::vector<std::tuple<std::string, int, int>> outline;
+        flatten(viewer->outline(), 1, outline);
+        EXPECT_EQ(readerOutline(*reader), outline) << file;
+        EXPECT_TRUE(file.find("qt.pdf") != std::string::npos || !outline.empty()) << file;
+        for (int page = 0; page < reader->pageCount(); ++page) {
+            const std::vector<std::string> words = reader->pageWords(page);
+            EXPECT_FALSE(words.empty()) << file << " page " << page;
+            EXPECT_EQ(words, viewerWords(*viewer, page)) << file << " page " << page;
+        }
+        EXPECT_TRUE(reader->pageWords(-1).empty());
+        EXPECT_TRUE(reader->pageWords(reader->pageCount()).empty());
+    }
+}
+
+} // namespace
+} // namespace falbrix::testing
