@@ -5,8 +5,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     clang libclang-rt-14-dev clang-format
-    libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-    qt6-base-dev qt6-base-dev-tools libpoppler-qt6-dev libfreeimage-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3 libxapian-dev
+    qt6-base-dev qt6-base-dev-tools libpoppler-qt6-dev libpoppler-private-dev libfreeimage-dev
     libcairo2-dev libpango1.0-dev libjpeg-dev libgl1-mesa-dev
     poppler-utils xvfb xauth fonts-dejavu-core
 )

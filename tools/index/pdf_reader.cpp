@@ -98,8 +98,9 @@ private:
         }
     }
 
-    // The 1-based page an entry's action leads to in this file, 0 for none.
-    int pageOf(const LinkAction* action) {
+    // The 1-based page an entry's action leads to in this file, 0 for none. poppler does not
+    // export the type information the sanitizer's check of the casts below would need.
+    __attribute__((no_sanitize("vptr"))) int pageOf(const LinkAction* action) {
         const LinkDest* destination = nullptr;
         const GooString* name = nullptr;
         if (action != nullptr && action->getKind() == actionGoTo) {
