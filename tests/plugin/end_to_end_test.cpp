@@ -5,11 +5,11 @@
 #include "app/main_window.h"
 #include "data_set.h"
 #include "data_set_builder.h"
+#include "engine_rows.h"
 #include "host/host_words.h"
 #include "indexed_pdfs.h"
 #include "marked_pixels.h"
 #include "navigator_in_viewer.h"
-#include "query_pipeline.h"
 #include "temp_folder.h"
 #include "view/page_view.h"
 
@@ -84,15 +84,6 @@ QAction* startItemOf(const app::MainWindow& window) {
     return nullptr;
 }
 
-class RowsKept : public RowWriter {
-public:
-    void writeRows(const ResultRow* first, size_t count) override {
-        rows.assign(first, first + count);
-    }
-    void writeStatus(const std::string&) override {}
-    std::vector<ResultRow> rows;
-};
-
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,22 +110,12 @@ protected:
 
     // Searches like the search page and answers the first hit row and the term list.
     std::pair<ResultRow, std::string> firstHit(const std::string& query) {
-        DataSet dataSet;
-        dataSet.setDataFolder(m_collection.file("data"));
-        EXPECT_EQ(dataSet.open(), 1);
-        QueryPipeline pipeline;
-        EXPECT_GE(pipeline.parse(query), 1);
-        const std::string terms = pipeline.termList().text();
-        const WordIndex index = dataSet.wordIndex();
-        const StructureFile structure = dataSet.structure();
-        const GroupFilter everything;
-        RowsKept kept;
-        pipeline.run(index, everything, false, kept, {});
-        for (const ResultRow& row : kept.rows) {
-            if (row.kind == RowKind::Hit) {
-                m_hitPath =
-                    structure.documentPath(m_collection.path(), splitCode(row.itemData).document);
-                return {row, terms};
+        const EngineAnswer answer = searchCollection(m_collection.path(), query);
+        EXPECT_GE(answer.parsed, 1);
+        for (const EngineRow& found : answer.rows) {
+            if (found.row.kind == RowKind::Hit) {
+                m_hitPath = found.path;
+                return {found.row, answer.terms};
             }
         }
         ADD_FAILURE() << "no hit for " << query;

@@ -1,5 +1,5 @@
 // What a picture of a page view shows inside a box: pixels of the marking red (red multiplied
-// over white paper) and of plain paper.
+// over paper, white or lightly tinted as real manuals tint their examples) and of white paper.
 #pragma once
 
 #include <QColor>
@@ -19,7 +19,7 @@ inline BoxPixels pixelsIn(const QImage& image, const QRect& box) {
     for (int y = box.top(); y <= box.bottom(); ++y) {
         for (int x = box.left(); x <= box.right(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            pixels.red += pixel.red() > 240 && pixel.green() < 15 && pixel.blue() < 15;
+            pixels.red += pixel.red() > 200 && pixel.green() < 40 && pixel.blue() < 40;
             pixels.white += pixel.red() > 240 && pixel.green() > 240 && pixel.blue() > 240;
             ++pixels.all;
         }

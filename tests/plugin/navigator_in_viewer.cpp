@@ -116,18 +116,33 @@ bool NavigatorInViewer::waitForPage(const std::string& path, int page) const {
     return QTest::qWaitFor([&] { return shownPath() == path && shownPage() == page; }, 5000);
 }
 
-double NavigatorInViewer::redShare(const QString& word) const {
+std::vector<QRect> NavigatorInViewer::wordBoxes(const QString& word) const {
+    std::vector<QRect> boxes;
     app::DocumentWindow* document = m_viewer->currentDocument();
     if (document == nullptr)
-        return -1;
+        return boxes;
     view::PageView* pageView = document->pageView();
     const int page = pageView->currentPage();
     for (const host::HostWord& shownWord : document->words(page)) {
-        if (QString::fromStdString(shownWord.text).compare(word, Qt::CaseInsensitive) == 0) {
-            const QImage image = pageView->viewport()->grab().toImage();
-            const QRect box =
-                pageView->pageToViewport(page, shownWord.box).toRect().adjusted(1, 1, -1, -1);
-            const BoxPixels pixels = pixelsIn(image, box);
+        if (QString::fromStdString(shownWord.text).compare(word, Qt::CaseInsensitive) == 0)
+            boxes.push_back(
+                pageView->pageToViewport(page, shownWord.box).toRect().adjusted(1, 1, -1, -1));
+    }
+    return boxes;
+}
+
+bool NavigatorInViewer::pageHas(const QString& word) const {
+    return !wordBoxes(word).empty();
+}
+
+double NavigatorInViewer::redShare(const QString& word) const {
+    const std::vector<QRect> boxes = wordBoxes(word);
+    if (boxes.empty())
+        return -1;
+    QWidget* viewport = m_viewer->currentDocument()->pageView()->viewport();
+    for (const QRect& box : boxes) {
+        if (viewport->rect().contains(box)) {
+            const BoxPixels pixels = pixelsIn(viewport->grab().toImage(), box);
             return pixels.all > 0 ? double(pixels.red) / pixels.all : 0;
         }
     }
@@ -135,7 +150,19 @@ double NavigatorInViewer::redShare(const QString& word) const {
 }
 
 bool NavigatorInViewer::markedRed(const QString& word) const {
+    if (pageHas(word) && redShare(word) < 0)
+        fitPage();
     return QTest::qWaitFor([&] { return redShare(word) > 1.0 / 3; }, 10000);
+}
+
+void NavigatorInViewer::fitPage() const {
+    for (QAction* action : m_viewer->findChildren<QAction*>()) {
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_1)) {
+            action->trigger();
+            return;
+        }
+    }
+    ADD_FAILURE() << "the viewer has no Fit Page command";
 }
 
 bool NavigatorInViewer::pageDrawn() const {

@@ -10,11 +10,13 @@
 #include "temp_folder.h"
 
 #include <QModelIndex>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QTabBar;
@@ -55,11 +57,15 @@ public:
     int shownPage() const;
     // Waits until the document in front is that file at that 0-based page.
     bool waitForPage(const std::string& path, int page) const;
+    // Whether the shown page has the word, in any letter case.
+    bool pageHas(const QString& word) const;
     // The share of the word's box on the shown page that is the marking red, 0 to 1; -1 when
-    // the page has no such word. The first of several equal words counts.
+    // no such word is in view. The first of several equal words in view counts.
     double redShare(const QString& word) const;
-    // Waits until the word is drawn mostly in the marking red.
+    // Waits until the word is drawn mostly in the marking red; when the page has it out of
+    // view, the viewer's "Fit Page" brings the whole page into view first.
     bool markedRed(const QString& word) const;
+    void fitPage() const;
     // Waits until the page in front shows the ink of its text.
     bool pageDrawn() const;
 
@@ -76,6 +82,9 @@ public:
     static void screenshot(QWidget* widget, const std::string& name);
 
 private:
+    // The boxes of the word's every occurrence on the shown page, in viewport pixels.
+    std::vector<QRect> wordBoxes(const QString& word) const;
+
     TempFolder m_settings;
     std::unique_ptr<app::MainWindow> m_viewer;
 };

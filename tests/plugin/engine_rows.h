@@ -1,0 +1,62 @@
+// What the search engine answers for a query on a collection, searched in the test's own
+// process: the rows the navigator's result list must show, with their texts.
+#pragma once
+
+#include "data_set.h"
+#include "query_pipeline.h"
+#include "result_row.h"
+
+#include <string>
+#include <vector>
+
+namespace falbrix::testing {
+
+struct EngineRow {
+    ResultRow row;
+    std::string text; // Windows-1252, as rowText gives it
+    std::string path; // the PDF file the row opens
+    int page = 0;     // the page it opens, from 0: a document row its first page
+};
+
+struct EngineAnswer {
+    int parsed = 0;    // the parser's code
+    std::string terms; // the term list the hit marking receives
+    std::vector<EngineRow> rows;
+};
+
+inline EngineAnswer searchCollection(const std::string& collectionFolder,
+                                     const std::string& query) {
+    class Kept : public RowWriter {
+    public:
+        void writeRows(const ResultRow* first, size_t count) override {
+            rows.assign(first, first + count);
+        }
+        void writeStatus(const std::string&) override {}
+        std::vector<ResultRow> rows;
+    };
+    EngineAnswer answer;
+    DataSet dataSet;
+    dataSet.setDataFolder(collectionFolder + "/data");
+    if (dataSet.open() != 1)
+        return answer;
+    QueryPipeline pipeline;
+    answer.parsed = pipeline.parse(query);
+    answer.terms = pipeline.termList().text();
+    const WordIndex index = dataSet.wordIndex();
+    const StructureFile structure = dataSet.structure();
+    RowTexts texts(structure, index);
+    Kept kept;
+    pipeline.run(index, GroupFilter(), false, kept, {});
+    for (const ResultRow& row : kept.rows) {
+        EngineRow shown{row, texts.text(row), {}, 0};
+        if (row.kind != RowKind::Word) {
+            const SplitCode at = splitCode(row.itemData);
+            shown.path = structure.documentPath(collectionFolder, at.document);
+            shown.page = row.kind == RowKind::Hit ? static_cast<int>(at.page) : 0;
+        }
+        answer.rows.push_back(shown);
+    }
+    return answer;
+}
+
+} // namespace falbrix::testing
