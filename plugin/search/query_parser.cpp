@@ -52,16 +52,46 @@ void blankAndBeforeNotBracket(std::string& text) {
 }
 
 // The same repair on tokens, for the spellings the text rewrite does not see ("und not(",
-// "and not (", a second "and not("): "&~(" reads as "~(".
-std::string mergeAndBeforeNotBracket(std::string_view tokens) {
+// "and not (", a second "and not(", "or (bau and not haus)"): "&~" reads as "~", which means
+// AND NOT by itself.
+std::string mergeAndBeforeNot(std::string_view tokens) {
     std::string merged;
     for (size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens.substr(i, 3) == "&~(") {
+        if (tokens.substr(i, 2) == "&~") {
             continue;
         }
         merged += tokens[i];
     }
     return merged;
+}
+
+int occurrences(std::string_view tokens, std::string_view what) {
+    int count = 0;
+    for (size_t at = tokens.find(what); at != std::string_view::npos;
+         at = tokens.find(what, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+int operatorsInTree(const QueryNode* node, char op) {
+    if (node == nullptr) {
+        return 0;
+    }
+    return (node->kind == op) + operatorsInTree(node->left.get(), op) +
+           operatorsInTree(node->right.get(), op);
+}
+
+// The conversion leaves an operator out of the tree when brackets close the ones written
+// after it. A spare copy changes nothing: a repeated AND or OR ("haus and and hof"), or the
+// AND of "and not". Any other operator left out would silently answer another query: the OR
+// of "hof or bau and not (haus)" would give "hof and (bau not haus)".
+bool leavesOutAnOperator(std::string_view tokens, const QueryNode* tree) {
+    const int spareAnds = occurrences(tokens, "&&") + occurrences(tokens, "&~");
+    const int spareOrs = occurrences(tokens, "||");
+    return occurrences(tokens, "&") - operatorsInTree(tree, '&') > spareAnds ||
+           occurrences(tokens, "|") - operatorsInTree(tree, '|') > spareOrs ||
+           occurrences(tokens, "~") != operatorsInTree(tree, '~');
 }
 
 // Operators and brackets become pieces of their own even when written against a word.
@@ -296,6 +326,10 @@ int buildTree(std::string_view tokens, std::unique_ptr<QueryNode>& tree) {
     }
     if (result == 0 && !nodes.empty()) {
         tree = nodes.pop();
+        if (leavesOutAnOperator(tokens, tree.get())) {
+            tree.reset();
+            result = kMalformedQuery;
+        }
     }
     return result;
 }
@@ -377,8 +411,8 @@ int QueryParser::parseQuery(std::string& text) {
     std::unique_ptr<QueryNode> tree;
     int failed = buildTree(tokens, tree);
     if (failed == kMalformedQuery) {
-        // Well-formed queries keep their tree; only one that does not form at all is retried.
-        failed = buildTree(mergeAndBeforeNotBracket(tokens), tree);
+        // Well-formed queries keep their tree; only one that does not form whole is retried.
+        failed = buildTree(mergeAndBeforeNot(tokens), tree);
     }
     if (failed) {
         return failed;

@@ -146,6 +146,27 @@ TEST(QueryParser, OperatorsThatFormNoSingleTreeAreMalformed) {
     });
 }
 
+// Brackets close the operators written last; an operator that they leave over must not drop
+// out of the query unnoticed. Where AND NOT read as one operator gives one tree, that is the
+// answer; otherwise the query is refused.
+TEST(QueryParser, NoOperatorIsLeftOutUnnoticed) {
+    expectParses({
+        {"hof or bau and not (haus)", 3, "(1 | (2 ~ 3))", "hof bau haus "},
+        {"hof or bau and not(haus)", 3, "(1 | (2 ~ 3))", "hof bau haus "},
+        {"hof or bau und not (haus)", 3, "(1 | (2 ~ 3))", "hof bau haus "},
+        {"hof or (bau and not haus)", 3, "(1 | (2 ~ 3))", "hof bau haus "},
+        {"hof | bau & ~(haus)", 3, "(1 | (2 ~ 3))", "hof bau haus "},
+        {"(hof or bau) and not (haus)", 3, "((1 | 2) ~ 3)", "hof bau haus "},
+        {"hof and (bau or dach) and not (haus)", 4, "(1 & ((2 | 3) ~ 4))", "hof bau dach haus "},
+        // The bracket closes the OR, the end the AND: nothing is left over.
+        {"bau and haus or (hof)", 3, "(1 & (2 | 3))", "bau haus hof "},
+        // A NOT or an AND that would be lost, with no reading that keeps it.
+        {"bau not and haus", kMalformedQuery, "", "bau haus "},
+        {"bau not not haus", kMalformedQuery, "", "bau haus "},
+        {"bau and haus or not (hof)", kMalformedQuery, "", "bau haus hof "},
+    });
+}
+
 TEST(QueryParser, BooleanQueriesWithShortTermsAreRefused) {
     expectParses({
         {"ab or haus", kShortTerm, "", "ab haus "},
@@ -331,6 +352,8 @@ TEST(EvaluateQuery, TreesHoldForTheMasksTheirOperatorsAdmit) {
         {"bau not haus", [](uint32_t m) { return (m & 1u) && !(m & 2u); }},
         {"(bau and haus) or hof", [](uint32_t m) { return (m & 3u) == 3u || (m & 4u); }},
         {"bau and not(haus or hof)", [](uint32_t m) { return (m & 1u) && !(m & 6u); }},
+        {"hof or bau and not (haus)",
+         [](uint32_t m) { return (m & 1u) || ((m & 2u) && !(m & 4u)); }},
         {"((bau or haus) and (hof or dach)) not keller",
          [](uint32_t m) { return (m & 3u) && (m & 12u) && !(m & 16u); }},
         {"aaa and bbb and ccc and ddd and eee and fff and ggg and hhh",

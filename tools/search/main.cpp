@@ -15,17 +15,18 @@
 namespace {
 
 const char* const kUsage =
-    R"(Usage: falbrix-search [--expand] [--groups STRING] [--tsv] COLLECTION-FOLDER QUERY...
+    R"(Usage: falbrix-search [--expand] [--groups STRING] [--tsv] [--] COLLECTION-FOLDER QUERY...
 
 Searches the data set in COLLECTION-FOLDER/data and prints the result list: a row per
 document with hits (its title), below it a row per page with a hit (1-based page number
-and the title of the section covering it).
+and the title of the section covering it). Tabs, line breaks and other control characters
+in a title or section text are printed as blanks, so that each row is one line.
 
-Options:
+Options (anywhere on the line; after "--" everything is the folder and the query):
   --expand          list the index words a word-form query matches first, with their
                     frequencies ("0042 haus")
   --groups STRING   search only the groups whose position in STRING holds "1"
-                    ("101": the first and the third group)
+                    ("101": the first and the third group); STRING holds only 0 and 1
   --tsv             one line per row for scripts: kind (D document, H hit, W word), tab,
                     document index, tab, page, tab, text; the status line goes to stderr
   --help            show this text
@@ -41,10 +42,16 @@ Query language (letter case, accents and umlauts do not matter: "Häuser" = "hae
   bau and haus      Boolean form: and/und/&, or/oder/|, not/~ (and not), with brackets:
   (bau or hof) and not(haus)
                     at most eight words; operators have no precedence, brackets group;
-                    words of one or two characters are not searched
+                    a query whose operators do not form one expression is refused
+                    (Error -6) rather than read with an operator left out
 
-Exit status: 0 with rows, 1 with none, 2 for a rejected query or a collection that does
-not open.
+Short words: the word form looks a word up only when it has three characters or more,
+its "+" or "-" counted, so "if" alone finds nothing while "+if" finds the pages with "if"
+(and "-if" leaves them out). The Boolean form drops words of one character and refuses a
+word of two (Error -7): write "+if" in the word form instead.
+
+Exit status: 0 with rows, 1 with none, 2 for a rejected query or command line, or a
+collection that does not open.
 )";
 
 struct Options {
@@ -55,12 +62,31 @@ struct Options {
     std::string query;
 };
 
+bool isGroupSelection(const std::string& value) {
+    return value.find_first_not_of("01") == std::string::npos;
+}
+
 // Returns false (after printing why) when the command line is not usable.
 bool parseArguments(int argc, char** argv, Options& options, int& exitStatus) {
     std::vector<std::string> positional;
+    const auto refuse = [&exitStatus](const std::string& why) {
+        std::cerr << "falbrix-search: " << why << " (see --help)\n";
+        exitStatus = 2;
+        return false;
+    };
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
+        if (optionsEnded || argument.rfind("--", 0) != 0) {
+            if (!optionsEnded && argument == "-h") {
+                std::cout << kUsage;
+                exitStatus = 0;
+                return false;
+            }
+            positional.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help") {
             std::cout << kUsage;
             exitStatus = 0;
             return false;
@@ -68,14 +94,16 @@ bool parseArguments(int argc, char** argv, Options& options, int& exitStatus) {
             options.expand = true;
         } else if (argument == "--tsv") {
             options.tsv = true;
-        } else if (argument == "--groups" && i + 1 < argc) {
+        } else if (argument == "--groups") {
+            if (i + 1 == argc) {
+                return refuse("--groups needs a value");
+            }
             options.groups = argv[++i];
-        } else if (argument.rfind("--", 0) == 0 && positional.empty()) {
-            std::cerr << "falbrix-search: unknown option " << argument << " (see --help)\n";
-            exitStatus = 2;
-            return false;
+            if (!isGroupSelection(options.groups)) {
+                return refuse("--groups takes a string of 0 and 1, not \"" + options.groups + "\"");
+            }
         } else {
-            positional.push_back(argument);
+            return refuse("unknown option " + argument);
         }
     }
     if (positional.size() < 2) {

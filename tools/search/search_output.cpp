@@ -17,6 +17,20 @@ char kindLetter(RowKind kind) {
     return 'W';
 }
 
+// A text on one line: a tab or line break in a title would otherwise make a row of its own
+// (or a column) that the data set never held, and an escape sequence would reach the terminal.
+// Every control character becomes a blank.
+std::string oneLine(std::string_view cp1252) {
+    std::string line(cp1252);
+    for (char& c : line) {
+        const char32_t codePoint = cp1252ToCodePoint(static_cast<unsigned char>(c));
+        if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0)) {
+            c = ' ';
+        }
+    }
+    return line;
+}
+
 } // namespace
 
 void SearchOutput::writeRows(const ResultRow* first, size_t count) {
@@ -27,7 +41,7 @@ void SearchOutput::writeRows(const ResultRow* first, size_t count) {
 }
 
 void SearchOutput::writeRow(const ResultRow& row) {
-    const std::string text = cp1252ToUtf8(m_texts.text(row));
+    const std::string text = cp1252ToUtf8(oneLine(m_texts.text(row)));
     const SplitCode at = splitCode(row.itemData);
     const bool placed = row.kind != RowKind::Word;
     if (m_format == Format::Tsv) {

@@ -1,4 +1,5 @@
-// How falbrix-search prints the result list: readable text or tab-separated lines.
+// How falbrix-search prints the result list: readable text or tab-separated lines, one line
+// per row whatever the texts hold.
 #pragma once
 
 #include "result_row.h"

@@ -96,6 +96,72 @@ TEST_F(FalbrixSearch, ExitStatusTellsRowsNoRowsAndFailures) {
     EXPECT_EQ(runSearch({m_folder.path()}).status, 2);
 }
 
+// Options are told from the query wherever they stand; after "--" everything is the folder
+// and the query.
+TEST_F(FalbrixSearch, RefusesUnknownOptionsAndGroupsWithoutAValueAnywhere) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::string err; // what stderr begins with
+    };
+    const std::string folder = m_folder.path();
+    const std::string found = "D\t5\t1\tHof\nH\t5\t1\tHof\n";
+    const Case cases[] = {
+        {{"--tsv", "--frob", folder, "haus"}, 2, "", "falbrix-search: unknown option --frob"},
+        {{"--tsv", folder, "--frob", "haus"}, 2, "", "falbrix-search: unknown option --frob"},
+        {{"--tsv", folder, "haus", "--frob"}, 2, "", "falbrix-search: unknown option --frob"},
+        {{"--tsv", folder, "haus", "--groups"}, 2, "", "falbrix-search: --groups needs a value"},
+        {{"--groups"}, 2, "", "falbrix-search: --groups needs a value"},
+        {{"--tsv", "--groups", "1x", folder, "haus"},
+         2,
+         "",
+         "falbrix-search: --groups takes a string of 0 and 1, not \"1x\""},
+        // Options after the folder or the query still count as options.
+        {{folder, "haus", "--tsv", "--groups", "01"}, 0, found, "Found: 1 documents"},
+        {{"--tsv", folder, "--groups", "01", "haus"}, 0, found, "Found: 1 documents"},
+        {{"--tsv", "--", folder, "--groups"}, 1, "", "Found: 0 documents"},
+        {{"--tsv", folder, "haus", "--help"}, 0, "Usage: falbrix-search", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ProgramRun run = runSearch(c.arguments, m_folder.file("err"));
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+        if (c.out.rfind("Usage", 0) != 0) {
+            EXPECT_EQ(run.out.size(), c.out.size()) << run.out;
+        }
+        EXPECT_EQ(testing::readFile(m_folder.file("err")).substr(0, c.err.size()), c.err);
+    }
+}
+
+// A title or section text holding tabs and line breaks could pass for rows and columns the
+// data set does not have; each row stays one line of four columns.
+TEST(FalbrixSearchOutput, TextsCannotForgeRowsOrColumns) {
+    DataSetBuilder builder;
+    const int a = builder.addDocument("a.pdf", "Title\tD\t9\t9\tforged\nD\t9\t1\tforged");
+    builder.addContentsEntry(a, "Part\r\nH\t9\t1\tforged\x1B[2J", 1, 1);
+    builder.addWord(a, 0, "haus");
+    builder.addFlatChain("Root");
+    testing::TempFolder folder;
+    builder.write(folder.file("data"));
+    const std::string tsv = runSearch({"--tsv", folder.path(), "haus"}).out;
+    EXPECT_EQ(tsv, "D\t2\t1\tTitle D 9 9 forged D 9 1 forged\n"
+                   "H\t2\t1\tPart  H 9 1 forged [2J\n");
+    const std::string text = runSearch({folder.path(), "haus"}).out;
+    EXPECT_EQ(text, "Title D 9 9 forged D 9 1 forged\n"
+                    "    page 1  Part  H 9 1 forged [2J\n"
+                    "Found: 1 documents, 1 result pages \n");
+}
+
+TEST(FalbrixSearchHelp, StatesTheShortWordRuleOfBothForms) {
+    const std::string help = runSearch({"--help"}).out;
+    for (const char* said : {"\"if\" alone finds nothing while \"+if\" finds", "Error -7",
+                             "printed as blanks", "Error -6"}) {
+        EXPECT_NE(help.find(said), std::string::npos) << said;
+    }
+}
+
 TEST_F(FalbrixSearch, AFileThatIsNoRegularFileIsNamedAndNotWaitedOn) {
     const std::string re1 = m_folder.file("data/data.re1");
     std::filesystem::remove(re1);
