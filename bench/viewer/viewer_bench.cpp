@@ -1,23 +1,36 @@
-// Opening a 1000-page file at page 500 and paging through 50 pages in the real viewer, timed
-// against poppler rendering the same pages at the same scale in the same run.
+// falbrix-viewer against poppler alone, side by side in one run, on a 1000-page file: opening
+// it at page 500, paging through 50 pages (real time and the CPU time of all threads), and the
+// resident memory after 100 pages. Both sides render on a thread of their own and read the next
+// and the previous page ahead. The file is warm in the page cache; each measure is repeated and
+// its median and spread printed at the end, with the ratios the goals are stated in.
 #include "app/document_window.h"
 #include "app/main_window.h"
-#include "pdf/pdf_document.h"
 #include "pdf_fixture.h"
+#include "poppler_pager.h"
 #include "view/page_view.h"
+#include "viewer_bench_summary.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kPages = 1000;
 constexpr int kStartPage = 499;
 constexpr int kPagesThrough = 50;
+constexpr int kPagesForMemory = 100;
+constexpr int kRepetitions = 7;
 
 const QString& largePdf() {
     static const QString path = [] {
@@ -88,8 +101,11 @@ void ViewerOpenAtPage500(benchmark::State& state) {
 void PopplerOpenAtPage500(benchmark::State& state) {
     const double scale = viewerScale();
     for (auto _ : state) {
-        const auto pdf = falbrix::pdf::PdfDocument::open(largePdf());
-        benchmark::DoNotOptimize(pdf->render(kStartPage, scale));
+        auto pager = std::make_unique<falbrix::bench::PopplerPager>(largePdf(), scale);
+        benchmark::DoNotOptimize(pager->show(kStartPage));
+        state.PauseTiming();
+        pager.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -115,32 +131,120 @@ void ViewerPageThrough50(benchmark::State& state) {
 }
 
 void PopplerPageThrough50(benchmark::State& state) {
-    const double scale = viewerScale();
-    const auto pdf = falbrix::pdf::PdfDocument::open(largePdf());
+    falbrix::bench::PopplerPager pager(largePdf(), viewerScale());
     int offset = 0;
     for (auto _ : state) {
         offset = nextStretch(offset);
         state.PauseTiming();
-        benchmark::DoNotOptimize(pdf->render(kStartPage + offset, scale));
+        pager.show(kStartPage + offset);
         state.ResumeTiming();
         for (int step = 1; step <= kPagesThrough; ++step) {
-            benchmark::DoNotOptimize(pdf->render(kStartPage + offset + step, scale));
+            benchmark::DoNotOptimize(pager.show(kStartPage + offset + step));
         }
     }
 }
 
-BENCHMARK(ViewerOpenAtPage500)->Unit(benchmark::kMillisecond);
-BENCHMARK(PopplerOpenAtPage500)->Unit(benchmark::kMillisecond);
-BENCHMARK(ViewerPageThrough50)->Unit(benchmark::kMillisecond);
-BENCHMARK(PopplerPageThrough50)->Unit(benchmark::kMillisecond);
+// Both sides count the CPU time of every thread of the process, the renderers' included.
+BENCHMARK(ViewerOpenAtPage500)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
+BENCHMARK(PopplerOpenAtPage500)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
+BENCHMARK(ViewerPageThrough50)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Repetitions(kRepetitions);
+BENCHMARK(PopplerPageThrough50)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Repetitions(kRepetitions);
+
+// ---- Resident memory, each side in a process of its own --------------------------------------
+
+size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t total = 0;
+    size_t resident = 0;
+    statm >> total >> resident;
+    return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// The viewer opened at page 500 and paged on through 100 pages, every one drawn.
+void viewerResident() {
+    falbrix::app::MainWindow window;
+    window.show();
+    QCoreApplication::processEvents();
+    const size_t before = residentBytes();
+    falbrix::view::PageView& view = openInViewer(window);
+    for (int step = 1; step <= kPagesForMemory; ++step) {
+        showPage(view, kStartPage + step);
+    }
+    // The neighbours read ahead.
+    QEventLoop settle;
+    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    settle.exec();
+    std::printf("%zu %zu\n", residentBytes(), before);
+}
+
+// Poppler's document and one page's image: each page rendered in turn, only the last kept.
+void popplerResident(double scale) {
+    const size_t before = residentBytes();
+    const auto document = falbrix::pdf::PdfDocument::open(largePdf());
+    QImage image;
+    for (int step = 0; step <= kPagesForMemory; ++step) {
+        image = document->render(kStartPage + step, scale);
+    }
+    std::printf("%zu %zu\n", residentBytes(), before);
+}
+
+falbrix::bench::Resident measureResident(const char* side, double scale) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--resident-of=%1").arg(QLatin1String(side)),
+                 QStringLiteral("--scale=%1").arg(scale, 0, 'g', 17)});
+    child.waitForFinished(120000);
+    falbrix::bench::Resident measured;
+    std::sscanf(child.readAllStandardOutput().constData(), "%zu %zu", &measured.after,
+                &measured.before);
+    return measured;
+}
+
+const char* optionValue(int argc, char** argv, const char* name) {
+    const size_t length = std::strlen(name);
+    for (int index = 1; index < argc; ++index) {
+        if (std::strncmp(argv[index], name, length) == 0) {
+            return argv[index] + length;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const char* side = optionValue(argc, argv, "--resident-of=")) {
+        if (std::strcmp(side, "poppler") == 0) {
+            popplerResident(std::atof(optionValue(argc, argv, "--scale=")));
+            return 0;
+        }
+        QApplication application(argc, argv);
+        viewerResident();
+        return 0;
+    }
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    falbrix::bench::SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::vector<falbrix::bench::Resident> viewer;
+    std::vector<falbrix::bench::Resident> poppler;
+    for (int round = 0; round < kRepetitions; ++round) {
+        viewer.push_back(measureResident("viewer", viewerScale()));
+        poppler.push_back(measureResident("poppler", viewerScale()));
+    }
+    const QImage page(QSize(qRound(falbrix::testing::kFixturePageSize.width * viewerScale()),
+                            qRound(falbrix::testing::kFixturePageSize.height * viewerScale())),
+                      QImage::Format_RGB32);
+    reporter.printSummary(stdout, viewer, poppler, static_cast<size_t>(page.sizeInBytes()));
     benchmark::Shutdown();
     return 0;
 }

@@ -86,6 +86,35 @@ TEST_F(PageRendering, PagingRendersEachPageOnceOneAhead) {
     EXPECT_TRUE(renderedSince([this] { QTest::keyClick(&m_view, Qt::Key_PageUp); }).empty());
 }
 
+// Counts the paintings of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(PageRendering, APageGoneToIsPaintedOnceItIsThereWithoutABlankFirst) {
+    settle();
+    PaintCounter counter(m_view.viewport());
+    m_view.goToPage(30);
+    ASSERT_TRUE(testing::waitFor([this] { return m_drawn; }));
+    QTest::qWait(100);
+    EXPECT_EQ(counter.paints, 1);
+    const QImage shown = m_view.viewport()->grab().toImage();
+    const QRectF line = m_view.pageToViewport(30, QRectF(72, 75, 150, 20));
+    int dark = 0;
+    for (int x = qCeil(line.left()); x < line.right(); ++x) {
+        dark += qGray(shown.pixel(x, qRound(line.center().y()))) < 100 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 0) << "the page's first line is drawn";
+}
+
 TEST_F(PageRendering, PagesOnlyScrolledPastAreNotRendered) {
     settle();
     const std::map<int, int> rendered = renderedSince([this] {

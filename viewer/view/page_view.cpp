@@ -8,6 +8,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -23,6 +24,8 @@ constexpr int kArrowScrollPixels = 40;
 constexpr int kScrollPauseMilliseconds = 40;
 // ...or after this long of scrolling on, unless the view went more than its height meanwhile.
 constexpr int kLongestScrollWaitMilliseconds = 150;
+// How long the page shown before stays while the one gone to is rendered.
+constexpr int kLongestBlankWaitMilliseconds = 60;
 const QColor kBackground(0x80, 0x80, 0x80);
 const QColor kUnreadablePage(0xe0, 0xe0, 0xe0);
 const QColor kFindMatch(0xff, 0xe6, 0x40);
@@ -47,9 +50,14 @@ PageView::PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent)
         [this](int first, std::vector<QSizeF> sizes) { correctPageSizes(first, sizes); });
     m_request.setSingleShot(true);
     connect(&m_request, &QTimer::timeout, this, [this] { requestVisiblePages(); });
+    m_blankWait.setSingleShot(true);
+    m_blankWait.setInterval(kLongestBlankWaitMilliseconds);
+    connect(&m_blankWait, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
     m_pointer = std::make_unique<PagePointer>(*this);
     setFocusPolicy(Qt::StrongFocus);
+    // Every pixel of the viewport is painted here, so nothing behind it needs painting first.
     viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
     relayout();
 }
@@ -374,7 +382,13 @@ void PageView::renderAnew(RequestTiming timing) {
     m_drawPending = true;
     ++m_renderings;
     scheduleRequest(timing);
-    viewport()->update();
+    // A page gone to that is being read ahead comes in a few milliseconds: the page shown
+    // before stays until then rather than a blank page flashing up.
+    if (!m_cache.findAnyScale(m_currentPage, quarterTurns()) && timing == RequestTiming::Now) {
+        m_blankWait.start();
+    } else {
+        viewport()->update();
+    }
     announceIfDrawn();
 }
 
@@ -447,7 +461,16 @@ void PageView::receive(RenderKey key, QImage image) {
     }
     m_cache.insert(key, image);
     if (key == keyOf(key.page)) {
-        viewport()->update();
+        // A page read ahead out of view needs no painting.
+        const auto [first, last] =
+            m_layout.pagesIn(verticalScrollBar()->value(), viewport()->height());
+        if (key.page == m_currentPage && m_blankWait.isActive()) {
+            m_blankWait.stop();
+            viewport()->update();
+        } else if (key.page >= first && key.page <= last) {
+            viewport()->update(pageToViewport(key.page, QRectF(QPointF(), m_layout.pageSize(key.page)))
+                                   .toAlignedRect());
+        }
         announceIfDrawn();
     }
 }
@@ -501,12 +524,20 @@ void PageView::paintBoxes(QPainter& painter, int page, const std::vector<QRectF>
     }
 }
 
-void PageView::paintEvent(QPaintEvent*) {
+void PageView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), kBackground);
     const int top = verticalScrollBar()->value();
     const int left = horizontalScrollBar()->value();
     const auto [first, last] = m_layout.pagesIn(top, viewport()->height());
+    // The background only where no page lies: filling under the pages too would write every
+    // pixel twice.
+    QRegion background = event->region();
+    for (int page = first; page <= last; ++page) {
+        background -= m_layout.pageRect(page).translated(-left, -top);
+    }
+    for (const QRect& rect : background) {
+        painter.fillRect(rect, kBackground);
+    }
     for (int page = first; page <= last; ++page) {
         const QRect target = m_layout.pageRect(page).translated(-left, -top);
         if (std::optional<QImage> image = m_cache.find(keyOf(page))) {
@@ -555,16 +586,17 @@ void PageView::resizeEvent(QResizeEvent* event) {
 }
 
 void PageView::scrollContentsBy(int, int) {
-    if (!m_scrollingToPage) {
-        const int page =
-            m_layout.mostVisiblePage(verticalScrollBar()->value(), viewport()->height());
-        if (page >= 0 && page != m_currentPage) {
-            setCurrentPage(page);
-            renderAnew(RequestTiming::WhenScrollingPauses);
-            return;
-        }
-        scheduleRequest(RequestTiming::WhenScrollingPauses);
+    // A scroll of the view's own (going to a page, a new layout) paints when its caller says.
+    if (m_scrollingToPage) {
+        return;
     }
+    const int page = m_layout.mostVisiblePage(verticalScrollBar()->value(), viewport()->height());
+    if (page >= 0 && page != m_currentPage) {
+        setCurrentPage(page);
+        renderAnew(RequestTiming::WhenScrollingPauses);
+        return;
+    }
+    scheduleRequest(RequestTiming::WhenScrollingPauses);
     viewport()->update();
 }
 

@@ -178,6 +178,7 @@ private:
     bool m_insidePageDrawn = false;
     bool m_scrollingToPage = false;
     QTimer m_request;
+    QTimer m_blankWait;
     // Since when, and from where, the user has scrolled without a pause.
     QElapsedTimer m_scrollingSince;
     int m_scrolledFrom = 0;
