@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -32,15 +33,34 @@ constexpr int kPagesThrough = 50;
 constexpr int kPagesForMemory = 100;
 constexpr int kRepetitions = 7;
 
+// Pages set like a manual's: A4, 56 lines of 9-point text, words of a small vocabulary.
 const QString& largePdf() {
     static const QString path = [] {
-        std::vector<std::vector<std::string>> pages;
+        static const char* const kWords[] = {
+            "Rathaus", "am",     "Markt", "Haus",     "See",     "Die",       "Auflage",
+            "steigt",  "von",    "Jahr",  "zu",       "der",     "Navigator", "zeigt",
+            "Seiten",  "Inhalt", "Suche", "Ergebnis", "Begriff", "und",       "Register"};
+        falbrix::testing::FixtureDocument document;
+        document.pageSize = {595, 842};
+        document.fontSize = 9;
+        document.lineHeight = 12;
+        document.outline.emplace();
+        unsigned next = 1;
         for (int page = 1; page <= kPages; ++page) {
-            pages.push_back({"Seite " + std::to_string(page), "Rathaus am Markt, Haus am See",
-                             "Die Auflage steigt von Jahr zu Jahr"});
+            std::vector<std::string> lines{"Seite " + std::to_string(page)};
+            for (int line = 1; line < 56; ++line) {
+                std::string text;
+                while (text.size() < 80) {
+                    next = next * 1103515245u + 12345u;
+                    text += kWords[(next >> 16) % std::size(kWords)];
+                    text += ' ';
+                }
+                lines.push_back(text);
+            }
+            document.pages.push_back(std::move(lines));
         }
         const std::string file = BENCH_OUTPUT_DIR "/thousand_pages.pdf";
-        falbrix::testing::writePdf(file, pages);
+        falbrix::testing::writePdf(file, document);
         return QString::fromStdString(file);
     }();
     return path;
@@ -145,8 +165,14 @@ void PopplerPageThrough50(benchmark::State& state) {
 }
 
 // Both sides count the CPU time of every thread of the process, the renderers' included.
-BENCHMARK(ViewerOpenAtPage500)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
-BENCHMARK(PopplerOpenAtPage500)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
+BENCHMARK(ViewerOpenAtPage500)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions);
+BENCHMARK(PopplerOpenAtPage500)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions);
 BENCHMARK(ViewerPageThrough50)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
@@ -241,9 +267,8 @@ int main(int argc, char** argv) {
         viewer.push_back(measureResident("viewer", viewerScale()));
         poppler.push_back(measureResident("poppler", viewerScale()));
     }
-    const QImage page(QSize(qRound(falbrix::testing::kFixturePageSize.width * viewerScale()),
-                            qRound(falbrix::testing::kFixturePageSize.height * viewerScale())),
-                      QImage::Format_RGB32);
+    const QImage page =
+        falbrix::pdf::PdfDocument::open(largePdf())->render(kStartPage, viewerScale());
     reporter.printSummary(stdout, viewer, poppler, static_cast<size_t>(page.sizeInBytes()));
     benchmark::Shutdown();
     return 0;

@@ -18,9 +18,8 @@ Spread spreadOf(std::vector<double> values) {
     }
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
-    const double median = values.size() % 2 == 1
-                              ? values[middle]
-                              : (values[middle - 1] + values[middle]) / 2;
+    const double median =
+        values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
     return {median, values.front(), values.back()};
 }
 
@@ -34,8 +33,8 @@ void printRow(std::FILE* out, const char* what, const Spread& viewer, const Spre
 std::vector<double> megabytes(const std::vector<Resident>& measured, bool net) {
     std::vector<double> values;
     for (const Resident& resident : measured) {
-        const size_t bytes = net ? resident.after - std::min(resident.after, resident.before)
-                                 : resident.after;
+        const size_t bytes =
+            net ? resident.after - std::min(resident.after, resident.before) : resident.after;
         values.push_back(static_cast<double>(bytes) / (1024.0 * 1024.0));
     }
     return values;
@@ -64,8 +63,8 @@ void SummaryReporter::printSummary(std::FILE* out, const std::vector<Resident>& 
     };
     std::fprintf(out, "\nMedian (lowest-highest) of %zu repetitions, file warm in the page cache\n",
                  times("ViewerPageThrough50").real.size());
-    std::fprintf(out, "%-34s %-27s %-27s %6s  %s\n", "", "falbrix-viewer", "poppler alone",
-                 "ratio", "goal");
+    std::fprintf(out, "%-34s %-27s %-27s %6s  %s\n", "", "falbrix-viewer", "poppler alone", "ratio",
+                 "goal");
     printRow(out, "open at page 500, real time", spreadOf(times("ViewerOpenAtPage500").real),
              spreadOf(times("PopplerOpenAtPage500").real), "ms", "<= 1.3");
     printRow(out, "paging 50 pages, real time", spreadOf(times("ViewerPageThrough50").real),

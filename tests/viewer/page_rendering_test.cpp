@@ -154,8 +154,8 @@ TEST_F(PageRendering, KeepsImagesOfWhatIsShownAndItsNeighboursOnly) {
         m_drawn = false;
     }
     QTest::qWait(300);
-    // At most two pages in view, one either side, one stand-in.
-    EXPECT_LE(m_view.cachedBytes(), 5 * pageImageBytes());
+    // At most two pages in view and one either side; no stand-in once all in view are there.
+    EXPECT_LE(m_view.cachedBytes(), 4 * pageImageBytes());
     EXPECT_GE(m_view.cachedBytes(), 2 * pageImageBytes());
     // Small pages: many in view and all kept, in the room of what is in view.
     const size_t large = pageImageBytes();

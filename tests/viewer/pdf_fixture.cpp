@@ -68,17 +68,17 @@ void addOutline(cairo_surface_t* surface, const std::vector<FixtureOutlineEntry>
 
 bool writePdf(const std::string& path, const FixtureDocument& document) {
     cairo_surface_t* surface =
-        cairo_pdf_surface_create(path.c_str(), kFixturePageSize.width, kFixturePageSize.height);
+        cairo_pdf_surface_create(path.c_str(), document.pageSize.width, document.pageSize.height);
     cairo_t* cr = cairo_create(surface);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, kFixtureFontSize);
+    cairo_set_font_size(cr, document.fontSize);
     for (size_t page = 0; page < document.pages.size(); ++page) {
         const auto own = document.sizes.find(page);
-        const PageSize size = own != document.sizes.end() ? own->second : kFixturePageSize;
+        const PageSize size = own != document.sizes.end() ? own->second : document.pageSize;
         cairo_pdf_surface_set_size(surface, size.width, size.height);
         const std::vector<std::string>& lines = document.pages[page];
         for (size_t line = 0; line < lines.size(); ++line) {
-            const double baseline = kFixtureTop + kFixtureLineHeight * line;
+            const double baseline = kFixtureTop + document.lineHeight * line;
             if (isLinkTarget(document, page, line)) {
                 cairo_move_to(cr, kFixtureLeft, baseline);
                 showText(cr, lines[line], CAIRO_TAG_DEST,

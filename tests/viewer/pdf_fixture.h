@@ -16,6 +16,13 @@ struct PageSize {
 // In points; the size of every page that has none of its own.
 inline constexpr PageSize kFixturePageSize{420.0, 595.0};
 
+// Where line `line` (from 0) of a page starts, in points from the top left, and its font size,
+// unless the document sets its lines otherwise.
+inline constexpr double kFixtureLeft = 72.0;
+inline constexpr double kFixtureTop = 90.0;
+inline constexpr double kFixtureLineHeight = 28.0;
+inline constexpr double kFixtureFontSize = 16.0;
+
 // One outline entry: its title, the page it goes to (from 0) and its depth (0: top level).
 struct FixtureOutlineEntry {
     std::string title;
@@ -41,17 +48,15 @@ struct FixtureDocument {
     std::vector<FixtureLink> links;
     // Without one, the outline has one entry a page ("Page 1", ...); an empty one writes none.
     std::optional<std::vector<FixtureOutlineEntry>> outline;
+    // The size of the other pages, and how the lines are set.
+    PageSize pageSize = kFixturePageSize;
+    double fontSize = kFixtureFontSize;
+    double lineHeight = kFixtureLineHeight;
 };
 
 // Returns false when the file cannot be written.
 bool writePdf(const std::string& path, const FixtureDocument& document);
 bool writePdf(const std::string& path, const std::vector<std::vector<std::string>>& pages,
               const std::map<size_t, PageSize>& sizes = {});
-
-// Where line `line` (from 0) of a page starts, in points from the top left, and its font size.
-inline constexpr double kFixtureLeft = 72.0;
-inline constexpr double kFixtureTop = 90.0;
-inline constexpr double kFixtureLineHeight = 28.0;
-inline constexpr double kFixtureFontSize = 16.0;
 
 } // namespace falbrix::testing

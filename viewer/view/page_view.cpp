@@ -430,9 +430,11 @@ void PageView::requestVisiblePages() {
     pages.push_back(first - 1);
     std::vector<RenderKey> wanted;
     std::vector<int> counted;
-    // Room for what is wanted and one more page, a stand-in of the zoom before.
+    // Room for what is wanted; while a page in view still waits for its image, one more for a
+    // stand-in of another zoom.
     size_t budget = 0;
     size_t largest = 0;
+    bool waiting = false;
     for (int page : pages) {
         if (page < 0 || page >= pageCount() ||
             std::find(counted.begin(), counted.end(), page) != counted.end()) {
@@ -445,9 +447,10 @@ void PageView::requestVisiblePages() {
         const RenderKey key = keyOf(page);
         if (!m_cache.contains(key)) {
             wanted.push_back(key);
+            waiting |= page >= first && page <= last;
         }
     }
-    m_cache.setBudget(budget + largest);
+    m_cache.setBudget(waiting ? budget + largest : budget);
     m_renderer->request(std::move(wanted));
 }
 
@@ -468,8 +471,9 @@ void PageView::receive(RenderKey key, QImage image) {
             m_blankWait.stop();
             viewport()->update();
         } else if (key.page >= first && key.page <= last) {
-            viewport()->update(pageToViewport(key.page, QRectF(QPointF(), m_layout.pageSize(key.page)))
-                                   .toAlignedRect());
+            viewport()->update(
+                pageToViewport(key.page, QRectF(QPointF(), m_layout.pageSize(key.page)))
+                    .toAlignedRect());
         }
         announceIfDrawn();
     }
