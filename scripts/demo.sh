@@ -2,14 +2,30 @@
 # The main job: installs what is missing, builds (the demo collection with it), and starts
 # falbrix-viewer in the demo settings folder, where the Falbrix navigator opens by itself and
 # opens the demo collection. Without a display it says how to run the viewer under Xvfb.
+#
+#   ./scripts/demo.sh [--name NAME] [--keywords] [--language de|en] [FOLDER]
+#
+# With FOLDER, a folder of PDF files of your own takes the demo's place: it is indexed (again
+# only when a PDF file changed), gets a settings folder of its own and the navigator opens it
+# (scripts/falbrix-collection --help says how).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-deps.sh"
-"$top/scripts/build.sh"
 build_dir=${BUILD_DIR:-$top/build}
-settings="$build_dir/demo-settings"
 viewer="$build_dir/bin/falbrix-viewer"
 
+if [ $# -gt 0 ]; then
+    # The folder and the options are checked before anything is installed or built.
+    "$top/scripts/falbrix-collection" --check "$@"
+fi
+"$top/scripts/install-deps.sh"
+"$top/scripts/build.sh"
+
+if [ $# -gt 0 ]; then
+    FALBRIX_INDEX="$build_dir/tools/index/falbrix-index" FALBRIX_VIEWER="$viewer" \
+        FALBRIX_LANG_DIR="$build_dir/lang" exec "$top/scripts/falbrix-collection" "$@"
+fi
+
+settings="$build_dir/demo-settings"
 if [ ! -f "$settings/Falbrix2.ini" ] || [ ! -x "$viewer" ]; then
     echo "demo.sh: the build left no demo settings folder or viewer in $build_dir" >&2
     exit 1

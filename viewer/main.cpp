@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,25 @@ bool onlyPrints(int argc, char** argv) {
     return false;
 }
 
+// Where the Falbrix navigator reads its settings, for --help: the working directory, else the
+// per-user folder that falbrix-collection fills ($ProgramFiles/Falbrix/ when that is set).
+QString navigatorSettingsHelp() {
+    QString programFolder = qEnvironmentVariable("ProgramFiles");
+    if (!qEnvironmentVariableIsSet("ProgramFiles")) {
+        programFolder = qEnvironmentVariable("XDG_DATA_HOME");
+        if (!programFolder.startsWith(QLatin1Char('/')))
+            programFolder = QDir::homePath() + QStringLiteral("/.local/share");
+    }
+    return QStringLiteral(
+               "\n\nThe Falbrix navigator (menu Falbrix, item Start) reads its collection list\n"
+               "Falbrix2.ini, the language files and Falbrix.ini from the working directory\n"
+               "when that holds a Falbrix2.ini, and then opens as the viewer starts; else from\n"
+               "%1/Falbrix/.\n"
+               "falbrix-collection FOLDER makes a folder of PDF files a collection, lists it\n"
+               "there and opens the navigator on it.")
+        .arg(programFolder);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -34,7 +54,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(FALBRIX_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A PDF viewer that hosts navigator plug-ins."));
+    parser.setApplicationDescription(QStringLiteral("A PDF viewer that hosts navigator plug-ins.") +
+                                     navigatorSettingsHelp());
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption listPlugins(

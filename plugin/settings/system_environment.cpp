@@ -47,9 +47,21 @@ bool isRemovableDevice(const std::string& device) {
 std::optional<std::string> SystemEnvironment::variable(const std::string& name) const {
     const char* value = std::getenv(name.c_str());
     if (value == nullptr) {
-        return std::nullopt;
+        return name == "ProgramFiles" ? userDataFolder() : std::nullopt;
     }
     return utf8ToCp1252(value);
+}
+
+std::optional<std::string> SystemEnvironment::userDataFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/') {
+        return utf8ToCp1252(dataHome);
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return utf8ToCp1252(std::string(home) + "/.local/share");
+    }
+    return std::nullopt;
 }
 
 std::string SystemEnvironment::workingDirectory() const {

@@ -7,7 +7,11 @@ namespace falbrix {
 
 class SystemEnvironment final : public SettingsEnvironment {
 public:
+    // Linux sets no "ProgramFiles": the user's data folder stands in for it, so that without a
+    // settings folder elsewhere the navigator reads the per-user one, <data folder>/Falbrix/.
     std::optional<std::string> variable(const std::string& name) const override;
+    // $XDG_DATA_HOME, else $HOME/.local/share (each only when absolute); none without either.
+    static std::optional<std::string> userDataFolder();
     std::string workingDirectory() const override;
     // From /proc/self/mounts; removable block devices as /sys/class/block reports them.
     std::vector<Mount> mounts() const override;

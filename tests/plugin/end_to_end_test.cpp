@@ -88,11 +88,16 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         writeCollection();
+        // The navigator reads the per-user settings folder here: one of the test's own.
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(m_userData.path()));
         m_window = std::make_unique<app::MainWindow>();
         m_window->loadPlugins({QString::fromStdString(kModule).section('/', 0, -2)});
         m_window->showAndNotify();
     }
-    void TearDown() override { m_window.reset(); }
+    void TearDown() override {
+        m_window.reset();
+        qunsetenv("XDG_DATA_HOME");
+    }
 
     // Two documents; the index holds each page's words as the viewer's word finder reads them.
     void writeCollection() {
@@ -125,6 +130,7 @@ protected:
     QAction* startItem() const { return startItemOf(*m_window); }
 
     TempFolder m_collection;
+    TempFolder m_userData;
     std::unique_ptr<app::MainWindow> m_window;
     std::string m_hitPath;
 };

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <unistd.h>
 
 namespace falbrix {
@@ -77,6 +79,70 @@ TEST(SystemEnvironment, AWorkingDirectoryWithACollectionListIsTheSettingsFolder)
     EXPECT_EQ(settings.path, folder.path() + "/");
     EXPECT_TRUE(settings.startFromCollection);
     EXPECT_EQ(settings.file(SystemEnvironment(), kSettingsFileName), folder.file("falbrix2.INI"));
+}
+
+// Sets or unsets variables for one test and puts back what was there.
+class Variables {
+public:
+    ~Variables() {
+        for (const auto& [name, value] : m_previous) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+    void set(const std::string& name, const char* value) {
+        if (m_previous.count(name) == 0) {
+            const char* previous = std::getenv(name.c_str());
+            m_previous[name] = previous ? std::optional<std::string>(previous) : std::nullopt;
+        }
+        if (value)
+            ::setenv(name.c_str(), value, 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_previous;
+};
+
+TEST(SystemEnvironment, WithoutProgramFilesTheUsersDataFolderStandsInForIt) {
+    struct Case {
+        const char* programFiles;
+        const char* dataHome;
+        const char* home;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"/opt/apps", "/data", "/home/ann", "/opt/apps"},
+        {nullptr, "/data", "/home/ann", "/data"},
+        {nullptr, nullptr, "/home/ann", "/home/ann/.local/share"},
+        {nullptr, "relative/data", "/home/ann", "/home/ann/.local/share"},
+        {nullptr, nullptr, nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Variables variables;
+        variables.set("ProgramFiles", c.programFiles);
+        variables.set("XDG_DATA_HOME", c.dataHome);
+        variables.set("HOME", c.home);
+        EXPECT_EQ(SystemEnvironment().variable("ProgramFiles"), c.expected)
+            << (c.dataHome ? c.dataHome : "no XDG_DATA_HOME");
+    }
+}
+
+TEST(SystemEnvironment, ElsewhereTheSettingsFolderIsThePerUserOne) {
+    TempFolder home;
+    TempFolder elsewhere;
+    Variables variables;
+    variables.set("ProgramFiles", nullptr);
+    variables.set("windir", nullptr);
+    variables.set("XDG_DATA_HOME", nullptr);
+    variables.set("HOME", home.path().c_str());
+    const WorkingDirectory inFolder(elsewhere.path());
+    const SettingsFolder settings = locateSettingsFolder(SystemEnvironment());
+    EXPECT_EQ(settings.path, home.path() + "/.local/share/Falbrix/");
+    EXPECT_FALSE(settings.startFromCollection);
 }
 
 } // namespace
