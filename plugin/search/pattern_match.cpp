@@ -4,6 +4,21 @@
 
 namespace falbrix {
 
+namespace {
+
+constexpr size_t kNoColumn = static_cast<size_t>(-1);
+
+} // namespace
+
+PatternMatcher::PatternMatcher(std::string_view pattern)
+    : m_pattern(pattern), m_column(pattern.size() + 1, kNoColumn) {
+    for (size_t p = 0; p < pattern.size(); ++p) {
+        if ((pattern[p] == '*' || pattern[p] == '?') && m_column[p + 1] == kNoColumn) {
+            m_column[p + 1] = m_columns++;
+        }
+    }
+}
+
 int matchPattern(std::string_view word, std::string_view pattern) {
     return PatternMatcher(pattern).match(word);
 }
@@ -15,14 +30,13 @@ int PatternMatcher::match(std::string_view word) {
 }
 
 bool PatternMatcher::failedBefore(size_t w, size_t p) {
-    const size_t width = m_pattern.size() + 1;
     if (!m_failedReady) {
-        m_failed.assign((m_word.size() + 1) * width, 0);
+        m_failed.assign((m_word.size() + 1) * m_columns, false);
         m_failedReady = true;
     }
-    uint8_t& seen = m_failed[w * width + p];
-    const bool before = seen != 0;
-    seen = 1;
+    const size_t bit = w * m_columns + m_column[p];
+    const bool before = m_failed[bit];
+    m_failed[bit] = true;
     return before;
 }
 

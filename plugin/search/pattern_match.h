@@ -17,7 +17,7 @@ int matchPattern(std::string_view word, std::string_view pattern);
 // descent prunes only until then). Keeps its scratch memory between words.
 class PatternMatcher {
 public:
-    explicit PatternMatcher(std::string_view pattern) : m_pattern(pattern) {}
+    explicit PatternMatcher(std::string_view pattern);
     int match(std::string_view word);
     bool wildcardMet() const { return m_wildcardMet; }
 
@@ -28,9 +28,13 @@ private:
     std::string_view m_pattern;
     std::string_view m_word;
     bool m_wildcardMet = false;
-    // (word position, pattern position) pairs already known not to match; keeps patterns with
-    // many "*" from taking exponential time.
-    std::vector<uint8_t> m_failed;
+    // (word position, pattern position) pairs already known not to match, one bit each; keeps
+    // patterns with many "*" from taking exponential time. Only the pattern positions right
+    // after a "*" or "?" are tried again, so only they have a column: a long word takes a bit
+    // per character for each wildcard, not a byte for each character of the pattern.
+    std::vector<bool> m_failed;
+    std::vector<size_t> m_column; // per pattern position: its column, or kNoColumn
+    size_t m_columns = 0;
     bool m_failedReady = false;
 };
 

@@ -38,6 +38,21 @@ TEST(MatchPattern, ManyStarsStayFast) {
     EXPECT_EQ(matchPattern(word + "b", "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b"), 0);
 }
 
+// A crafted data.txt may hold one word of megabytes; a long pattern with one wildcard once took
+// a byte per character of the word for every character of the pattern.
+TEST(MatchPattern, ALongWordTakesMemoryOfItsOwnSizeOnly) {
+    if (!testing::memoryBudgetsHold()) {
+        GTEST_SKIP() << "sanitizer builds reserve more address space than any budget";
+    }
+    const std::string word(size_t{8} << 20, 'a');
+    const std::string pattern = std::string(200, 'a') + "*b";
+    EXPECT_TRUE(testing::finishesWithin(size_t{64} << 20, [&] {
+        if (matchPattern(word, pattern) != -1 || matchPattern(word + "b", pattern) != 0) {
+            throw std::logic_error("wrong match");
+        }
+    }));
+}
+
 TEST(ClassifyTerm, KindFollowsTheStars) {
     struct Case {
         const char* term;
