@@ -107,6 +107,27 @@ void RegisterPlain(benchmark::State& state) {
     }
 }
 
+// The same lines inserted in sorted position from the last to the first, so that each comes
+// before every line already there, as the lines of two documents merged under one heading do.
+void RegisterReversed(benchmark::State& state) {
+    ShownTree shown;
+    const std::vector<bench::PlainItem>& items = keywordRegister().plainItems();
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.empty();
+        state.ResumeTiming();
+        const TreeItem heading =
+            shown.tree.insertItem(nullptr, InsertPosition::Last, cp1252ToQString(items[0].text),
+                                  items[0].icon, items[0].icon + 1, 0, true);
+        for (size_t i = items.size() - 1; i >= 1; --i) {
+            shown.tree.insertItem(heading, InsertPosition::Sorted, cp1252ToQString(items[i].text),
+                                  items[i].icon, items[i].icon + 1, ItemData(i), false);
+        }
+        shown.tree.expandItem(heading, ExpandAction::Expand);
+        shown.tree.repaint();
+    }
+}
+
 // The register page: its headings built for the document, then the first click on the heading
 // builds its lines (composed, in sorted position), expands it and draws the first screen.
 void RegisterPage(benchmark::State& state) {
@@ -136,6 +157,7 @@ BENCHMARK(ContentsPlain)->Apply(configure);
 BENCHMARK(ContentsPage)->Apply(configure);
 BENCHMARK(RegisterPlain)->Apply(configure);
 BENCHMARK(RegisterPage)->Apply(configure);
+BENCHMARK(RegisterReversed)->Apply(configure);
 
 } // namespace
 
@@ -150,6 +172,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printGoal("ContentsPage", "ContentsPlain", 3);
     reporter.printGoal("RegisterPage", "RegisterPlain", 3);
+    reporter.printGoal("RegisterReversed", "RegisterPlain", 3);
     benchmark::Shutdown();
     return 0;
 }

@@ -60,15 +60,15 @@ void TreeControl::setItemImage(TreeItem item, int image, int selectedImage) {
 TreeItem TreeControl::childItem(TreeItem item) const {
     if (!item)
         return nullptr;
-    return item->children.empty() ? nullptr : item->children.front().get();
+    return item->children.empty() ? nullptr : item->children.front();
 }
 
 TreeItem TreeControl::nextSiblingItem(TreeItem item) const {
     if (!item)
         return nullptr;
-    const auto& siblings = item->parent->children;
-    const auto next = static_cast<size_t>(item->row) + 1;
-    return next < siblings.size() ? siblings[next].get() : nullptr;
+    const TreeChildren& siblings = item->parent->children;
+    const size_t next = siblings.rowOf(*item) + 1;
+    return next < siblings.size() ? siblings.at(next) : nullptr;
 }
 
 TreeItem TreeControl::parentItem(TreeItem item) const {

@@ -6,6 +6,57 @@
 
 namespace falbrix {
 
+TreeNode* TreeChildren::at(size_t row) const {
+    return m_slots[row < m_gapStart ? row : row + gapLength()].get();
+}
+
+size_t TreeChildren::rowOf(const TreeNode& child) const {
+    return child.slot < m_gapStart ? child.slot : child.slot - gapLength();
+}
+
+void TreeChildren::insert(size_t row, std::unique_ptr<TreeNode> child) {
+    if (gapLength() == 0)
+        widenGap();
+    moveGapTo(row);
+    place(m_gapStart++, std::move(child));
+}
+
+void TreeChildren::clear() {
+    m_slots.clear();
+    m_gapStart = m_gapEnd = 0;
+}
+
+void TreeChildren::place(size_t slot, std::unique_ptr<TreeNode> child) {
+    child->slot = slot;
+    m_slots[slot] = std::move(child);
+}
+
+// Moving the gap moves the children between its old and new place, and only those.
+void TreeChildren::moveGapTo(size_t row) {
+    while (m_gapStart > row) {
+        --m_gapStart;
+        --m_gapEnd;
+        place(m_gapEnd, std::move(m_slots[m_gapStart]));
+    }
+    while (m_gapStart < row) {
+        place(m_gapStart, std::move(m_slots[m_gapEnd]));
+        ++m_gapStart;
+        ++m_gapEnd;
+    }
+}
+
+// The gap grows with the children, so that inserting stays constant time on average.
+void TreeChildren::widenGap() {
+    const size_t added = std::max<size_t>(4, size());
+    const size_t tail = m_slots.size() - m_gapEnd;
+    m_slots.resize(m_slots.size() + added);
+    for (size_t moved = 0; moved < tail; ++moved) {
+        const size_t to = m_slots.size() - 1 - moved;
+        place(to, std::move(m_slots[to - added]));
+    }
+    m_gapEnd += added;
+}
+
 TreeModel::TreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 TreeNode* TreeModel::nodeOf(const QModelIndex& index) const {
@@ -17,7 +68,7 @@ QModelIndex TreeModel::index(int row, int column, const QModelIndex& parent) con
     const TreeNode* node = nodeOf(parent);
     if (column != 0 || row < 0 || row >= static_cast<int>(node->children.size()))
         return QModelIndex();
-    return createIndex(row, 0, node->children[static_cast<size_t>(row)].get());
+    return createIndex(row, 0, node->children.at(static_cast<size_t>(row)));
 }
 
 QModelIndex TreeModel::parent(const QModelIndex& child) const {
@@ -26,7 +77,7 @@ QModelIndex TreeModel::parent(const QModelIndex& child) const {
     const TreeNode* parentNode = nodeOf(child)->parent;
     if (parentNode == &m_root)
         return QModelIndex();
-    return createIndex(parentNode->row, 0, const_cast<TreeNode*>(parentNode));
+    return createIndex(parentNode->row(), 0, const_cast<TreeNode*>(parentNode));
 }
 
 int TreeModel::rowCount(const QModelIndex& parent) const {
@@ -95,19 +146,24 @@ void TreeModel::setImages(const ImageList* images) {
 TreeItem TreeModel::insert(TreeItem parent, InsertPosition position, const QString& text, int image,
                            int selectedImage, ItemData data, bool childrenFlag) {
     TreeNode* parentNode = parent ? parent : &m_root;
-    auto& siblings = parentNode->children;
-    auto place = siblings.end();
+    TreeChildren& siblings = parentNode->children;
+    size_t place = siblings.size();
     // Sorted items mostly come in order (a register is written alphabetically): one comparison
-    // with the last sibling places them.
-    if (position == InsertPosition::Sorted && !siblings.empty() &&
-        QString::compare(text, siblings.back()->text, Qt::CaseInsensitive) < 0) {
-        place = std::upper_bound(
-            siblings.begin(), siblings.end(), text,
-            [](const QString& newText, const std::unique_ptr<TreeNode>& sibling) {
-                return QString::compare(newText, sibling->text, Qt::CaseInsensitive) < 0;
-            });
+    // with the last sibling places them. Otherwise after the last sibling that is not greater.
+    const auto before = [&](size_t row) {
+        return QString::compare(text, siblings.at(row)->text, Qt::CaseInsensitive) < 0;
+    };
+    if (position == InsertPosition::Sorted && !siblings.empty() && before(place - 1)) {
+        size_t low = 0;
+        while (low < place) {
+            const size_t middle = low + (place - low) / 2;
+            if (before(middle))
+                place = middle;
+            else
+                low = middle + 1;
+        }
     }
-    const int row = static_cast<int>(place - siblings.begin());
+    const int row = static_cast<int>(place);
     auto node = std::make_unique<TreeNode>();
     node->text = text;
     node->image = image;
@@ -115,12 +171,9 @@ TreeItem TreeModel::insert(TreeItem parent, InsertPosition position, const QStri
     node->data = data;
     node->childrenFlag = childrenFlag;
     node->parent = parentNode;
-    node->row = row;
     TreeNode* inserted = node.get();
     beginInsertRows(parent ? indexOf(parent) : QModelIndex(), row, row);
-    place = siblings.insert(place, std::move(node));
-    for (auto later = place + 1; later != siblings.end(); ++later)
-        ++(*later)->row;
+    siblings.insert(place, std::move(node));
     endInsertRows();
     return inserted;
 }
@@ -147,11 +200,11 @@ void TreeModel::setDropHighlight(TreeItem item, bool on) {
 }
 
 TreeItem TreeModel::firstRoot() const {
-    return m_root.children.empty() ? nullptr : m_root.children.front().get();
+    return m_root.children.empty() ? nullptr : m_root.children.front();
 }
 
 QModelIndex TreeModel::indexOf(TreeItem item) const {
-    return item ? createIndex(item->row, 0, item) : QModelIndex();
+    return item ? createIndex(item->row(), 0, item) : QModelIndex();
 }
 
 TreeItem TreeModel::itemOf(const QModelIndex& index) const {

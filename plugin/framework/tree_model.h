@@ -11,6 +11,34 @@
 namespace falbrix {
 
 class ImageList;
+struct TreeNode;
+
+// A node's children in row order, held with a gap where the last one went in: items placed in
+// sorted position near the one before (arriving in reverse order, or one document's lines
+// merged between another's) cost no more than appending, and a child's row reads in constant
+// time, without renumbering the later siblings.
+class TreeChildren {
+public:
+    size_t size() const { return m_slots.size() - gapLength(); }
+    bool empty() const { return size() == 0; }
+    TreeNode* at(size_t row) const;
+    TreeNode* front() const { return at(0); }
+    TreeNode* back() const { return at(size() - 1); }
+    size_t rowOf(const TreeNode& child) const;
+    void insert(size_t row, std::unique_ptr<TreeNode> child);
+    void clear();
+
+private:
+    size_t gapLength() const { return m_gapEnd - m_gapStart; }
+    void place(size_t slot, std::unique_ptr<TreeNode> child);
+    void moveGapTo(size_t row);
+    void widenGap();
+
+    // The children before the gap, the gap [m_gapStart, m_gapEnd) of empty slots, the rest.
+    std::vector<std::unique_ptr<TreeNode>> m_slots;
+    size_t m_gapStart = 0;
+    size_t m_gapEnd = 0;
+};
 
 struct TreeNode {
     QString text;
@@ -20,8 +48,10 @@ struct TreeNode {
     bool childrenFlag = false; // shows an expand button before any child is inserted
     bool dropHighlighted = false;
     TreeNode* parent = nullptr;
-    int row = 0; // index among the parent's children
-    std::vector<std::unique_ptr<TreeNode>> children;
+    size_t slot = 0; // where the parent's TreeChildren holds it
+    TreeChildren children;
+
+    int row() const { return parent ? static_cast<int>(parent->children.rowOf(*this)) : 0; }
 };
 
 // An item handle as the pages hold it; nullptr stands for none.

@@ -6,6 +6,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace falbrix {
 namespace {
 
@@ -142,6 +146,73 @@ TEST_F(TreeControlTest, ManyItemsUnderOneParentKeepTheirRows) {
     for (TreeItem item = m_tree.childItem(parent); item; item = m_tree.nextSiblingItem(item), ++row)
         ASSERT_EQ(m_tree.treeModel().indexOf(item).row(), row);
     EXPECT_EQ(row, 200);
+}
+
+// Sorted items in any order of arrival end up as a stable sort of them puts them, with every
+// row right; the orders are those a register's lines arrive in (reversed, two documents
+// merged, a new line every few) and a shuffled one. The model tester checks every step.
+TEST_F(TreeControlTest, SortedItemsArrivingInAnyOrderTakeTheirPlaces) {
+    const auto line = [](int i) {
+        return QStringLiteral("line %1").arg(i, 5, 10, QLatin1Char('0'));
+    };
+    std::vector<QString> shuffled;
+    for (int i = 0; i < 600; ++i)
+        shuffled.push_back(line((i * 397) % 600));
+    const struct {
+        const char* order;
+        std::vector<QString> arrivals;
+    } cases[] = {
+        {"reversed",
+         [&] {
+             std::vector<QString> texts;
+             for (int i = 600; i-- > 0;)
+                 texts.push_back(line(i));
+             return texts;
+         }()},
+        {"two documents merged",
+         [&] {
+             std::vector<QString> texts;
+             for (int i = 0; i < 600; i += 2)
+                 texts.push_back(line(i));
+             for (int i = 1; i < 600; i += 2)
+                 texts.push_back(line(i));
+             return texts;
+         }()},
+        {"back and forth with equal texts",
+         [&] {
+             std::vector<QString> texts;
+             for (int i = 0; i < 300; ++i) {
+                 texts.push_back(line(i % 7 == 0 ? 0 : 600 - i));
+                 texts.push_back(line(i).toUpper());
+             }
+             return texts;
+         }()},
+        {"shuffled", shuffled},
+    };
+    for (const auto& c : cases) {
+        m_tree.deleteAllItems();
+        TreeItem parent = add(nullptr, "heading");
+        std::vector<std::pair<QString, ItemData>> expected;
+        for (size_t i = 0; i < c.arrivals.size(); ++i) {
+            m_tree.insertItem(parent, InsertPosition::Sorted, c.arrivals[i], 12, 13, ItemData(i));
+            expected.emplace_back(c.arrivals[i], ItemData(i));
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+            return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+        });
+        size_t row = 0;
+        for (TreeItem item = m_tree.childItem(parent); item;
+             item = m_tree.nextSiblingItem(item), ++row) {
+            ASSERT_LT(row, expected.size()) << c.order;
+            EXPECT_EQ(m_tree.itemData(item), expected[row].second) << c.order << " row " << row;
+            ASSERT_EQ(m_tree.treeModel().indexOf(item).row(), int(row)) << c.order;
+            ASSERT_EQ(m_tree.treeModel().itemOf(m_tree.treeModel().index(
+                          int(row), 0, m_tree.treeModel().indexOf(parent))),
+                      item)
+                << c.order;
+        }
+        EXPECT_EQ(row, expected.size()) << c.order;
+    }
 }
 
 } // namespace
