@@ -37,7 +37,9 @@ void DocumentOpener::OpenAtHit(int32_t documentNumber, std::string_view path, in
     if (m_state.currentDocument == nullptr && m_state.currentFileName) {
         m_state.pageCount = OpenDocumentFile(*m_state.currentFileName);
     }
-    ShowPage(std::min(page, m_state.pageCount));
+    // Pages count from 1: an entry of a damaged or hand-made data set that names page 0 (or
+    // less) opens its document at the first page, as choosing the document itself does.
+    ShowPage(std::max(1, std::min(page, m_state.pageCount)));
     m_state.lastDocumentNumber = documentNumber;
 }
 

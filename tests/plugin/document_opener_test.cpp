@@ -82,6 +82,16 @@ TEST_F(DocumentOpenerTest, APageBeyondTheLastPageShowsTheLastPage) {
     EXPECT_EQ(documentAt(m_a).currentPage, 4);
 }
 
+TEST_F(DocumentOpenerTest, APageBeforeTheFirstShowsTheFirstPage) {
+    for (const int32_t page : {0, -1, INT32_MIN}) {
+        m_viewer.calls.clear();
+        documents().OpenAtHit(1, m_a, page);
+        EXPECT_EQ(m_viewer.callsNamed("GoToPage"), std::vector<std::string>{"GoToPage 0"})
+            << "page " << page;
+        EXPECT_EQ(documentAt(m_a).currentPage, 0);
+    }
+}
+
 TEST_F(DocumentOpenerTest, AHitInAnotherDocumentCarriesTheViewStateOver) {
     documents().OpenAtHit(1, m_a, 1);
     documentAt(m_a).viewState = viewState(kFalbrixZoomFixed, 0x18000);

@@ -195,6 +195,32 @@ TEST_F(ContentsPageTest, TheTreeGrowsWithThePage) {
     EXPECT_EQ(tree().pos(), place);
 }
 
+class ContentsPageWithEntriesOfPageZero : public NavigationPagesTest {};
+
+// A contents entry that names page 0 (a data set made by hand or damaged) opens its document
+// at the first page, never before it.
+TEST_F(ContentsPageWithEntriesOfPageZero, OpenTheirDocumentAtTheFirstPage) {
+    DataSetBuilder builder;
+    const int document = builder.addDocument("gemuese.pdf", "Gem\xFCsegarten");
+    builder.addContentsEntry(document, "Vorwort", 1, 0);
+    builder.addContentsEntry(document, "Beete", 1, 3);
+    builder.addWord(document, 0, "Garten");
+    builder.addChainEntry("Sammlung", 1);
+    builder.addChainEntry("", 2, document);
+    openCollection(builder, {"gemuese.pdf"});
+    showPages();
+    OutlineTree& tree = *m_contents->tree();
+    clickItem(tree, find(tree, QStringLiteral("Gemüsegarten")));
+    clickExpandButton(tree, find(tree, QStringLiteral("Gemüsegarten")));
+    clickItem(tree, find(tree, QStringLiteral("Beete")));
+    clickItem(tree, find(tree, QStringLiteral("Vorwort")));
+    const std::vector<std::string> shown = m_viewer.callsNamed("GoToPage");
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2], "GoToPage 2") << "Beete, page 3";
+    EXPECT_EQ(shown.back(), "GoToPage 0") << "Vorwort, the first page";
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "GoToPage -1"), 0);
+}
+
 class ContentsPageWithoutStructure : public NavigationPagesTest {};
 
 TEST_F(ContentsPageWithoutStructure, SaysSoInAMessageBoxAndStaysEmpty) {
