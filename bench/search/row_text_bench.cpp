@@ -1,7 +1,7 @@
 // The texts of every result row of one long document: a hit on each page, a section every two
 // pages and a keyword register behind them, as in a long manual. Read through the row texts
-// of a list (the document's page entries read once) and row by row with rowText (its chain
-// walked for each row), at 1 000 to 8 000 pages. The closing lines give the cost per row at
+// of a list (the document's page entries read once) and as they were read before, the chain
+// walked for each row, at 1 000 to 8 000 pages. The closing lines give the cost per row at
 // each length as a multiple of the cost at 1 000 pages (the list's should stay flat).
 #include "data_set_builder.h"
 #include "query_pipeline.h"
@@ -89,11 +89,20 @@ void listTexts(benchmark::State& state) {
     perRow(state, doc.result.rows.size());
 }
 
-void rowByRow(benchmark::State& state) {
+// How a row's section was found before: the chain walked from the document's title for each
+// row (StructureFile::entryForPage).
+std::string walkedText(const ResultRow& row, const StructureFile& structure) {
+    const SplitCode at = splitCode(row.itemData);
+    const std::optional<uint16_t> entry =
+        row.kind == RowKind::Hit ? structure.entryForPage(at.document, at.page) : std::nullopt;
+    return std::string(entry ? structure.recordText(*entry) : structure.documentTitle(at.document));
+}
+
+void chainWalks(benchmark::State& state) {
     const LongDocument& doc = document(static_cast<uint32_t>(state.range(0)));
     for (auto _ : state) {
         for (const ResultRow& row : doc.result.rows) {
-            benchmark::DoNotOptimize(rowText(row, doc.structure, doc.index));
+            benchmark::DoNotOptimize(walkedText(row, doc.structure));
         }
     }
     perRow(state, doc.result.rows.size());
@@ -110,7 +119,7 @@ void atEachLength(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(listTexts)->Apply(atEachLength);
-BENCHMARK(rowByRow)->Apply(atEachLength);
+BENCHMARK(chainWalks)->Apply(atEachLength);
 
 // The median time per row of each benchmark and length, to set 8 000 pages against 1 000.
 class PerRowReporter : public benchmark::ConsoleReporter {
@@ -126,7 +135,7 @@ public:
     }
 
     void printRatios() const {
-        for (const char* name : {"listTexts", "rowByRow"}) {
+        for (const char* name : {"listTexts", "chainWalks"}) {
             const double base = median(name, "1000");
             for (const char* pages : {"2000", "4000", "8000"}) {
                 const double perRow = median(name, pages);

@@ -17,7 +17,7 @@ void PageSections::readDocument(uint32_t documentIndex) {
     m_structure.walkChain(document->first, [&](uint32_t, const StructureRecord& r) {
         if (r.isPageEntry()) {
             reach = std::max(reach, r.target);
-            m_entries.push_back({reach, r.target, r.selfIndex});
+            m_entries.push_back({reach, r.target, r.selfIndex, std::nullopt});
         }
         return true;
     });
@@ -42,7 +42,7 @@ size_t PageSections::stopFor(uint32_t wanted) {
     return m_stop;
 }
 
-std::optional<uint16_t> PageSections::entryForPage(uint32_t documentIndex, uint32_t page) {
+PageSections::Entry* PageSections::coveringEntry(uint32_t documentIndex, uint32_t page) {
     if (m_document != documentIndex) {
         readDocument(documentIndex);
     }
@@ -50,12 +50,25 @@ std::optional<uint16_t> PageSections::entryForPage(uint32_t documentIndex, uint3
     const size_t stop = stopFor(wanted);
     // An equal target is the answer; a greater one, or the end, leaves the entry before it.
     if (stop < m_entries.size() && m_entries[stop].target == wanted) {
-        return m_entries[stop].selfIndex;
+        return &m_entries[stop];
     }
-    if (stop == 0) {
+    return stop == 0 ? nullptr : &m_entries[stop - 1];
+}
+
+std::optional<uint16_t> PageSections::entryForPage(uint32_t documentIndex, uint32_t page) {
+    const Entry* entry = coveringEntry(documentIndex, page);
+    return entry ? std::optional<uint16_t>(entry->selfIndex) : std::nullopt;
+}
+
+std::optional<std::string_view> PageSections::sectionText(uint32_t documentIndex, uint32_t page) {
+    Entry* entry = coveringEntry(documentIndex, page);
+    if (entry == nullptr) {
         return std::nullopt;
     }
-    return m_entries[stop - 1].selfIndex;
+    if (!entry->text) {
+        entry->text = m_structure.recordText(entry->selfIndex);
+    }
+    return entry->text;
 }
 
 } // namespace falbrix

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace falbrix {
@@ -21,14 +22,18 @@ public:
 
     // The selfIndex of the page entry covering the 0-based page, or none.
     std::optional<uint16_t> entryForPage(uint32_t documentIndex, uint32_t page);
+    // The text of the record that entryForPage names, read once for each entry.
+    std::optional<std::string_view> sectionText(uint32_t documentIndex, uint32_t page);
 
 private:
     struct Entry {
         uint16_t reach; // the largest target of this entry and those before it in the chain
         uint16_t target;
         uint16_t selfIndex;
+        std::optional<std::string_view> text; // recordText(selfIndex), once asked for
     };
     void readDocument(uint32_t documentIndex);
+    Entry* coveringEntry(uint32_t documentIndex, uint32_t page);
     // The index of the first entry whose reach is not below wanted.
     size_t stopFor(uint32_t wanted);
 

@@ -11,10 +11,6 @@ constexpr size_t kDocumentsWorthWholeFiles = 32;
 
 } // namespace
 
-std::string rowText(const ResultRow& row, const StructureFile& structure, const WordIndex& index) {
-    return RowTexts(structure, index).text(row);
-}
-
 void RowTexts::adviseRows(const ResultRow* rows, size_t count) const {
     size_t documents = 0;
     for (const ResultRow* row = rows; row != rows + count; ++row) {
@@ -32,9 +28,9 @@ std::string RowTexts::text(const ResultRow& row) {
     case RowKind::Document:
         return std::string(m_structure.documentTitle(at.document));
     case RowKind::Hit: {
-        const std::optional<uint16_t> entry = m_sections.entryForPage(at.document, at.page);
-        return std::string(entry ? m_structure.recordText(*entry)
-                                 : m_structure.documentTitle(at.document));
+        const std::optional<std::string_view> section =
+            m_sections.sectionText(at.document, at.page);
+        return std::string(section ? *section : m_structure.documentTitle(at.document));
     }
     case RowKind::Word:
         break;

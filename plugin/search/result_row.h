@@ -22,13 +22,11 @@ struct ResultRow {
     uint32_t wordOffset;   // word rows: the index word's byte offset in data.txt
 };
 
-// The text the result list shows for a row, in Windows-1252: a document row the document's
+// The texts the result list shows for its rows, in Windows-1252: a document row the document's
 // title; a hit row the title of the section covering its page (the document's title before
-// the first section); a word row "%04u %s" with its frequency and its word from index.
-std::string rowText(const ResultRow& row, const StructureFile& structure, const WordIndex& index);
-
-// rowText for the rows of a list: the page entries of the document last asked for are kept, so
-// the hit rows of one document cost one walk of its chain between them.
+// the first section); a word row "%04u %s" with its frequency and its word from index. The
+// page entries of the document last asked for are kept, so the hit rows of one document cost
+// one walk of its chain between them.
 class RowTexts {
 public:
     RowTexts() = default;

@@ -26,6 +26,9 @@ public:
         builder.addFlatChain("Root");
         m_files = builder.build();
     }
+    void setSelfIndex(uint32_t record, uint16_t selfIndex) {
+        testing::patchField(m_files.re0, record, StructureRecord::kSelfIndex, selfIndex);
+    }
     void setNext(uint32_t record, uint32_t next) {
         testing::patchField(m_files.re0, record, StructureRecord::kNext, next);
     }
@@ -69,7 +72,11 @@ TEST(PageSections, AnswersAsTheChainWalkForEveryPage) {
                              << pages.size() << " entries from page "
                              << (pages.empty() ? 0 : pages.front()) << ", page " << page
                              << " of an order beginning " << order.front() << ", " << order[1]);
-                EXPECT_EQ(sections.entryForPage(2, page), structure.entryForPage(2, page));
+                const std::optional<uint16_t> entry = structure.entryForPage(2, page);
+                EXPECT_EQ(sections.entryForPage(2, page), entry);
+                EXPECT_EQ(sections.sectionText(2, page),
+                          entry ? std::optional<std::string_view>(structure.recordText(*entry))
+                                : std::nullopt);
             }
         }
     }
@@ -98,6 +105,20 @@ TEST(PageSections, SwitchingDocumentsReadsEachOnesOwnEntries) {
     EXPECT_EQ(sections.entryForPage(5, 2), std::nullopt);
     EXPECT_EQ(sections.entryForPage(3, 0), 7);
     EXPECT_EQ(sections.entryForPage(3, 2), 8);
+}
+
+// The text is that of the record the entry names, as the row text has always read it, also
+// where a damaged entry names another record.
+TEST(PageSections, ASectionsTextIsThatOfTheRecordItsEntryNames) {
+    OneDocument collection({1, 5, 9});
+    collection.setSelfIndex(5, 4); // the entry at page 5 names the one at page 1
+    const StructureFile structure = collection.structure();
+    PageSections sections(structure);
+    EXPECT_EQ(sections.sectionText(2, 0), "p1");
+    EXPECT_EQ(sections.entryForPage(2, 5), 4);
+    EXPECT_EQ(sections.sectionText(2, 5), "p1");
+    EXPECT_EQ(sections.sectionText(2, 9), "p9");
+    EXPECT_EQ(sections.sectionText(3, 9), std::nullopt) << "a title record is no document";
 }
 
 TEST(PageSections, ALoopingChainEndsLikeTheWalk) {

@@ -15,7 +15,7 @@ namespace falbrix {
 class CheckingWriter : public RowWriter {
 public:
     CheckingWriter(const StructureFile& structure, const WordIndex& index)
-        : m_structure(structure), m_index(index) {}
+        : m_texts(structure, index) {}
 
     void writeRows(const ResultRow* first, size_t count) override {
         for (const ResultRow* row = first; row != first + count; ++row) {
@@ -23,8 +23,7 @@ public:
         }
     }
     void check(const ResultRow& row) {
-        rowText(row, m_structure,
-                m_index); // reads titles and sections like the list showing the row
+        m_texts.text(row); // reads titles and sections like the list showing the row
         if (row.kind == RowKind::Document) {
             ++documentRows;
             currentDocument = splitCode(row.itemData).document;
@@ -48,8 +47,7 @@ public:
     std::string fault;
 
 private:
-    const StructureFile& m_structure;
-    const WordIndex& m_index;
+    RowTexts m_texts;
 };
 
 } // namespace falbrix

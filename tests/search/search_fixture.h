@@ -16,7 +16,7 @@ namespace falbrix::testing {
 class RecordingWriter : public RowWriter {
 public:
     RecordingWriter(const StructureFile& structure, const WordIndex& index)
-        : m_structure(&structure), m_index(&index) {}
+        : m_texts(structure, index) {}
 
     void writeRows(const ResultRow* first, size_t count) override {
         std::for_each(first, first + count, [this](const ResultRow& row) { writeRow(row); });
@@ -25,14 +25,14 @@ public:
         const SplitCode at = splitCode(row.itemData);
         switch (row.kind) {
         case RowKind::Document:
-            rows.push_back("D " + rowText(row, *m_structure, *m_index));
+            rows.push_back("D " + m_texts.text(row));
             break;
         case RowKind::Hit:
             rows.push_back("H " + std::to_string(at.document) + ":" + std::to_string(at.page + 1) +
-                           " " + rowText(row, *m_structure, *m_index));
+                           " " + m_texts.text(row));
             break;
         case RowKind::Word:
-            rows.push_back("W " + rowText(row, *m_structure, *m_index));
+            rows.push_back("W " + m_texts.text(row));
             break;
         }
         items.push_back(row.itemData);
@@ -44,8 +44,7 @@ public:
     std::string status;
 
 private:
-    const StructureFile* m_structure;
-    const WordIndex* m_index;
+    RowTexts m_texts; // as the result list reads them
 };
 
 class SearchFixture {
