@@ -159,13 +159,17 @@ void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSet
     PageWordStream pages(std::move(files),
                          threads == 0 ? PageWordStream::defaultThreads() : threads);
     size_t pagesDone = 0;
+    std::vector<std::string> words;
     for (const PlannedGroup& group : groups) {
         for (const PlannedDocument& document : group.documents) {
             for (int page = 0; page < document.pageCount; ++page) {
+                words.clear();
                 for (const std::string& finderWord : pages.nextPage()) {
-                    for (const std::string& word : indexWords(finderWord)) {
-                        builder.addWord(document.number, static_cast<uint32_t>(page), word);
-                    }
+                    appendIndexWords(finderWord, words);
+                }
+                for (std::string& word : words) {
+                    builder.addNormalizedWord(document.number, static_cast<uint32_t>(page),
+                                              std::move(word));
                 }
                 progress.pageDone(++pagesDone, pagesTotal, document.source->relativePath);
             }

@@ -42,6 +42,11 @@ void addPiece(std::string_view piece, std::vector<std::string>& words) {
 
 std::vector<std::string> indexWords(std::string_view finderWord) {
     std::vector<std::string> words;
+    appendIndexWords(finderWord, words);
+    return words;
+}
+
+void appendIndexWords(std::string_view finderWord, std::vector<std::string>& words) {
     std::string piece;
     for (const char c : finderWord) {
         const unsigned char byte = asMarkingReadsIt(static_cast<unsigned char>(c));
@@ -53,7 +58,6 @@ std::vector<std::string> indexWords(std::string_view finderWord) {
         }
     }
     addPiece(piece, words);
-    return words;
 }
 
 } // namespace falbrix

@@ -15,5 +15,7 @@ namespace falbrix {
 // "„Straße“," gives "strasse". Pieces of one character are dropped, because no search looks
 // them up. The words come back normalised.
 std::vector<std::string> indexWords(std::string_view finderWord);
+// The same words appended to words: one vector serves every word of a page.
+void appendIndexWords(std::string_view finderWord, std::vector<std::string>& words);
 
 } // namespace falbrix

@@ -100,17 +100,20 @@ void DataSetBuilder::addKeywordEntry(int number, std::string text, uint8_t level
 }
 
 void DataSetBuilder::addWord(int number, uint32_t pageIndex, std::string_view word) {
+    addNormalizedWord(number, pageIndex, normalizeText(word));
+}
+
+void DataSetBuilder::addNormalizedWord(int number, uint32_t pageIndex, std::string word) {
     Document& doc = document(number);
     if (pageIndex >= kPagesPerDocument) {
         throw std::length_error(doc.fileName + ": page " + std::to_string(pageIndex + 1) +
                                 " is beyond the 10000 pages a document can have");
     }
     doc.pageCount = std::max(doc.pageCount, pageIndex + 1);
-    std::string normalised = normalizeText(word);
-    if (normalised.empty()) {
+    if (word.empty()) {
         return;
     }
-    WordOccurrences& occurrences = m_words[std::move(normalised)];
+    WordOccurrences& occurrences = m_words[std::move(word)];
     const uint64_t place = static_cast<uint64_t>(number) << 32 | pageIndex;
     if (occurrences.places.empty() || occurrences.places.back() != place) {
         occurrences.places.push_back(place);

@@ -44,6 +44,8 @@ public:
     // One occurrence of a word on a 0-based page; the word is normalised, and dropped when
     // nothing is left of it.
     void addWord(int document, uint32_t pageIndex, std::string_view word);
+    // addWord for a word already normalised (falbrix-index's words are): no second pass.
+    void addNormalizedWord(int document, uint32_t pageIndex, std::string word);
     // A record of the collection chain: a heading or group (document -1) or a document.
     void addChainEntry(std::string text, uint8_t level, int document = -1);
     // The usual chain: a root heading, then documents (no groups).
