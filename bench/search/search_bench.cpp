@@ -167,8 +167,8 @@ void registerQuery(size_t q, const Setup& setup) {
     });
 
     Fts5Peer& fts5 = *setup.fts5;
-    for (size_t route = 0; route < fts5.routes(q).size(); ++route) {
-        const std::string peer = "fts5-" + fts5.routes(q)[route].name;
+    for (size_t route = 0; route < fts5.routeCount(q); ++route) {
+        const std::string peer = "fts5-" + fts5.routeName(q, route);
         registerWarm(peerName(peer, query.name), [&fts5, q, route] {
             std::vector<PeerHit> hits;
             fts5.run(q, route, hits);
@@ -250,10 +250,10 @@ QueryFacts check(size_t q, const Setup& setup) {
     std::cout << "check " << query.name << " \"" << query.text << "\": " << facts.words
               << " words, " << facts.codes << " codes, " << ours.size() << " pages" << std::endl;
     std::vector<PeerHit> theirs;
-    for (size_t route = 0; route < setup.fts5->routes(q).size(); ++route) {
+    for (size_t route = 0; route < setup.fts5->routeCount(q); ++route) {
         setup.fts5->run(q, route, theirs);
         facts.peers.push_back(
-            checkPeer("fts5-" + setup.fts5->routes(q)[route].name, query.name, ours, theirs));
+            checkPeer("fts5-" + setup.fts5->routeName(q, route), query.name, ours, theirs));
     }
 #ifdef FALBRIX_HAVE_XAPIAN
     setup.xapian->run(query, theirs);

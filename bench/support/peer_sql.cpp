@@ -73,6 +73,10 @@ std::string proximity(const std::vector<std::string>& words) {
 
 } // namespace
 
+std::string matchStatement() {
+    return rowsWhere("page_words", "page_words MATCH ?1");
+}
+
 std::vector<SqlRoute> sqlRoutes(const BenchQuery& query) {
     const std::vector<std::string>& w = query.words;
     switch (query.form) {

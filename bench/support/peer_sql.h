@@ -20,4 +20,7 @@ struct SqlRoute {
 // for proximity the per-word MATCHes and the window rule in SQL.
 std::vector<SqlRoute> sqlRoutes(const BenchQuery& query);
 
+// The same rows for page_words MATCH ?1, an expression bound when the statement runs.
+std::string matchStatement();
+
 } // namespace falbrix::bench
