@@ -1,6 +1,7 @@
 #include "page_text.h"
 
 #include "normalize.h"
+#include "page_words.h"
 #include "pattern_match.h"
 
 #include <algorithm>
@@ -9,36 +10,6 @@
 namespace falbrix {
 
 namespace {
-
-// How one byte of a page word reads in the page text.
-void appendPageByte(std::string& text, unsigned char byte) {
-    switch (byte) {
-    case 0xE4: // ä
-    case 0xC4: // Ä
-        text += "ae";
-        return;
-    case 0xF6: // ö
-    case 0xD6: // Ö
-        text += "oe";
-        return;
-    case 0xFC: // ü
-    case 0xDC: // Ü
-        text += "ue";
-        return;
-    case 0xDF: // ß
-        text += "ss";
-        return;
-    case 0x92: // right single quotation mark
-        text += '\'';
-        return;
-    case 0x96: // en dash
-        text += '-';
-        return;
-    default:
-        text += (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a')
-                                             : static_cast<char>(byte);
-    }
-}
 
 bool isTermSeparator(char c) {
     return c == ' ' || c == '+' || c == '-';
@@ -51,20 +22,15 @@ bool isMarkingNoise(char c) {
 } // namespace
 
 PageText buildPageText(const std::vector<PageWord>& words) {
+    PageTextBuilder builder;
     PageText page;
     page.offsets.reserve(words.size());
     for (const PageWord& word : words) {
-        page.offsets.push_back(static_cast<int32_t>(page.text.size()));
-        for (const char c : word.text) {
-            appendPageByte(page.text, static_cast<unsigned char>(c));
-        }
-        if (word.attributes & FALBRIX_WORD_LAST_ON_LINE) {
-            page.text += ' ';
-        }
-        if (word.attributes & FALBRIX_WORD_FOLLOWED_BY_SPACE) {
-            page.text += ' ';
-        }
+        page.offsets.push_back(builder.addWord(word.text,
+                                               word.attributes & FALBRIX_WORD_LAST_ON_LINE,
+                                               word.attributes & FALBRIX_WORD_FOLLOWED_BY_SPACE));
     }
+    page.text = builder.text();
     return page;
 }
 

@@ -16,9 +16,8 @@ struct PageWord {
     uint16_t attributes = 0;
 };
 
-// The page text: each word lower-cased (A-Z only), ’ and – made plain, followed by one blank
-// for each of its two space bits, with ä ö ü Ä Ö Ü ß spelt ae oe ue ae oe ue ss. offsets[i] is
-// where word i starts in it.
+// The page text of the page's words as PageTextBuilder reads them (the space bits giving the
+// blanks), the text whose words falbrix-index indexes. offsets[i] is where word i starts in it.
 struct PageText {
     std::string text;
     std::vector<int32_t> offsets;

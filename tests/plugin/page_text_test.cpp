@@ -1,5 +1,7 @@
 #include "page_text.h"
 
+#include "page_words.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +55,61 @@ TEST(PageText, TypographicQuoteAndDashReadAsPlainOnes) {
     EXPECT_EQ(buildPageText(words).text, "don't a-z");
     EXPECT_EQ(rangesOf(words, "don't"), (Ranges{{0, 1}}));
     EXPECT_EQ(rangesOf(words, "a-z"), (Ranges{{1, 1}}));
+}
+
+// A word that ends its line with a hyphen runs on into the first word of the next line, less
+// the hyphen; a dash or a hyphen inside a line stays.
+TEST(PageText, AHyphenAtTheLineEndJoinsTheWordAgain) {
+    const std::vector<PageWord> words = {{"Zeilen-", kLineEnd},
+                                         {"ende", kSpace},
+                                         {"Nord-", kSpace},
+                                         {"S\xFC"
+                                          "d\x96",
+                                          kLineEnd},
+                                         {"West", kLineEnd}};
+    const PageText page = buildPageText(words);
+    EXPECT_EQ(page.text, "zeilenende nord- sued- west ");
+    EXPECT_EQ(page.offsets, (std::vector<int32_t>{0, 6, 11, 17, 23}));
+    EXPECT_EQ(rangesOf(words, "zeilenende"), (Ranges{{0, 2}}));
+    EXPECT_EQ(rangesOf(words, "ende"), (Ranges{{1, 1}}));
+    EXPECT_EQ(rangesOf(words, "nord-"), (Ranges{{2, 1}}));
+}
+
+// falbrix-index indexes the words of this page text; the marking must find each of them on
+// the page, or a search would open pages with nothing marked.
+TEST(PageText, TheMarkingFindsEveryWordTheIndexTakesFromThePage) {
+    const std::vector<std::vector<PageWord>> pages = {
+        {{"call(arg)", kSpace},
+         {"file.name", kSpace},
+         {"Non-Word", kSpace},
+         {"(Wort)-", 0},
+         {"Befehle", kLineEnd}},
+        {{"https://www.debian.org/doc/", kLineEnd},
+         {"\x84Stra\xDF"
+          "e\x93,",
+          kSpace},
+         {"don\x92t", kSpace},
+         {"A\x96Z", kLineEnd}},
+        {{"Haus", 0},
+         {"boot", kSpace},
+         {"Bau-", kLineEnd},
+         {"werk", kLineEnd},
+         {"\xC4pfel", kSpace},
+         {"\xDC"
+          "bung",
+          kSpace},
+         {"10\x80", kLineEnd}},
+        {{"LOGICAL_CANCELS", kSpace}, {"0x1F,", kSpace}, {"e-mail", kLineEnd | kSpace}, {"a+b", 0}},
+    };
+    size_t checked = 0;
+    for (const std::vector<PageWord>& words : pages) {
+        const PageText page = buildPageText(words);
+        for (const std::string& word : pageTextWords(page.text)) {
+            EXPECT_FALSE(findWordRanges(page, word).empty()) << word << " in " << page.text;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 30u);
 }
 
 struct RangeCase {

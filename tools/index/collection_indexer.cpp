@@ -2,7 +2,6 @@
 
 #include "codepage.h"
 #include "data_folder_swap.h"
-#include "index_words.h"
 #include "keyword_file.h"
 #include "keyword_register.h"
 #include "outline_contents.h"
@@ -159,15 +158,10 @@ void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSet
     PageWordStream pages(std::move(files),
                          threads == 0 ? PageWordStream::defaultThreads() : threads);
     size_t pagesDone = 0;
-    std::vector<std::string> words;
     for (const PlannedGroup& group : groups) {
         for (const PlannedDocument& document : group.documents) {
             for (int page = 0; page < document.pageCount; ++page) {
-                words.clear();
-                for (const std::string& finderWord : pages.nextPage()) {
-                    appendIndexWords(finderWord, words);
-                }
-                for (std::string& word : words) {
+                for (std::string& word : pages.nextPage()) {
                     builder.addNormalizedWord(document.number, static_cast<uint32_t>(page),
                                               std::move(word));
                 }

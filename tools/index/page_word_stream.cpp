@@ -1,5 +1,6 @@
 #include "page_word_stream.h"
 
+#include "index_words.h"
 #include "pdf_reader.h"
 
 #include <algorithm>
@@ -74,7 +75,7 @@ void PageWordStream::read() {
         std::vector<std::vector<std::string>> pages;
         if (reader) {
             for (int page = piece.firstPage; page < piece.endPage; ++page) {
-                pages.push_back(reader->pageWords(page));
+                pages.push_back(indexWords(reader->pageWords(page)));
             }
         } else if (failure.empty()) {
             failure = "cannot be read";

@@ -1,6 +1,6 @@
-// The word finder's words of every page of a list of PDF files, read ahead by several threads
-// and handed over in order, file by file and page by page: poppler's text extraction is most
-// of the indexer's time.
+// The index words of every page of a list of PDF files, read ahead by several threads and
+// handed over in order, file by file and page by page: poppler's text extraction is most of
+// the indexer's time.
 #pragma once
 
 #include <condition_variable>
@@ -24,7 +24,7 @@ public:
     PageWordStream(const PageWordStream&) = delete;
     PageWordStream& operator=(const PageWordStream&) = delete;
 
-    // The Windows-1252 words of the next page. Throws std::runtime_error when the file could
+    // The index words of the next page (indexWords). Throws std::runtime_error when the file could
     // not be opened again, std::logic_error after the last page.
     std::vector<std::string> nextPage();
 

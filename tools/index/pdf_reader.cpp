@@ -54,8 +54,8 @@ public:
 
     // What Poppler::Page::textList does: a text device in reading order at 72 dpi, unrotated,
     // and its word list; one device for every page, as a page starts it afresh.
-    std::vector<std::string> pageWords(int page) {
-        std::vector<std::string> words;
+    std::vector<FinderWord> pageWords(int page) {
+        std::vector<FinderWord> words;
         if (page < 0 || page >= m_pageCount) {
             return words;
         }
@@ -64,11 +64,15 @@ public:
         const std::unique_ptr<TextWordList> list = m_text.makeWordList();
         words.reserve(static_cast<size_t>(list->getLength()));
         for (int i = 0; i < list->getLength(); ++i) {
-            const std::unique_ptr<GooString> text(list->get(i)->getText());
+            const TextWord* word = list->get(i);
+            const std::unique_ptr<GooString> text(word->getText());
             std::string utf8 = text->c_str(); // up to a zero byte, as the binding reads it
             // ASCII is its own compatibility form and its own Windows-1252.
-            words.push_back(isAscii(utf8) ? std::move(utf8)
-                                          : qStringToCp1252(QString::fromUtf8(utf8.c_str())));
+            words.push_back(
+                {isAscii(utf8) ? std::move(utf8) : qStringToCp1252(QString::fromUtf8(utf8.c_str())),
+                 word->hasSpaceAfter(),
+                 // The words of one line are linked; the last has no next one.
+                 word->nextWord() == nullptr});
         }
         return words;
     }
@@ -188,7 +192,7 @@ std::vector<PdfOutlineEntry> PdfReader::outline() const {
     return m_backend->coreDocument().outline();
 }
 
-std::vector<std::string> PdfReader::pageWords(int page) const {
+std::vector<FinderWord> PdfReader::pageWords(int page) const {
     return m_backend->coreDocument().pageWords(page);
 }
 

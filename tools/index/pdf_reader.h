@@ -3,6 +3,8 @@
 // that sees a poppler type.
 #pragma once
 
+#include "finder_word.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +28,9 @@ public:
     std::string title() const;
     // The bookmarks in order, each followed by the entries below it.
     std::vector<PdfOutlineEntry> outline() const;
-    // The page's text boxes, each as one Windows-1252 word: the word finder's split and
-    // conversion. page is 0-based; a page poppler cannot parse has no words.
-    std::vector<std::string> pageWords(int page) const;
+    // The page's text boxes, each as one Windows-1252 word with its space bits: the word
+    // finder's split and conversion. page is 0-based; a page poppler cannot parse has no words.
+    std::vector<FinderWord> pageWords(int page) const;
     // poppler's own plain text of the page (UTF-8), to compare with.
     std::string pageText(int page) const;
 

@@ -118,10 +118,8 @@ TEST_F(GeneratedCollection, PageWordsAgreeWithPopplersPlainText) {
         ASSERT_EQ(reader->pageCount(), static_cast<int>(typeset.size()));
         for (int page = 0; page < reader->pageCount(); ++page) {
             std::set<std::string> fromBoxes;
-            for (const std::string& finderWord : reader->pageWords(page)) {
-                for (std::string& word : indexWords(finderWord)) {
-                    fromBoxes.insert(std::move(word));
-                }
+            for (std::string& word : indexWords(reader->pageWords(page))) {
+                fromBoxes.insert(std::move(word));
             }
             std::set<std::string> fromText;
             std::istringstream pieces(reader->pageText(page));
@@ -279,9 +277,9 @@ TEST(Collection, LigaturesFromQtsPdfWriterAreIndexedSpelledOut) {
         std::string whyNot;
         const auto reader = PdfReader::open(folder.file("ligatures.pdf"), whyNot);
         ASSERT_TRUE(reader);
-        const std::vector<std::string> words = reader->pageWords(0);
+        const std::vector<FinderWord> words = reader->pageWords(0);
         ASSERT_EQ(words.size(), 3u);
-        EXPECT_EQ(words[0], "Einfluss");
+        EXPECT_EQ(words[0].text, "Einfluss");
     }
     indexFolder(folder.path());
     const IndexedCollection collection(folder.path());

@@ -1,5 +1,6 @@
 #include "page_word_stream.h"
 
+#include "index_words.h"
 #include "pdf_maker.h"
 #include "pdf_reader.h"
 #include "synthetic_source.h"
@@ -15,7 +16,7 @@ std::vector<std::vector<std::string>> readInOneThread(const std::string& path) {
     const auto reader = PdfReader::open(path, whyNot);
     std::vector<std::vector<std::string>> pages;
     for (int page = 0; page < reader->pageCount(); ++page) {
-        pages.push_back(reader->pageWords(page));
+        pages.push_back(indexWords(reader->pageWords(page)));
     }
     return pages;
 }

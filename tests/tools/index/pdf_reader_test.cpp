@@ -21,10 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> viewerWords(const pdf::PdfDocument& document, int page) {
-    std::vector<std::string> words;
+std::vector<FinderWord> viewerWords(const pdf::PdfDocument& document, int page) {
+    std::vector<FinderWord> words;
     for (const pdf::PdfWord& word : document.words(page)) {
-        words.push_back(qStringToCp1252(word.text));
+        words.push_back({qStringToCp1252(word.text), word.followedBySpace, word.lastOnLine});
     }
     return words;
 }
@@ -80,7 +80,7 @@ TEST(PdfReader, ReadsEveryPageAndTheOutlineAsTheViewerDoes) {
         EXPECT_EQ(readerOutline(*reader), outline) << file;
         EXPECT_TRUE(file.find("qt.pdf") != std::string::npos || !outline.empty()) << file;
         for (int page = 0; page < reader->pageCount(); ++page) {
-            const std::vector<std::string> words = reader->pageWords(page);
+            const std::vector<FinderWord> words = reader->pageWords(page);
             EXPECT_FALSE(words.empty()) << file << " page " << page;
             EXPECT_EQ(words, viewerWords(*viewer, page)) << file << " page " << page;
         }
