@@ -52,6 +52,10 @@ bool CIndexWordDialog::OnInitDialog() {
     setTitle(languageText(m_plugin.language, 41));
     m_plugin.records.lastActivatedPage = this;
     Dialog::OnInitDialog();
+    // The cancel button speaks the user's language too; a language file without the text
+    // leaves the template's.
+    if (!m_plugin.language.text(kCancelText).empty())
+        setItemText(IdCancel, languageText(m_plugin.language, kCancelText));
     control<ReportList>(kWordList)->insertColumn(0, languageText(m_plugin.language, 42),
                                                  kColumnWidth);
     const DataSet& dataSet = m_plugin.collection.dataSet;

@@ -22,6 +22,7 @@ public:
     static constexpr int kWordCount = 1063;
     static constexpr int kWordList = 1056;
     static constexpr int kScrollBar = 1060;
+    static constexpr int kCancelText = 95; // the text of button 2
 
     explicit CIndexWordDialog(Plugin& plugin);
     // The window goes first, so that what its controls report on the way finds the dialog whole.
