@@ -220,17 +220,7 @@ TEST_F(LanguageEndToEnd, AfterASwitchNoTextStaysInTheLanguageBefore) {
     startViewer();
     ASSERT_TRUE(waitForTabs(4));
     clickTab(3);
-    auto* languages = qobject_cast<QComboBox*>(control(136, 1076));
-    ASSERT_NE(languages, nullptr);
-    const int marks = languages->findText(QStringLiteral("[xx] Marks"));
-    ASSERT_GE(marks, 0);
-    languages->showPopup();
-    QAbstractItemView* list = languages->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(marks, 0)).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->window()->isVisible(); }, 2000));
-    QCoreApplication::processEvents();                     // the list's closing picks the language
+    ASSERT_TRUE(pickLanguage(QStringLiteral("[xx] Marks")));
     QTest::mouseClick(control(136, 1027), Qt::LeftButton); // "Öffnen": the pages are made anew
     ASSERT_TRUE(waitForTabs(4));
     const int pages[] = {140, 141, 143, 136}; // in tab order

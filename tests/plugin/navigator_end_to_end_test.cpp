@@ -118,16 +118,7 @@ class NavigatorLanguageEndToEnd : public NavigatorEndToEnd {};
 TEST_P(NavigatorLanguageEndToEnd, SwitchingToEnglishReLabelsThePagesWhenTheyAreMadeAgain) {
     ASSERT_TRUE(waitForTabs(4));
     clickTab(3);
-    auto* languages = qobject_cast<QComboBox*>(control(136, 1076));
-    ASSERT_NE(languages, nullptr);
-    const int english = languages->findText(QStringLiteral("[en] English"));
-    ASSERT_GE(english, 0);
-    languages->showPopup();
-    QAbstractItemView* list = languages->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(english, 0)).center());
-    QTest::qWait(1);
+    ASSERT_TRUE(pickLanguage(QStringLiteral("[en] English")));
     auto* apply = qobject_cast<QPushButton*>(control(136, 1027));
     ASSERT_NE(apply, nullptr);
     EXPECT_EQ(apply->text().toStdString(), kGerman.applyButton) << "until it is made again";

@@ -5,7 +5,9 @@
 #include "marked_pixels.h"
 #include "view/page_view.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
@@ -100,6 +102,23 @@ bool NavigatorInViewer::clickTab(const QString& text) const {
         }
     }
     return false;
+}
+
+bool NavigatorInViewer::pickLanguage(const QString& entry) const {
+    auto* languages = qobject_cast<QComboBox*>(control(136, 1076));
+    const int row = languages ? languages->findText(entry) : -1;
+    if (row < 0)
+        return false;
+    languages->showPopup();
+    QAbstractItemView* list = languages->view();
+    if (!QTest::qWaitForWindowExposed(list->window()))
+        return false;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(row, 0)).center());
+    // The list's closing is what picks the language.
+    const bool closed = QTest::qWaitFor([&] { return !list->window()->isVisible(); }, 2000);
+    QCoreApplication::processEvents();
+    return closed;
 }
 
 std::string NavigatorInViewer::shownPath() const {

@@ -52,6 +52,10 @@ public:
     void clickTab(int index) const;
     bool clickTab(const QString& text) const; // false when no tab shows that text
 
+    // Picks the entry of the settings page's language box from its drop-down list, as the user
+    // does; false when the box or the entry is not there.
+    bool pickLanguage(const QString& entry) const;
+
     // The viewer's document in front: its path, and its 0-based page; -1 without one.
     std::string shownPath() const;
     int shownPage() const;
