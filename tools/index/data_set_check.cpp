@@ -16,9 +16,50 @@ constexpr uint8_t kDeepestLevel = 9;
 constexpr uint32_t kLargestCode = 0x7FFFFFFF;
 constexpr size_t kMostRecords = 65536; // selfIndex is 16 bits
 
+// Texts quoted in a fault are cut: a damaged file may hold "words" of megabytes.
+constexpr size_t kLongestQuote = 60;
+// documentPath builds a path in 256 bytes.
+constexpr size_t kLongestFileName = 255;
+
 std::string quoted(std::string_view cp1252) {
+    if (cp1252.size() > kLongestQuote) {
+        return "\"" + cp1252ToUtf8(cp1252.substr(0, kLongestQuote)) + "...\" (" +
+               std::to_string(cp1252.size()) + " bytes)";
+    }
     return "\"" + cp1252ToUtf8(cp1252) + "\"";
 }
+
+// The texts of data.txt or data.toc, each up to its zero byte, found without reading it: records
+// may point a thousand times into one long text, and every read then costs its length.
+class TextPool {
+public:
+    explicit TextPool(ByteView bytes) : m_bytes(bytes) {
+        for (size_t at = 0; at < bytes.size(); ++at) {
+            const void* zero = std::memchr(bytes.data() + at, 0, bytes.size() - at);
+            if (zero == nullptr) {
+                break;
+            }
+            at = static_cast<size_t>(static_cast<const unsigned char*>(zero) - bytes.data());
+            m_zeros.push_back(static_cast<uint32_t>(at));
+        }
+    }
+    // The text at offset, up to its zero byte or the end of the file; empty outside it.
+    std::string_view at(uint32_t offset) const {
+        if (offset >= m_bytes.size()) {
+            return {};
+        }
+        const auto zero = std::lower_bound(m_zeros.begin(), m_zeros.end(), offset);
+        const size_t end = zero == m_zeros.end() ? m_bytes.size() : *zero;
+        return {reinterpret_cast<const char*>(m_bytes.data()) + offset, end - offset};
+    }
+    bool isTerminatedAt(uint32_t offset) const {
+        return !m_zeros.empty() && offset <= m_zeros.back();
+    }
+
+private:
+    ByteView m_bytes;
+    std::vector<uint32_t> m_zeros; // where the zero bytes are, ascending
+};
 
 std::string outside(uint32_t index, size_t count, const char* unit) {
     return std::to_string(index) + " lies outside the file (" + std::to_string(count) + " " + unit +
@@ -44,7 +85,8 @@ public:
         : m_files(files), m_pageCount(pageCount),
           m_re0(files.re0.data(), files.re0.data() + files.re0.size()),
           m_index(files.idx, files.txt, files.re1),
-          m_structure(m_re0.data(), m_re0.size(), files.toc) {}
+          m_structure(m_re0.data(), m_re0.size(), files.toc), m_words(files.txt),
+          m_texts(files.toc) {}
 
     FaultReport run() {
         checkSizes();
@@ -116,6 +158,7 @@ private:
             return;
         }
         m_wordHasRecord.assign(m_wordStart.size(), false);
+        m_ownsItsWord.assign(count, false);
         std::vector<bool> reached(count, false);
         std::vector<std::pair<uint32_t, uint32_t>> children(count, {0, 0}); // the sound ones
         std::vector<uint32_t> pending = {0};
@@ -156,7 +199,7 @@ private:
             if (m_wordStart[offset] && !m_wordHasRecord[offset]) {
                 const auto at = static_cast<uint32_t>(offset);
                 fault(FaultKind::WordWithoutRecord, "data.txt", at,
-                      quoted(m_index.wordAt(at)) + " has no record in data.idx");
+                      quoted(m_words.at(at)) + " has no record in data.idx");
             }
         }
     }
@@ -166,8 +209,12 @@ private:
             fault(FaultKind::WordOffsetNotAWord, "data.idx", i,
                   "word offset " + std::to_string(r.wordOffset) +
                       " is not where a word of data.txt begins");
+        } else if (m_wordHasRecord[r.wordOffset]) {
+            fault(FaultKind::WordWithTwoRecords, "data.idx", i,
+                  quoted(m_words.at(r.wordOffset)) + " has a record already");
         } else {
             m_wordHasRecord[r.wordOffset] = true;
+            m_ownsItsWord[i] = true;
         }
         const uint64_t end = static_cast<uint64_t>(r.firstPosition) + r.positionCount;
         const size_t codes = m_files.re1.size() / kPositionCodeSize;
@@ -181,6 +228,8 @@ private:
     }
 
     // An in-order walk over the sound links must meet the words in strictly ascending order.
+    // Records whose word is no word of data.txt, or is another record's, are faults already and
+    // left out: a thousand records on one long word would each be compared along all of it.
     void checkTreeOrder(const std::vector<std::pair<uint32_t, uint32_t>>& children) {
         std::vector<uint32_t> stack;
         uint32_t current = 0;
@@ -194,13 +243,15 @@ private:
             }
             const uint32_t i = stack.back();
             stack.pop_back();
-            const std::string_view word = m_index.wordOf(*m_index.record(i));
-            if (previous && compareWords(*previous, word) >= 0) {
-                fault(FaultKind::TreeOutOfOrder, "data.idx", i,
-                      quoted(word) + " is out of order in the tree: it follows " +
-                          quoted(*previous));
+            if (m_ownsItsWord[i]) {
+                const std::string_view word = m_words.at(m_index.record(i)->wordOffset);
+                if (previous && compareWords(*previous, word) >= 0) {
+                    fault(FaultKind::TreeOutOfOrder, "data.idx", i,
+                          quoted(word) + " is out of order in the tree: it follows " +
+                              quoted(*previous));
+                }
+                previous = word;
             }
-            previous = word;
             descend = children[i].second != 0;
             current = children[i].second;
         }
@@ -257,8 +308,7 @@ private:
             fault(FaultKind::TextOutsideThePool, "data.re0", i,
                   "text offset " + std::to_string(r.textOffset) + " lies outside data.toc (" +
                       std::to_string(tocSize) + " bytes)");
-        } else if (std::memchr(m_files.toc.data() + r.textOffset, 0, tocSize - r.textOffset) ==
-                   nullptr) {
+        } else if (!m_texts.isTerminatedAt(r.textOffset)) {
             fault(FaultKind::UnterminatedText, "data.re0", i,
                   "the text runs to the end of data.toc without a zero byte");
         }
@@ -318,7 +368,16 @@ private:
         if (m_documents.count(document) != 0) {
             return;
         }
-        DocumentInfo info{std::string(m_structure.documentFileName(document)), std::nullopt};
+        const std::string_view fileName =
+            m_texts.at(m_structure.structureRecord(document)->textOffset);
+        if (fileName.size() > kLongestFileName) {
+            fault(FaultKind::FileNameTooLong, "data.re0", document,
+                  "the file name " + quoted(fileName) + " is longer than the " +
+                      std::to_string(kLongestFileName) + " bytes a document path holds");
+            m_documents.emplace(document, DocumentInfo{});
+            return;
+        }
+        DocumentInfo info{std::string(fileName), std::nullopt};
         std::string whyNot;
         if (info.fileName.empty()) {
             fault(FaultKind::DocumentWithoutFileName, "data.re0", document,
@@ -465,7 +524,7 @@ private:
     }
 
     std::string wordOf(uint32_t record) const {
-        return quoted(m_index.wordOf(*m_index.record(record)));
+        return quoted(m_words.at(m_index.record(record)->wordOffset));
     }
 
     static constexpr int32_t kNoChain = -1;
@@ -478,9 +537,12 @@ private:
     std::vector<unsigned char> m_re0; // StructureFile reads a writable copy
     WordIndex m_index;
     StructureFile m_structure;
+    TextPool m_words; // data.txt
+    TextPool m_texts; // data.toc
     FaultReport m_report;
     std::vector<bool> m_wordStart;     // per byte of data.txt: a word begins there
     std::vector<bool> m_wordHasRecord; // per byte of data.txt: a record names the word there
+    std::vector<bool> m_ownsItsWord;   // per record of data.idx: the first to name its word
     size_t m_wordCount = 0;
     std::vector<CodeRange> m_codeRanges; // of the reachable words, inside data.re1
     std::vector<int32_t> m_owner;        // per record: the chain it belongs to (a document index)

@@ -324,5 +324,47 @@ TEST(DataSetCheck, AHugeDamagedWordListIsCheckedInMemoryOfItsOwnSize) {
     }));
 }
 
+// Two thousand documents and words all pointing at one text of a megabyte: each is read once,
+// the file names are not copied, and the report quotes the text cut short.
+TEST(DataSetCheck, RecordsSharingOneLongTextAreCheckedInMemoryOfTheFile) {
+    if (!testing::memoryBudgetsHold()) {
+        GTEST_SKIP() << "sanitizer builds reserve more address space than any budget";
+    }
+    constexpr uint32_t kDocuments = 2000;
+    DataSetBuilder builder;
+    for (uint32_t d = 0; d < kDocuments; ++d) {
+        builder.addWord(builder.addDocument("d.pdf", "T", 1), 0, "w" + std::to_string(d));
+    }
+    builder.addFlatChain("Root");
+    DataSetFiles files = builder.build();
+    const std::string longText(size_t{1} << 20, 'z');
+    const auto tocOffset = static_cast<uint32_t>(files.toc.size());
+    files.toc.insert(files.toc.end(), longText.begin(), longText.end());
+    files.toc.push_back(0);
+    const auto txtOffset = static_cast<uint32_t>(files.txt.size());
+    files.txt.insert(files.txt.end(), longText.begin(), longText.end());
+    files.txt.push_back(0);
+    for (uint32_t d = 0; d < kDocuments; ++d) {
+        setText(files, 2 + d, tocOffset);
+        patchField(files.idx, d, WordRecord::kWordOffset, txtOffset);
+    }
+    EXPECT_TRUE(testing::finishesWithin(size_t{128} << 20, [&] {
+        const FaultReport report = checkDataSet(DataSetBytes::of(files), pagesOf);
+        const std::string quote = "\"" + std::string(60, 'z') + "...\" (1048576 bytes)";
+        const std::vector<std::string> lines = report.lines();
+        const auto has = [&](const std::string& ending) {
+            return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.size() >= ending.size() &&
+                       line.compare(line.size() - ending.size(), ending.size(), ending) == 0;
+            });
+        };
+        if (!has(": the file name " + quote +
+                 " is longer than the 255 bytes a document path holds") ||
+            !has(": " + quote + " has a record already")) {
+            throw std::logic_error("faults not found");
+        }
+    }));
+}
+
 } // namespace
 } // namespace falbrix
