@@ -204,9 +204,10 @@ void viewerResident() {
     for (int step = 1; step <= kPagesForMemory; ++step) {
         showPage(view, kStartPage + step);
     }
-    // The neighbours read ahead.
+    // The neighbours read ahead, and paging paused long enough for the viewer to give back the
+    // memory of the images it let go.
     QEventLoop settle;
-    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    QTimer::singleShot(1000, &settle, &QEventLoop::quit);
     settle.exec();
     std::printf("%zu %zu\n", residentBytes(), before);
 }

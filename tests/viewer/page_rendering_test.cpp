@@ -82,8 +82,13 @@ TEST_F(PageRendering, PagingRendersEachPageOnceOneAhead) {
         expected[page] = 1;
     }
     EXPECT_EQ(rendered, expected);
-    // Back a page: it is still there.
-    EXPECT_TRUE(renderedSince([this] { QTest::keyClick(&m_view, Qt::Key_PageUp); }).empty());
+    // Back a page: it is still there; at most the one before it is read ahead (it may still be
+    // kept from before, when pages in view were waiting).
+    for (const auto& [page, times] :
+         renderedSince([this] { QTest::keyClick(&m_view, Qt::Key_PageUp); })) {
+        EXPECT_EQ(page, 18);
+        EXPECT_EQ(times, 1);
+    }
 }
 
 // Counts the paintings of a widget.

@@ -93,7 +93,8 @@ void PageRenderer::run() {
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_wake.wait(lock, [this] {
-                return m_stopping || !m_wishes.empty() || m_firstUnsized < m_pageCount;
+                return m_stopping || !m_wishes.empty() ||
+                       (m_renderedOnce && m_firstUnsized < m_pageCount);
             });
             if (m_stopping) {
                 return;
@@ -112,6 +113,7 @@ void PageRenderer::run() {
         render(*key);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_rendering.reset();
+        m_renderedOnce = true;
     }
 }
 

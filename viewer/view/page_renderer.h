@@ -1,5 +1,6 @@
 // Renders the pages a page view asks for on a thread of its own, newest wishes first; while
-// nothing is wished for it reads the page sizes, so the view can open before knowing them. A
+// nothing is wished for, once the first page is out, it reads the page sizes, so the view can
+// open before knowing them. A
 // page no longer wished for is given up halfway, so pages only scrolled past cost little.
 #pragma once
 
@@ -79,6 +80,7 @@ private:
     std::vector<RenderKey> m_inFlight;
     std::atomic<bool> m_giveUp{false};
     bool m_stopping = false;
+    bool m_renderedOnce = false;
     std::thread m_thread;
 };
 

@@ -2,6 +2,7 @@
 
 #include "document_find.h"
 #include "document_text.h"
+#include "freed_memory.h"
 #include "page_geometry.h"
 #include "page_pointer.h"
 #include "pdf/pdf_document.h"
@@ -24,6 +25,8 @@ constexpr int kArrowScrollPixels = 40;
 constexpr int kScrollPauseMilliseconds = 40;
 // ...or after this long of scrolling on, unless the view went more than its height meanwhile.
 constexpr int kLongestScrollWaitMilliseconds = 150;
+// Paging that pauses this long gives the memory of the images it let go back to the system.
+constexpr int kPagingPauseMilliseconds = 500;
 // How long the page shown before stays while the one gone to is rendered.
 constexpr int kLongestBlankWaitMilliseconds = 60;
 const QColor kBackground(0x80, 0x80, 0x80);
@@ -50,6 +53,9 @@ PageView::PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent)
         [this](int first, std::vector<QSizeF> sizes) { correctPageSizes(first, sizes); });
     m_request.setSingleShot(true);
     connect(&m_request, &QTimer::timeout, this, [this] { requestVisiblePages(); });
+    m_pagingPause.setSingleShot(true);
+    m_pagingPause.setInterval(kPagingPauseMilliseconds);
+    connect(&m_pagingPause, &QTimer::timeout, this, [] { returnFreedMemory(); });
     m_blankWait.setSingleShot(true);
     m_blankWait.setInterval(kLongestBlankWaitMilliseconds);
     connect(&m_blankWait, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
@@ -394,7 +400,7 @@ void PageView::renderAnew(RequestTiming timing) {
 
 void PageView::scheduleRequest(RequestTiming timing) {
     if (timing == RequestTiming::Now) {
-        m_request.start(0);
+        postRequest();
         return;
     }
     const int at = verticalScrollBar()->value();
@@ -408,12 +414,29 @@ void PageView::scheduleRequest(RequestTiming timing) {
     }
     // Scrolling on slowly, the pages coming into view are read; flying past them, they are not.
     if (std::abs(at - m_scrolledFrom) < viewport()->height()) {
-        m_request.start(0);
+        postRequest();
         return;
     }
     m_scrollingSince.start();
     m_scrolledFrom = at;
     m_request.start(kScrollPauseMilliseconds);
+}
+
+void PageView::postRequest() {
+    m_request.stop();
+    if (m_requestPosted) {
+        return;
+    }
+    // A posted call comes before the painting, which Qt posts at a lower priority: the
+    // renderer starts on the page while the window paints.
+    m_requestPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_requestPosted = false;
+            requestVisiblePages();
+        },
+        Qt::QueuedConnection);
 }
 
 void PageView::requestVisiblePages() {
@@ -463,6 +486,7 @@ void PageView::receive(RenderKey key, QImage image) {
         emit pageRendered(key.page);
     }
     m_cache.insert(key, image);
+    m_pagingPause.start();
     if (key == keyOf(key.page)) {
         // A page read ahead out of view needs no painting.
         const auto [first, last] =

@@ -156,6 +156,7 @@ private:
     // gone to right after opening is the first one rendered; while the user scrolls it waits
     // for a pause, so that pages only scrolled past are not rendered.
     void scheduleRequest(RequestTiming timing);
+    void postRequest();
     void requestVisiblePages();
     void receive(RenderKey key, QImage image);
     // Keeps the current page where it is in the viewport; a fit zoom that changes with the
@@ -178,7 +179,9 @@ private:
     bool m_insidePageDrawn = false;
     bool m_scrollingToPage = false;
     QTimer m_request;
+    bool m_requestPosted = false;
     QTimer m_blankWait;
+    QTimer m_pagingPause;
     // Since when, and from where, the user has scrolled without a pause.
     QElapsedTimer m_scrollingSince;
     int m_scrolledFrom = 0;
