@@ -1,15 +1,17 @@
 // Enter in the navigator's search page up to the first hit's page drawn in the real viewer with
 // the query's words marked, against the viewer alone opening that file at that page, in the
 // same run. The navigator is the real module's, started as a user starts it in a settings
-// folder that lists one collection.
+// folder that lists one collection: a handbook of 300 pages, and a library of 5 000 reports.
 #include "app/document_window.h"
 #include "app/main_window.h"
+#include "host/host_words.h"
 #include "indexed_pdfs.h"
 #include "marked_pixels.h"
 #include "named_widgets.h"
 #include "ratio_report.h"
 #include "view/page_view.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -26,36 +29,88 @@ namespace {
 
 using namespace falbrix;
 
-const std::string kFolder = BENCH_OUTPUT_DIR "/first_hit";
-const std::string kSettings = kFolder + "/settings";
-const std::string kCollection = kFolder + "/collection";
 constexpr int kPages = 300;
+constexpr int kReports = 5000;
+constexpr int kReportPages = 20;
+
+// A settings folder that lists one collection, beside that collection's folder.
+struct Collection {
+    std::string folder;
+    std::string settings() const { return folder + "/settings"; }
+    std::string files() const { return folder + "/collection"; }
+    std::string firstFile;
+    int rows; // what "haus" lists
+};
+const Collection kHandbook{BENCH_OUTPUT_DIR "/first_hit", "handbuch.pdf", 1 + kPages / 10};
+const Collection kLibrary{BENCH_OUTPUT_DIR "/first_hit_5000", "bericht0001.pdf",
+                          kReports*(1 + kReportPages / 10)};
 
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+void writeSettings(const Collection& collection, DataSetBuilder& builder) {
+    builder.addFlatChain("Hafen");
+    builder.write(collection.files() + "/data");
+    const std::string& settings = collection.settings();
+    for (const char* file : {"de.ini", "en.ini"})
+        std::filesystem::copy_file(std::string(FALBRIX_LANG_DIR) + file, settings + "/" + file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    writeText(settings + "/Falbrix.ini", "[Language]\r\nCountry=de\r\n");
+    writeText(settings + "/Falbrix2.ini", "[Hafen]\r\nPath=" + collection.files() + "\r\n");
+}
+
+std::vector<std::vector<std::string>> pagesWithHausEveryTenth(int pages) {
+    std::vector<std::vector<std::string>> lines;
+    for (int page = 1; page <= pages; ++page)
+        lines.push_back({"Seite " + std::to_string(page),
+                         page % 10 == 1 ? "Das Haus am Hafen" : "Ein Boot am Steg",
+                         "Die Auflage steigt von Jahr zu Jahr"});
+    return lines;
+}
+
 // A 300-page handbook with "Haus" on its first page and on every tenth, indexed as the viewer
-// reads it; the settings folder lists it as the one collection.
-void writeCollection() {
-    std::filesystem::create_directories(kSettings);
-    std::filesystem::create_directories(kCollection);
-    testing::PdfPages handbook{"handbuch.pdf", "Handbuch", {}};
-    for (int page = 1; page <= kPages; ++page)
-        handbook.pages.push_back({"Seite " + std::to_string(page),
-                                  page % 10 == 1 ? "Das Haus am Hafen" : "Ein Boot am Steg",
-                                  "Die Auflage steigt von Jahr zu Jahr"});
+// reads it.
+void writeHandbook() {
+    std::filesystem::create_directories(kHandbook.settings());
+    std::filesystem::create_directories(kHandbook.files());
     DataSetBuilder builder;
-    if (!testing::addIndexedPdfs(builder, kCollection, {handbook}))
+    if (!testing::addIndexedPdfs(builder, kHandbook.files(),
+                                 {{"handbuch.pdf", "Handbuch", pagesWithHausEveryTenth(kPages)}}))
         return;
     builder.addContentsEntry(0, "Anfang", 1, 1);
-    builder.addFlatChain("Hafen");
-    builder.write(kCollection + "/data");
-    for (const char* file : {"de.ini", "en.ini"})
-        std::filesystem::copy_file(std::string(FALBRIX_LANG_DIR) + file, kSettings + "/" + file,
-                                   std::filesystem::copy_options::overwrite_existing);
-    writeText(kSettings + "/Falbrix.ini", "[Language]\r\nCountry=de\r\n");
-    writeText(kSettings + "/Falbrix2.ini", "[Hafen]\r\nPath=" + kCollection + "\r\n");
+    writeSettings(kHandbook, builder);
+}
+
+// 5 000 reports of 20 pages, "Haus" on pages 1 and 11 of each: one PDF file under 5 000 names
+// (hard links), its words read once as the viewer reads them and indexed for every report. A
+// search for "haus" lists 15 000 rows.
+void writeLibrary() {
+    std::filesystem::remove_all(kLibrary.folder);
+    std::filesystem::create_directories(kLibrary.settings());
+    std::filesystem::create_directories(kLibrary.files());
+    const std::string source = kLibrary.folder + "/bericht.pdf";
+    if (!testing::writePdf(source, pagesWithHausEveryTenth(kReportPages)))
+        return;
+    const auto pdf = pdf::PdfDocument::open(QString::fromStdString(source));
+    std::vector<std::vector<std::string>> words;
+    for (int page = 0; pdf && page < pdf->pageCount(); ++page) {
+        words.emplace_back();
+        for (const host::HostWord& word : host::toHostWords(pdf->words(page)))
+            words.back().push_back(word.text);
+    }
+    DataSetBuilder builder;
+    for (int report = 1; report <= kReports; ++report) {
+        char name[32];
+        std::snprintf(name, sizeof name, "bericht%04d.pdf", report);
+        std::filesystem::create_hard_link(source, kLibrary.files() + "/" + name);
+        const int document =
+            builder.addDocument(name, "Bericht " + std::to_string(report), kReportPages);
+        for (size_t page = 0; page < words.size(); ++page)
+            for (const std::string& word : words[page])
+                builder.addWord(document, static_cast<uint32_t>(page), word);
+    }
+    writeSettings(kLibrary, builder);
 }
 
 // Returns once the view has drawn its current page; the plug-in's page-drawn procedure (the
@@ -78,9 +133,9 @@ void closeAll(app::MainWindow& window) {
 
 // The viewer started in the settings folder: the navigator opens and applies the collection;
 // the search page is brought to the front with the query typed. nullptr when that failed.
-QLineEdit* openSearchPage(app::MainWindow& window) {
+QLineEdit* openSearchPage(app::MainWindow& window, const Collection& collection) {
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(kSettings);
+    std::filesystem::current_path(collection.settings());
     window.loadPlugins({QString::fromUtf8(FALBRIX_MODULE_FOLDER)});
     std::filesystem::current_path(previous);
     window.showAndNotify();
@@ -103,9 +158,9 @@ QLineEdit* openSearchPage(app::MainWindow& window) {
     return box->lineEdit();
 }
 
-void EnterToMarkedFirstHit(benchmark::State& state) {
+void EnterToMarkedFirstHit(benchmark::State& state, const Collection& collection) {
     app::MainWindow window;
-    QLineEdit* queryBox = openSearchPage(window);
+    QLineEdit* queryBox = openSearchPage(window, collection);
     if (!queryBox) {
         state.SkipWithError("the navigator did not open the collection");
         return;
@@ -116,6 +171,11 @@ void EnterToMarkedFirstHit(benchmark::State& state) {
         return;
     }
     waitUntilDrawn(*window.currentDocument()->pageView());
+    auto* results = qobject_cast<QAbstractItemView*>(testing::findWidget(QStringLiteral("1032")));
+    if (!results || results->model()->rowCount() != collection.rows) {
+        state.SkipWithError("the result list does not hold the rows the collection gives");
+        return;
+    }
     const QImage page = window.currentDocument()->pageView()->viewport()->grab().toImage();
     if (testing::pixelsIn(page, page.rect()).red == 0) {
         state.SkipWithError("the first hit's page shows no marks");
@@ -130,10 +190,10 @@ void EnterToMarkedFirstHit(benchmark::State& state) {
     }
 }
 
-void ViewerOpensThePage(benchmark::State& state) {
+void ViewerOpensThePage(benchmark::State& state, const Collection& collection) {
     app::MainWindow window;
     window.show();
-    const QString file = QString::fromStdString(kCollection + "/handbuch.pdf");
+    const QString file = QString::fromStdString(collection.files() + "/" + collection.firstFile);
     for (auto _ : state) {
         window.openFiles({file});
         waitUntilDrawn(*window.currentDocument()->pageView());
@@ -143,15 +203,23 @@ void ViewerOpensThePage(benchmark::State& state) {
     }
 }
 
-BENCHMARK(EnterToMarkedFirstHit)->Apply(bench::repeated);
-BENCHMARK(ViewerOpensThePage)->Apply(bench::repeated);
+BENCHMARK_CAPTURE(EnterToMarkedFirstHit, handbook, kHandbook)->Apply(bench::repeated);
+BENCHMARK_CAPTURE(ViewerOpensThePage, handbook, kHandbook)->Apply(bench::repeated);
+BENCHMARK_CAPTURE(EnterToMarkedFirstHit, library5000, kLibrary)->Apply(bench::repeated);
+BENCHMARK_CAPTURE(ViewerOpensThePage, library5000, kLibrary)->Apply(bench::repeated);
 
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    writeCollection(); // once, outside every timing
-    return falbrix::bench::runComparison(argc, argv, "EnterToMarkedFirstHit", "ViewerOpensThePage",
-                                         0);
+    writeHandbook(); // once, outside every timing
+    writeLibrary();
+    benchmark::Initialize(&argc, argv);
+    falbrix::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("EnterToMarkedFirstHit/handbook", "ViewerOpensThePage/handbook");
+    reporter.printRatio("EnterToMarkedFirstHit/library5000", "ViewerOpensThePage/library5000");
+    benchmark::Shutdown();
+    return 0;
 }
