@@ -120,7 +120,6 @@ void PageView::setQuarterTurns(int quarterTurns) {
         selectSpan(m_selection->page, m_selection->span);
     }
     renderAnew();
-    emit quarterTurnsChanged();
     emit zoomChanged();
 }
 

@@ -117,7 +117,6 @@ signals:
     // refresh); highlights added from a handler do not emit it again.
     void currentPageDrawn();
     void zoomChanged();
-    void quarterTurnsChanged();
     // A page's image came from the renderer (not one it gave up).
     void pageRendered(int page);
     void selectionChanged();

@@ -81,7 +81,6 @@ void PresentationView::receive(RenderKey key, QImage image) {
     m_cache.insert(key, image);
     if (key == keyOf(m_page)) {
         update();
-        emit pageShown(m_page);
     }
 }
 

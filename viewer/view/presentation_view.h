@@ -33,8 +33,6 @@ public:
 signals:
     // Closed, on the page shown last.
     void finished(int page);
-    // The page shown has been rendered.
-    void pageShown(int page);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

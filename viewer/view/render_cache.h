@@ -34,7 +34,6 @@ public:
     // Drops the least recently used images beyond the budget; the newest always stays.
     void insert(const RenderKey& key, const QImage& image);
     size_t usedBytes() const { return m_usedBytes; }
-    size_t budgetBytes() const { return m_budgetBytes; }
     // A smaller budget drops the least recently used images at once.
     void setBudget(size_t bytes);
 
