@@ -135,6 +135,22 @@ std::string utf16ToCp1252(std::u16string_view utf16) {
     return out;
 }
 
+bool isUtf8(std::string_view text) {
+    constexpr std::string_view kEncodedReplacement = "\xEF\xBF\xBD";
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t start = pos;
+        if (decodeUtf8(text, pos) == kReplacement &&
+            text.substr(start, pos - start) != kEncodedReplacement) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool fitsWindows1252(std::string_view utf8) {
+    return cp1252ToUtf8(utf8ToCp1252(utf8)) == utf8;
+}
+
 std::u16string cp1252ToUtf16(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());

@@ -27,4 +27,11 @@ std::string cp1252ToUtf8(std::string_view bytes);
 std::string utf16ToCp1252(std::u16string_view utf16);
 std::u16string cp1252ToUtf16(std::string_view bytes);
 
+// Whether text is well-formed UTF-8.
+bool isUtf8(std::string_view text);
+
+// Whether a UTF-8 text comes back unchanged through Windows-1252: false for broken UTF-8 and
+// for characters the code page lacks.
+bool fitsWindows1252(std::string_view utf8);
+
 } // namespace falbrix

@@ -68,12 +68,12 @@ TEST(DataSetSwap, SearchesSeeTheOldOrTheNewDataSetNeverAMix) {
         answers[i] = testing::SearchFixture(builders[i]).search("haus");
     }
     ASSERT_NE(answers[0], answers[1]);
-    replaceDataFolder(builders[0], collection.path());
+    replaceDataFolder(sets[0], collection.path());
 
     std::atomic<bool> swapping{true};
     std::thread writer([&] {
         for (int swap = 1; swap <= kSwaps; ++swap) {
-            replaceDataFolder(builders[swap % 2], collection.path());
+            replaceDataFolder(sets[swap % 2], collection.path());
         }
         swapping = false;
     });

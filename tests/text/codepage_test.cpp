@@ -66,5 +66,32 @@ TEST(Codepage, MissingCharactersNeverBecomeWildcardsOrOperators) {
     EXPECT_EQ(cp1252ToUtf8("\x01"), "\xEF\xBF\xBD");
 }
 
+TEST(Codepage, TellsTextsThatWindows1252CanHold) {
+    struct Case {
+        std::string_view text;
+        bool utf8;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"", true, true},
+        {"Handb\xC3\xBC"
+         "cher \xE2\x82\xAC",
+         true, true},                  // ü, €
+        {"\xEF\xBF\xBD", true, true},  // U+FFFD: the stand-in byte gives it back
+        {"\xCE\xA9", true, false},     // Greek capital omega
+        {"a\xCC\x88", true, false},    // a and a combining diaeresis
+        {"\xEF\xAC\x81", true, false}, // the fi ligature
+        {"\x01", true, false},
+        {"Gr\xFCn", false, false}, // Windows-1252, not UTF-8
+        {"\xC3", false, false},
+        {"\xED\xA0\x80", false, false}, // a surrogate
+        {"\xC0\xAF", false, false},     // an overlong "/"
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isUtf8(c.text), c.utf8) << ::testing::PrintToString(c.text);
+        EXPECT_EQ(fitsWindows1252(c.text), c.fits) << ::testing::PrintToString(c.text);
+    }
+}
+
 } // namespace
 } // namespace falbrix

@@ -40,11 +40,6 @@ struct PlannedGroup {
     std::vector<PlannedDocument> documents;
 };
 
-// Names are kept in Windows-1252; one with other characters cannot be opened again.
-bool fitsWindows1252(const std::string& utf8) {
-    return cp1252ToUtf8(utf8ToCp1252(utf8)) == utf8;
-}
-
 // Reads everything of one document but its words into the builder.
 class Planner {
 public:
@@ -75,10 +70,11 @@ public:
         const int number = m_builder.addDocument(fileName, title, static_cast<uint32_t>(pageCount));
 
         const OutlineContents contents = outlineContents(reader->outline(), pageCount);
-        if (!contents.inPageOrder) {
-            m_report.warnings.push_back(source.relativePath +
-                                        ": the outline is not in page order; hits on some pages "
-                                        "may show another section's title");
+        if (contents.leftOutOfOrder > 0) {
+            m_report.warnings.push_back(
+                source.relativePath + ": " + std::to_string(contents.leftOutOfOrder) +
+                " outline entries lead to a page before the entry above them and are left out "
+                "of the contents, which go in page order");
         }
         for (const ContentsLine& line : contents.lines) {
             m_builder.addContentsEntry(number, line.title, line.level, line.page);
@@ -120,11 +116,6 @@ private:
             m_report.warnings.push_back(relativePath + ": the path is longer than the " +
                                         std::to_string(kLongestDocumentPath) +
                                         " bytes the navigator can open");
-        }
-        if (!fitsWindows1252(relativePath)) {
-            m_report.warnings.push_back(relativePath +
-                                        ": the name holds characters that Windows-1252 lacks; "
-                                        "the navigator will not find the file");
         }
     }
 
@@ -176,9 +167,15 @@ void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSet
 IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress) {
     const SourceFolder source = scanSourceFolder(request.sourceFolder);
     if (source.documentCount() == 0) {
-        throw std::runtime_error("no PDF files below " + request.sourceFolder.string());
+        std::string why = "no PDF files below " + request.sourceFolder.string();
+        for (const std::string& problem : source.problems) {
+            why += "; " + problem;
+        }
+        throw std::runtime_error(why);
     }
+    checkDataFolderReplaceable(request.sourceFolder);
     IndexReport report;
+    report.problems = source.problems;
     if (!fitsWindows1252(fs::absolute(request.sourceFolder).string())) {
         report.warnings.push_back("the path of " + request.sourceFolder.string() +
                                   " holds characters that Windows-1252 lacks; the navigator "
@@ -215,12 +212,29 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
     }
 
     addWords(groups, request.threads, builder, progress, pagesTotal);
+    DataSetFiles files;
     try {
-        report.summary = replaceDataFolder(builder, request.sourceFolder);
+        files = builder.build();
     } catch (const std::length_error& tooBig) {
         throw std::runtime_error(tooBig.what());
     }
+    if (request.alongside != nullptr) {
+        request.alongside->stage();
+    }
+    const std::string leftBehind = replaceDataFolder(files, request.sourceFolder);
+    report.summary = builder.summary();
     report.written = true;
+    if (!leftBehind.empty()) {
+        report.warnings.push_back(leftBehind);
+    }
+    if (request.alongside != nullptr) {
+        try {
+            request.alongside->commit();
+        } catch (const std::exception& failed) {
+            throw std::runtime_error(std::string("the new data set is in place, but ") +
+                                     failed.what());
+        }
+    }
     return report;
 }
 

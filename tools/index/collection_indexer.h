@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data_set_builder.h"
+#include "staged_change.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -14,10 +15,11 @@ namespace falbrix {
 
 struct IndexRequest {
     std::filesystem::path sourceFolder;
-    std::string title;            // the collection chain's root heading (UTF-8)
-    bool outlineKeywords = false; // a register from the outline where no keyword file is
-    bool keepGoing = false;       // write the data set even when some files had to be left out
-    unsigned threads = 0;         // that read pages; 0: one per core, at most four
+    std::string title;                 // the collection chain's root heading (UTF-8)
+    bool outlineKeywords = false;      // a register from the outline where no keyword file is
+    bool keepGoing = false;            // write the data set even when some files had to be left out
+    unsigned threads = 0;              // that read pages; 0: one per core, at most four
+    StagedChange* alongside = nullptr; // the collection's entry in the settings, or none
 };
 
 struct IndexReport {
@@ -38,7 +40,8 @@ inline constexpr int kMaxPagesPerDocument = 10000;
 
 // Problems leave the data set unwritten unless the request keeps going. Throws
 // std::runtime_error when there is nothing to index or the collection is too big for the
-// formats, and when the data folder cannot be written; the previous data set then stays.
+// formats, and when the data folder cannot be written (found out before any page is read); the
+// previous data set then stays.
 IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress);
 
 } // namespace falbrix

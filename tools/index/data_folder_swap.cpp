@@ -1,10 +1,14 @@
 #include "data_folder_swap.h"
 
+#include "durable_files.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace falbrix {
 namespace fs = std::filesystem;
@@ -15,39 +19,133 @@ constexpr const char* kDataFolder = "data";
 constexpr const char* kStagingFolder = ".data.new";
 constexpr const char* kRetiredFolder = ".data.old";
 
-// Swaps two folders atomically; false where the file system cannot.
-bool exchange(const fs::path& a, const fs::path& b) {
-    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+std::runtime_error failure(const std::string& what) {
+    return std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+bool isPresent(const fs::path& path) {
+    return fs::exists(fs::symlink_status(path));
+}
+
+// What an earlier run may have left: a half-written data set, or, on file systems without the
+// exchange, the previous data folder between its two renames.
+void clearLeftovers(const fs::path& collectionFolder) {
+    const fs::path data = collectionFolder / kDataFolder;
+    const fs::path retired = collectionFolder / kRetiredFolder;
+    if (!isPresent(data) && fs::is_directory(fs::symlink_status(retired))) {
+        fs::rename(retired, data);
+    }
+    fs::remove_all(collectionFolder / kStagingFolder);
+    fs::remove_all(retired);
+}
+
+// The five files in a new staging folder, each created anew and synced, the folder too.
+void writeStaging(const DataSetFiles& files, const fs::path& staging) {
+    if (::mkdir(staging.c_str(), 0755) != 0) {
+        throw failure("cannot create " + staging.string());
+    }
+    const int folder = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) {
+        throw failure("cannot open " + staging.string());
+    }
+    const std::pair<const char*, const std::vector<unsigned char>*> parts[] = {
+        {"data.idx", &files.idx},
+        {"data.txt", &files.txt},
+        {"data.re1", &files.re1},
+        {"data.toc", &files.toc},
+        {"data.re0", &files.re0}};
+    try {
+        for (const auto& [name, bytes] : parts) {
+            writeNewFile(
+                folder, name,
+                std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        }
+    } catch (...) {
+        ::close(folder);
+        throw;
+    }
+    const bool synced = ::fsync(folder) == 0;
+    ::close(folder);
+    if (!synced) {
+        throw failure("cannot sync " + staging.string());
+    }
+}
+
+// "" when the folder went, else why not.
+std::string removeRetired(const fs::path& folder) {
+    std::error_code error;
+    fs::remove_all(folder, error);
+    if (!error) {
+        return "";
+    }
+    return "the previous data set stays in " + folder.string() + " (" + error.message() +
+           "); the new one is in place";
 }
 
 } // namespace
 
-WriteSummary replaceDataFolder(const DataSetBuilder& builder, const fs::path& collectionFolder) {
+bool FolderMoves::exchange(const fs::path& a, const fs::path& b) const {
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+bool FolderMoves::rename(const fs::path& from, const fs::path& to) const {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void checkDataFolderReplaceable(const fs::path& collectionFolder) {
+    clearLeftovers(collectionFolder);
+    const fs::path staging = collectionFolder / kStagingFolder;
+    if (::mkdir(staging.c_str(), 0755) != 0) {
+        throw failure("cannot write into " + collectionFolder.string() +
+                      ", where the data set goes");
+    }
+    ::rmdir(staging.c_str());
+    const fs::path data = collectionFolder / kDataFolder;
+    if (fs::is_directory(fs::symlink_status(data)) && ::access(data.c_str(), W_OK | X_OK) != 0) {
+        throw failure(data.string() + " is not writable, so the previous data set could not be "
+                                      "removed once the new one is in place");
+    }
+}
+
+std::string replaceDataFolder(const DataSetFiles& files, const fs::path& collectionFolder,
+                              const FolderMoves& moves) {
     const fs::path data = collectionFolder / kDataFolder;
     const fs::path staging = collectionFolder / kStagingFolder;
     const fs::path retired = collectionFolder / kRetiredFolder;
-    // What an earlier run may have left: a half-written data set, or, on file systems without
-    // the exchange, the previous data folder between its two renames.
-    if (!fs::exists(data) && fs::is_directory(retired)) {
-        fs::rename(retired, data);
+    clearLeftovers(collectionFolder);
+    try {
+        writeStaging(files, staging);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+        throw;
     }
-    fs::remove_all(staging);
-    fs::remove_all(retired);
 
-    const WriteSummary summary = builder.write(staging.string());
-    if (!fs::exists(data)) {
-        fs::rename(staging, data);
-    } else if (exchange(staging, data)) {
-        fs::remove_all(staging);
+    std::string warning;
+    if (!isPresent(data)) {
+        if (!moves.rename(staging, data)) {
+            throw failure("cannot put " + staging.string() + " in place of " + data.string());
+        }
+    } else if (moves.exchange(staging, data)) {
+        warning = removeRetired(staging);
     } else if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
-        fs::rename(data, retired);
-        fs::rename(staging, data);
-        fs::remove_all(retired);
+        // Without the exchange the data folder is missing between the two renames; a run that
+        // is stopped there gets it back at the next start (clearLeftovers).
+        if (!moves.rename(data, retired)) {
+            throw failure("cannot move " + data.string() + " aside");
+        }
+        if (!moves.rename(staging, data)) {
+            const std::runtime_error fault =
+                failure("cannot put " + staging.string() + " in place of " + data.string());
+            moves.rename(retired, data);
+            throw fault;
+        }
+        warning = removeRetired(retired);
     } else {
-        throw std::runtime_error("cannot put " + staging.string() + " in place of " +
-                                 data.string() + ": " + std::strerror(errno));
+        throw failure("cannot put " + staging.string() + " in place of " + data.string());
     }
-    return summary;
+    syncFolder(collectionFolder);
+    return warning;
 }
 
 } // namespace falbrix

@@ -1,17 +1,38 @@
 // Puts a new data set in place of a collection's data folder in one step: the five files are
-// written into a hidden folder beside it, which then trades places with the data folder. A run
-// that is interrupted at any moment leaves either the previous data set or the new one, whole.
+// written into a hidden folder beside it, each created anew and synced, and the folder then
+// trades places with the data folder. A run that is interrupted at any moment leaves either the
+// previous data set or the new one, whole.
 #pragma once
 
 #include "data_set_builder.h"
 
 #include <filesystem>
+#include <string>
 
 namespace falbrix {
 
-// Throws std::runtime_error or std::filesystem::filesystem_error when the folder cannot be
-// written; the previous data set then stays.
-WriteSummary replaceDataFolder(const DataSetBuilder& builder,
-                               const std::filesystem::path& collectionFolder);
+// The two moves of the swap; tests stand in for the file system with their own.
+class FolderMoves {
+public:
+    virtual ~FolderMoves() = default;
+    // Swaps two folders atomically; false with errno set where it cannot (EINVAL, ENOSYS or
+    // ENOTSUP: the file system has no such exchange).
+    virtual bool exchange(const std::filesystem::path& a, const std::filesystem::path& b) const;
+    // rename(2); false with errno set.
+    virtual bool rename(const std::filesystem::path& from, const std::filesystem::path& to) const;
+};
+
+// Throws std::runtime_error when a new data set could not be put in place: the collection
+// folder cannot be written, or its data folder's files could not be removed once the new one is
+// in place. Called before anything is read, so that such a run stops before its work.
+void checkDataFolderReplaceable(const std::filesystem::path& collectionFolder);
+
+// Throws std::runtime_error or std::filesystem::filesystem_error when the new data set cannot be
+// written or put in place; the previous data set then stays where it was. Returns a warning when
+// the previous data set could not be removed afterwards (the new one is in place all the same),
+// else "".
+std::string replaceDataFolder(const DataSetFiles& files,
+                              const std::filesystem::path& collectionFolder,
+                              const FolderMoves& moves = FolderMoves());
 
 } // namespace falbrix

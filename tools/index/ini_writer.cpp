@@ -1,15 +1,20 @@
 #include "ini_writer.h"
 
 #include "characters.h"
-#include "data_set_builder.h"
+#include "durable_files.h"
 #include "ini_file.h"
 #include "regular_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 namespace falbrix {
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr std::string_view kLineBreaks("\r\n\0", 3);
@@ -100,16 +105,75 @@ std::string withIniValue(std::string_view bytes, std::string_view section, std::
     return result;
 }
 
-void setIniValue(const std::string& path, std::string_view section, std::string_view key,
-                 std::string_view value) {
+IniFileUpdate::IniFileUpdate(std::string path, std::string_view section, std::string_view key,
+                             std::string_view value)
+    : m_path(std::move(path)) {
     // A missing file is started afresh; anything else that cannot be read whole stays as it is.
-    RegularFile file = RegularFile::open(path, kTextFileLimit);
+    RegularFile file = RegularFile::open(m_path, kTextFileLimit);
     std::string bytes;
     if (!file.isMissing() && !(file.isOpen() && file.readAll(bytes))) {
-        throw std::runtime_error(path + " " + file.failure());
+        throw std::runtime_error(m_path + " " + file.failure());
     }
-    const std::string updated = withIniValue(bytes, section, key, value);
-    writeFileReplacing(path, std::vector<unsigned char>(updated.begin(), updated.end()));
+    m_bytes = withIniValue(bytes, section, key, value);
+    // The nearest folder that is there must take a new file or folder.
+    fs::path folder = fs::path(m_path).parent_path();
+    while (!folder.empty() && !fs::exists(folder) && folder != folder.parent_path()) {
+        folder = folder.parent_path();
+    }
+    if (folder.empty()) {
+        folder = ".";
+    }
+    if (!fs::is_directory(folder) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+        throw std::runtime_error(
+            "cannot write " + m_path + ": " + folder.string() +
+            (fs::is_directory(folder) ? " is not writable" : " is not a folder"));
+    }
+}
+
+IniFileUpdate::~IniFileUpdate() {
+    std::error_code ignored;
+    if (!m_staged.empty()) {
+        fs::remove(m_staged, ignored);
+    }
+    if (!m_madeFolder.empty()) {
+        fs::remove_all(m_madeFolder, ignored);
+    }
+}
+
+void IniFileUpdate::stage() {
+    const fs::path folder = fs::path(m_path).parent_path();
+    if (!folder.empty() && !fs::exists(folder)) {
+        fs::path first = folder;
+        while (!fs::exists(first.parent_path()) && first != first.parent_path()) {
+            first = first.parent_path();
+        }
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (error) {
+            throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
+        }
+        m_madeFolder = first;
+    }
+    m_staged = writeTemporaryFile(folder.empty() ? fs::path(".") : folder,
+                                  fs::path(m_path).filename().string(), m_bytes);
+}
+
+void IniFileUpdate::commit() {
+    if (::rename(m_staged.c_str(), m_path.c_str()) != 0) {
+        throw std::runtime_error("cannot put " + m_staged.string() + " in place of " + m_path +
+                                 ": " + std::strerror(errno));
+    }
+    m_staged.clear();
+    m_madeFolder.clear();
+    const fs::path folder = fs::path(m_path).parent_path();
+    syncFolder(folder.empty() ? fs::path(".") : folder);
+}
+
+void setIniValue(const std::string& path, std::string_view section, std::string_view key,
+                 std::string_view value) {
+    IniFileUpdate update(path, section, key, value);
+    update.stage();
+    update.commit();
 }
 
 } // namespace falbrix

@@ -2,6 +2,10 @@
 // that falbrix-index adds its collection to. Lines are read by the same rules as IniFile's.
 #pragma once
 
+#include "staged_change.h"
+
+#include <filesystem>
+
 #include <string>
 #include <string_view>
 
@@ -17,8 +21,33 @@ namespace falbrix {
 std::string withIniValue(std::string_view bytes, std::string_view section, std::string_view key,
                          std::string_view value);
 
-// Reads the file at path (a missing file is empty), sets the value and writes the file under
-// a temporary name that is then renamed over it. Throws std::runtime_error when it cannot.
+// One value set in the INI file at path, checked when made and written in two steps: the
+// file's new bytes go to a new hidden file beside it (created anew, synced), which is then
+// renamed over it. A folder made for the file is removed again when the update is dropped
+// before it is committed, and so is the hidden file.
+class IniFileUpdate : public StagedChange {
+public:
+    // Reads the file (a missing file is empty) and works out its new bytes. Throws
+    // std::invalid_argument as withIniValue does, std::runtime_error when the file is no
+    // regular file or cannot be read, or its folder cannot be written.
+    IniFileUpdate(std::string path, std::string_view section, std::string_view key,
+                  std::string_view value);
+    ~IniFileUpdate() override;
+    IniFileUpdate(const IniFileUpdate&) = delete;
+    IniFileUpdate& operator=(const IniFileUpdate&) = delete;
+
+    // Throws std::runtime_error.
+    void stage() override;
+    void commit() override;
+
+private:
+    std::string m_path;
+    std::string m_bytes;
+    std::filesystem::path m_madeFolder; // the first folder stage() had to make, or empty
+    std::filesystem::path m_staged;
+};
+
+// An IniFileUpdate staged and committed at once. Throws as it does.
 void setIniValue(const std::string& path, std::string_view section, std::string_view key,
                  std::string_view value);
 

@@ -16,6 +16,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <memory>
 #include <new>
 #include <sstream>
 
@@ -27,17 +28,34 @@ constexpr const char* kSettingsFile = "Falbrix2.ini";
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
-// Adds or updates the collection's section in the settings folder's collection list.
-void registerCollection(const falbrix::CommandLine& line, const std::string& name,
-                        const fs::path& collection) {
-    const fs::path folder = *line.settingsFolder;
-    fs::create_directories(folder);
-    const fs::path file = folder / kSettingsFile;
+// The collection's section in the settings folder's collection list, checked before anything
+// is read and written along with the data set. Throws std::invalid_argument for a name the list
+// cannot hold, std::runtime_error for a folder or file that cannot be used.
+std::unique_ptr<falbrix::IniFileUpdate> settingsEntry(const falbrix::CommandLine& line,
+                                                      const std::string& name,
+                                                      const fs::path& collection) {
     // The navigator keeps paths in Windows-1252 and turns them into UTF-8 names to open them.
-    falbrix::setIniValue(
-        file.string(), falbrix::utf8ToCp1252(name), "Path",
-        falbrix::utf8ToCp1252(fs::absolute(collection).lexically_normal().string()));
-    std::cout << "collection \"" << name << "\" listed in " << file.string() << '\n';
+    const std::string path = fs::absolute(collection).lexically_normal().string();
+    if (!falbrix::fitsWindows1252(path)) {
+        throw std::runtime_error("the path " + path +
+                                 " holds characters that Windows-1252 lacks: the navigator "
+                                 "could not open the collection; move or rename it");
+    }
+    const fs::path folder = *line.settingsFolder;
+    if (fs::exists(folder) && !fs::is_directory(folder)) {
+        throw std::runtime_error("--settings " + folder.string() + " is not a folder");
+    }
+    return std::make_unique<falbrix::IniFileUpdate>((folder / kSettingsFile).string(),
+                                                    falbrix::utf8ToCp1252(name), "Path",
+                                                    falbrix::utf8ToCp1252(path));
+}
+
+// Names the navigator shows come from the settings and the data set in Windows-1252.
+void checkShownName(const char* option, const std::optional<std::string>& value) {
+    if (value && !falbrix::fitsWindows1252(*value)) {
+        throw std::invalid_argument(std::string(option) + " \"" + *value +
+                                    "\" holds characters that Windows-1252 lacks");
+    }
 }
 
 int runIndex(const falbrix::CommandLine& line) {
@@ -47,7 +65,10 @@ int runIndex(const falbrix::CommandLine& line) {
         return kFailed;
     }
     const std::string name = line.name.value_or(falbrix::folderName(source));
+    const std::unique_ptr<falbrix::IniFileUpdate> entry =
+        line.settingsFolder ? settingsEntry(line, name, source) : nullptr;
     falbrix::IndexRequest request;
+    request.alongside = entry.get();
     request.sourceFolder = source;
     request.title = line.title.value_or(name);
     request.outlineKeywords = line.outlineKeywords;
@@ -76,8 +97,9 @@ int runIndex(const falbrix::CommandLine& line) {
     std::printf("%zu documents, %zu pages, %zu words, %zu position codes in %.1f s -> %s\n",
                 summary.documents, summary.pages, summary.words, summary.positionCodes,
                 seconds.count(), (source / "data").string().c_str());
-    if (line.settingsFolder) {
-        registerCollection(line, name, source);
+    if (entry) {
+        std::cout << "collection \"" << name << "\" listed in "
+                  << (fs::path(*line.settingsFolder) / kSettingsFile).string() << '\n';
     }
     return 0; // problems stop the writing unless the run keeps going
 }
@@ -150,6 +172,8 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     try {
+        checkShownName("--name", line.name);
+        checkShownName("--title", line.title);
         switch (line.mode) {
         case falbrix::CommandLine::Mode::Help:
             std::cout << falbrix::kUsage;
@@ -162,6 +186,9 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         // Nothing is swapped in before the new data set is complete: the previous one stays.
         std::cerr << "falbrix-index: out of memory\n";
+    } catch (const std::invalid_argument& fault) {
+        std::cerr << "falbrix-index: " << fault.what() << "; nothing written\n";
+        return kUsageError;
     } catch (const std::exception& fault) {
         std::cerr << "falbrix-index: " << fault.what() << '\n';
     }

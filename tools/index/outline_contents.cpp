@@ -12,15 +12,18 @@ constexpr int kDeepestLevel = 9;
 OutlineContents outlineContents(const std::vector<PdfOutlineEntry>& outline, int pageCount) {
     OutlineContents contents;
     uint16_t previousPage = 1;
+    int previousLevel = 0;
     for (const PdfOutlineEntry& entry : outline) {
         const bool leadsHere = entry.page >= 1 && entry.page <= pageCount;
         const auto page = leadsHere ? static_cast<uint16_t>(entry.page) : previousPage;
         if (page < previousPage) {
-            contents.inPageOrder = false;
+            ++contents.leftOutOfOrder;
+            continue;
         }
-        const auto level = static_cast<uint8_t>(std::clamp(entry.level, 1, kDeepestLevel));
-        contents.lines.push_back({entry.title, level, page});
+        const int level = std::clamp(entry.level, 1, std::min(kDeepestLevel, previousLevel + 1));
+        contents.lines.push_back({entry.title, static_cast<uint8_t>(level), page});
         previousPage = page;
+        previousLevel = level;
     }
     return contents;
 }

@@ -19,12 +19,14 @@ struct ContentsLine {
 
 struct OutlineContents {
     std::vector<ContentsLine> lines;
-    bool inPageOrder = true; // the readers look for a page's section in ascending page order
+    size_t leftOutOfOrder = 0; // entries that lead to a page before the line above them
 };
 
-// Entries deeper than level 9 (the deepest the trees show) move up to level 9; an entry that
-// leads to no page of the document (another file, a broken link) starts where the entry
-// before it starts, the first one on page 1.
+// The lines go in page order, as the readers look for a page's section: an entry that leads to
+// a page before the line above it is left out. An entry that leads to no page of the document
+// (another file, a broken link) starts where the line before it starts, the first one on
+// page 1. Levels go at most one deeper than the line above (the first line is at level 1) and
+// never below 9, the deepest the trees show.
 OutlineContents outlineContents(const std::vector<PdfOutlineEntry>& outline, int pageCount);
 
 // One keyword per contents line, at its page.

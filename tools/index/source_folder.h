@@ -23,12 +23,16 @@ struct SourceGroup {
 struct SourceFolder {
     bool grouped = false;
     std::vector<SourceGroup> groups; // without groups: one nameless group
+    // PDF files left out, each with why: a link that loops or leads nowhere, a name that is not
+    // UTF-8 or that holds characters Windows-1252 lacks (the navigator names files in
+    // Windows-1252 and could not open it), a folder below that cannot be read.
+    std::vector<std::string> problems;
     size_t documentCount() const;
 };
 
 // Names order byte-wise; hidden files and folders and the data folder are passed over,
 // folder links are not followed. Throws std::filesystem::filesystem_error when the folder
-// cannot be read.
+// itself cannot be read.
 SourceFolder scanSourceFolder(const std::filesystem::path& folder);
 
 // The folder's own name, also when the path ends in a separator or is ".".

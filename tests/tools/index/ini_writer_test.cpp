@@ -154,8 +154,50 @@ TEST(IniFileWrite, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
         ++files;
     }
     EXPECT_EQ(files, 1u);
-    EXPECT_THROW(setIniValue(folder.file("missing/Falbrix2.ini"), "Demo", "Path", "/d"),
+    // A missing folder is made; one below a file cannot be.
+    setIniValue(folder.file("missing/deeper/Falbrix2.ini"), "Demo", "Path", "/d");
+    EXPECT_EQ(testing::readFile(folder.file("missing/deeper/Falbrix2.ini")), "[Demo]\nPath=/d\n");
+    EXPECT_THROW(setIniValue(folder.file("Falbrix2.ini/below/Falbrix2.ini"), "Demo", "Path", "/d"),
                  std::runtime_error);
+}
+
+// Until it is committed, an update changes nothing: the old file stays, and neither the hidden
+// file nor a folder made for it is left behind when the update is dropped.
+TEST(IniFileWrite, AnUpdateDroppedBeforeItsCommitLeavesNothing) {
+    testing::TempFolder folder;
+    const std::string path = folder.file("Falbrix2.ini");
+    testing::writeFile(path, "[Other]\nPath=/o\n");
+    {
+        IniFileUpdate update(path, "Demo", "Path", "/d");
+        update.stage();
+        EXPECT_EQ(testing::readFile(path), "[Other]\nPath=/o\n");
+    }
+    {
+        IniFileUpdate update(folder.file("new/sub/Falbrix2.ini"), "Demo", "Path", "/d");
+        update.stage();
+        EXPECT_TRUE(std::filesystem::exists(folder.file("new/sub")));
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"Falbrix2.ini"});
+    EXPECT_EQ(testing::readFile(path), "[Other]\nPath=/o\n");
+}
+
+// The new list is written to a new file of its own: a link planted where the writer once put
+// its temporary file is not written through.
+TEST(IniFileWrite, APlantedLinkIsNotWrittenThrough) {
+    testing::TempFolder folder;
+    const std::string target = folder.write("target", "untouched");
+    std::filesystem::create_symlink(target, folder.file("Falbrix2.ini.new"));
+    std::filesystem::create_symlink(target, folder.file(".Falbrix2.ini.XXXXXX"));
+    setIniValue(folder.file("Falbrix2.ini"), "Demo", "Path", "/d");
+    EXPECT_EQ(testing::readFile(target), "untouched");
+    EXPECT_EQ(testing::readFile(folder.file("Falbrix2.ini")), "[Demo]\nPath=/d\n");
+    EXPECT_EQ(std::filesystem::status(folder.file("Falbrix2.ini")).permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms(0644));
 }
 
 TEST(IniFileWrite, WhatIsNoRegularFileIsNeitherWaitedOnNorReplaced) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace falbrix::testing {
 namespace {
@@ -37,8 +39,9 @@ std::string quotedArgument(const std::string& argument) {
     return quoted + "'";
 }
 
-ProgramRun runIndexer(const std::vector<std::string>& arguments) {
-    std::string command = FALBRIX_INDEX_PROGRAM;
+// Runs program with arguments (each quoted).
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    std::string command = program;
     for (const std::string& argument : arguments) {
         command += " " + quotedArgument(argument);
     }
@@ -54,6 +57,10 @@ ProgramRun runIndexer(const std::vector<std::string>& arguments) {
     const int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+ProgramRun runIndexer(const std::vector<std::string>& arguments) {
+    return runProgram(FALBRIX_INDEX_PROGRAM, arguments);
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -132,6 +139,19 @@ TEST_F(Program, TheCollectionPathIsListedInWindows1252) {
     const ProgramRun foreign = runIndexer({m_collection.file("日本")});
     EXPECT_EQ(foreign.status, 0) << foreign.output;
     EXPECT_TRUE(contains(foreign.output, "warning: the path of ")) << foreign.output;
+
+    // Listed in the settings it would be a path the navigator cannot open: refused before the
+    // data set is touched.
+    const std::string before = dataSetBytes(m_collection.file("日本"));
+    const std::string list = readFile(m_settings.file("Falbrix2.ini"));
+    const ProgramRun listed =
+        runIndexer({m_collection.file("日本"), "--settings", m_settings.path()});
+    EXPECT_EQ(listed.status, 1) << listed.output;
+    EXPECT_TRUE(contains(listed.output, "holds characters that Windows-1252 lacks: the navigator "
+                                        "could not open the collection"))
+        << listed.output;
+    EXPECT_EQ(dataSetBytes(m_collection.file("日本")), before);
+    EXPECT_EQ(readFile(m_settings.file("Falbrix2.ini")), list);
 }
 
 TEST_F(Program, LeftOutFilesFailTheRunUnlessItKeepsGoing) {
@@ -170,6 +190,137 @@ TEST_F(Program, UsageErrorsAndFoldersThatAreNone) {
     const ProgramRun empty = runIndexer({m_settings.path()});
     EXPECT_EQ(empty.status, 1);
     EXPECT_TRUE(contains(empty.output, "no PDF files below")) << empty.output;
+}
+
+// Every name and folder is checked before a page is read: a run that ends with a fault has
+// changed neither the data set nor the settings.
+TEST_F(Program, ARunThatFailsHasChangedNothing) {
+    const std::string list = "[Other]\r\nPath=/elsewhere\r\n";
+    writeFile(m_settings.file("Falbrix2.ini"), list);
+    ASSERT_EQ(runIndexer({m_collection.path()}).status, 0);
+    const std::string before = dataSetBytes(m_collection.path());
+    writeGeneratedPdf(m_collection.file("Beta/three.pdf"), "Title: Three\nthird words here\n");
+    const std::string notAFolder = m_settings.write("file", "x");
+    TempFolder listIsAFolder;
+    fs::create_directory(listIsAFolder.file("Falbrix2.ini"));
+    fs::create_directory(m_settings.file("fifo"));
+    const FifoFeeder fifo(m_settings.file("fifo/Falbrix2.ini"), "[Fed]\nPath=/f\n");
+    struct Case {
+        std::vector<std::string> extra;
+        int status;
+        std::string message;
+    };
+    const std::string settings = m_settings.path();
+    const Case cases[] = {
+        {{"--name", "", "--settings", settings}, 2, "cannot use \"\" as an INI section"},
+        {{"--name", " Blank", "--settings", settings}, 2, "as an INI section"},
+        {{"--name", "Zwei\nZeilen", "--settings", settings}, 2, "as an INI section"},
+        {{"--name", "日本", "--settings", settings},
+         2,
+         "--name \"日本\" holds characters that Windows-1252 lacks"},
+        {{"--name", "日本"}, 2, "holds characters that Windows-1252 lacks"},
+        {{"--title", "Ω"}, 2, "--title \"Ω\" holds characters that Windows-1252 lacks"},
+        {{"--settings", notAFolder}, 1, "is not a folder"},
+        {{"--settings", listIsAFolder.path()}, 1, "is a folder, not a regular file"},
+        {{"--settings", fifo.path().substr(0, fifo.path().rfind('/'))},
+         1,
+         "is a FIFO, not a regular file"},
+        {{"--settings", notAFolder + "/below"}, 1, "is not a folder"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {m_collection.path()};
+        arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const ProgramRun run = runIndexer(arguments);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_TRUE(contains(run.output, c.message)) << run.output;
+        EXPECT_FALSE(contains(run.output, "documents, ")) << "no page was read: " << run.output;
+        EXPECT_EQ(dataSetBytes(m_collection.path()), before);
+        EXPECT_EQ(readFile(m_settings.file("Falbrix2.ini")), list);
+    }
+    EXPECT_EQ(fifo.readersFed(), 0);
+    std::vector<std::string> settingsFiles;
+    for (const auto& entry : fs::directory_iterator(settings)) {
+        settingsFiles.push_back(entry.path().filename().string());
+    }
+    std::sort(settingsFiles.begin(), settingsFiles.end());
+    EXPECT_EQ(settingsFiles, (std::vector<std::string>{"Falbrix2.ini", "fifo", "file"}));
+}
+
+// A link that loops or leads nowhere and a name the navigator could not open are left out one
+// by one, like an unreadable file; the rest is indexed with --keep-going, and what is written
+// passes --check.
+TEST_F(Program, FilesThatCannotBeIndexedByLinkOrNameAreLeftOut) {
+    fs::create_symlink("loop.pdf", m_collection.file("Beta/loop.pdf"));
+    fs::create_symlink("gone", m_collection.file("Beta/dangling.pdf"));
+    fs::copy_file(m_collection.file("Beta/two.pdf"), m_collection.file("Beta/\xFF"
+                                                                       "bad.pdf"));
+    fs::copy_file(m_collection.file("Beta/two.pdf"), m_collection.file("Beta/日本.pdf"));
+    fs::create_directories(m_collection.file("Gamma"));
+    fs::copy_file(m_collection.file("Beta/two.pdf"), m_collection.file("Gamma/Grün.pdf"));
+    const char* const reasons[] = {
+        "left out: Beta/loop.pdf: is a link that loops",
+        "left out: Beta/dangling.pdf: is a link that leads nowhere",
+        "left out: Beta/\xEF\xBF\xBD"
+        "bad.pdf: the name is not UTF-8 text",
+        "left out: Beta/日本.pdf: the name holds characters that Windows-1252 lacks"};
+    ProgramRun run = runIndexer({m_collection.path()});
+    EXPECT_EQ(run.status, 1) << run.output;
+    for (const char* reason : reasons) {
+        EXPECT_TRUE(contains(run.output, reason)) << reason << "\n" << run.output;
+    }
+    EXPECT_FALSE(fs::exists(m_collection.file("data")));
+
+    run = runIndexer({m_collection.path(), "--keep-going"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(contains(run.output, "3 documents")) << run.output;
+    for (const char* reason : reasons) {
+        EXPECT_TRUE(contains(run.output, reason)) << reason << "\n" << run.output;
+    }
+    const ProgramRun check = runIndexer({"--check", m_collection.path()});
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
+// A link planted where the data set is staged is replaced, not written through.
+TEST_F(Program, ALinkPlantedWhereTheDataSetIsStagedIsNotFollowed) {
+    TempFolder elsewhere;
+    const std::string kept = elsewhere.write("data.idx", "kept");
+    fs::create_directory_symlink(elsewhere.path(), m_collection.file(".data.new"));
+    ASSERT_EQ(runIndexer({m_collection.path()}).status, 0);
+    EXPECT_EQ(readFile(kept), "kept");
+    EXPECT_EQ(runIndexer({"--check", m_collection.path()}).status, 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_collection.file(".data.new"))));
+}
+
+// A data folder whose files cannot be removed would leave the old data set beside the new one
+// and the run failing after the swap: the run stops before it reads a page.
+TEST_F(Program, ADataFolderThatIsNotWritableFailsBeforeTheSwap) {
+    ASSERT_EQ(runIndexer({m_collection.path()}).status, 0);
+    const std::string before = dataSetBytes(m_collection.path());
+    writeGeneratedPdf(m_collection.file("Beta/three.pdf"), "Title: Three\nthird words here\n");
+    std::vector<std::string> arguments = {m_collection.path()};
+    if (::geteuid() == 0) {
+        // Root may write anything: run as nobody, who owns the collection but not its data.
+        for (const auto& entry : fs::recursive_directory_iterator(m_collection.path())) {
+            if (entry.path().string().find("/data") == std::string::npos) {
+                ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
+            }
+        }
+        ASSERT_EQ(::chown(m_collection.path().c_str(), 65534, 65534), 0);
+        arguments.insert(arguments.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                             FALBRIX_INDEX_PROGRAM});
+    } else {
+        fs::permissions(m_collection.file("data"), fs::perms(0555));
+    }
+    const ProgramRun run =
+        runProgram(::geteuid() == 0 ? "setpriv" : FALBRIX_INDEX_PROGRAM, arguments);
+    fs::permissions(m_collection.file("data"), fs::perms(0755));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(contains(run.output, "/data is not writable, so the previous data set could not "
+                                     "be removed"))
+        << run.output;
+    EXPECT_EQ(dataSetBytes(m_collection.path()), before);
+    EXPECT_FALSE(fs::exists(m_collection.file(".data.new")));
 }
 
 TEST_F(Program, CheckPassesOnItsOwnOutputAndNamesTheFaultsOfDamagedCopies) {

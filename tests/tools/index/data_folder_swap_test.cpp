@@ -1,0 +1,120 @@
+// Putting a new data set in place: the exchange, and the two renames where the file system has
+// no exchange, each step failing in turn.
+#include "data_folder_swap.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace falbrix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+DataSetFiles filesHolding(const std::string& word) {
+    DataSetBuilder builder;
+    builder.addWord(builder.addDocument("a.pdf", "A", 1), 0, word);
+    builder.addFlatChain("Root");
+    return builder.build();
+}
+
+std::string wordList(const TempFolder& collection) {
+    return testing::readFile(collection.file("data/data.txt"));
+}
+
+// The file system's moves, except that the exchange is refused as a file system without it
+// refuses it, and the rename numbered failingRename (from 1) fails.
+class NoExchange : public FolderMoves {
+public:
+    explicit NoExchange(int failingRename = 0) : m_failingRename(failingRename) {}
+    bool exchange(const fs::path&, const fs::path&) const override {
+        errno = EINVAL;
+        return false;
+    }
+    bool rename(const fs::path& from, const fs::path& to) const override {
+        if (++m_renames == m_failingRename) {
+            errno = EIO;
+            return false;
+        }
+        return FolderMoves::rename(from, to);
+    }
+
+private:
+    int m_failingRename;
+    mutable int m_renames = 0;
+};
+
+std::vector<std::string> entries(const TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(DataFolderSwap, ExchangesTheDataFolderAndLeavesNothingBeside) {
+    TempFolder collection;
+    EXPECT_EQ(replaceDataFolder(filesHolding("alt"), collection.path()), "");
+    const std::string old = wordList(collection);
+    EXPECT_EQ(replaceDataFolder(filesHolding("neu"), collection.path()), "");
+    EXPECT_NE(wordList(collection), old);
+    EXPECT_EQ(entries(collection), std::vector<std::string>{"data"});
+}
+
+TEST(DataFolderSwap, WithoutTheExchangeTwoRenamesPutTheNewSetInPlace) {
+    TempFolder collection;
+    replaceDataFolder(filesHolding("alt"), collection.path());
+    const std::string old = wordList(collection);
+    EXPECT_EQ(replaceDataFolder(filesHolding("neu"), collection.path(), NoExchange()), "");
+    EXPECT_NE(wordList(collection), old);
+    EXPECT_EQ(entries(collection), std::vector<std::string>{"data"});
+}
+
+// Whichever rename fails, the collection keeps a data folder with the previous data set.
+TEST(DataFolderSwap, ARefusedRenameLeavesThePreviousDataSetInPlace) {
+    for (const int failing : {1, 2}) {
+        SCOPED_TRACE("rename " + std::to_string(failing) + " fails");
+        TempFolder collection;
+        replaceDataFolder(filesHolding("alt"), collection.path());
+        const std::string old = wordList(collection);
+        EXPECT_THROW(replaceDataFolder(filesHolding("neu"), collection.path(), NoExchange(failing)),
+                     std::runtime_error);
+        EXPECT_EQ(wordList(collection), old);
+        // A later run clears what was left.
+        replaceDataFolder(filesHolding("neu"), collection.path());
+        EXPECT_EQ(entries(collection), std::vector<std::string>{"data"});
+    }
+}
+
+// A run stopped between the two renames left the data set aside; the next run puts it back
+// before anything else, so a failure there still leaves a data folder.
+TEST(DataFolderSwap, ADataSetLeftAsideIsPutBack) {
+    TempFolder collection;
+    replaceDataFolder(filesHolding("alt"), collection.path());
+    const std::string old = wordList(collection);
+    fs::rename(collection.file("data"), collection.file(".data.old"));
+    checkDataFolderReplaceable(collection.path());
+    EXPECT_EQ(wordList(collection), old);
+    EXPECT_EQ(entries(collection), std::vector<std::string>{"data"});
+}
+
+TEST(DataFolderSwap, FilesAreCreatedAnewNotThroughPlantedLinks) {
+    TempFolder collection;
+    TempFolder elsewhere;
+    const std::string target = elsewhere.write("target", "untouched");
+    fs::create_directory(collection.file(".data.new"));
+    fs::create_symlink(target, collection.file(".data.new/data.idx"));
+    replaceDataFolder(filesHolding("neu"), collection.path());
+    EXPECT_EQ(testing::readFile(target), "untouched");
+    EXPECT_FALSE(fs::is_symlink(collection.file("data/data.idx")));
+    EXPECT_EQ(fs::status(collection.file("data/data.idx")).permissions() & fs::perms::all,
+              fs::perms(0644));
+}
+
+} // namespace
+} // namespace falbrix
