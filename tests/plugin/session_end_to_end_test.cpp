@@ -289,21 +289,36 @@ TEST_F(Session, OnTheDemoCollection) {
 // ---- Debian's packaged PDF manuals: files nobody here wrote, indexed as a user indexes a
 // folder of their own.
 
-struct Manual {
-    const char* installed; // as the package installs it, possibly compressed
-    const char* name;      // the copy in the collection folder
-};
-constexpr Manual kManuals[] = {
-    {"/usr/share/doc/bzip2/manual.pdf.gz", "bzip2-manual.pdf"},
-    {"/usr/share/doc/libtasn1-doc/libtasn1.pdf", "libtasn1.pdf"},
-    {"/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf", "shared-mime-info-spec.pdf"},
-};
+// The packages' documentation folders; every PDF file in them, compressed or not, is copied.
+constexpr const char* kManualFolders[] = {"/usr/share/doc/bzip2", "/usr/share/doc/libtasn1-doc",
+                                          "/usr/share/doc/shared-mime-info"};
 
-bool copyManual(const Manual& manual, const std::string& target) {
-    const std::string source = manual.installed;
-    if (source.size() > 3 && source.compare(source.size() - 3, 3, ".gz") == 0)
-        return std::system(("gzip -dc '" + source + "' > '" + target + "'").c_str()) == 0;
-    return fs::copy_file(source, target);
+// Copies the manuals found into the folder, each as PACKAGE-FILE.pdf, in name order; answers
+// the names given.
+std::vector<std::string> copyManuals(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const char* documentation : kManualFolders) {
+        std::error_code missing;
+        for (const fs::directory_entry& entry : fs::directory_iterator(documentation, missing)) {
+            const std::string file = entry.path().filename().string();
+            const bool compressed = file.size() > 7 && file.substr(file.size() - 7) == ".pdf.gz";
+            if (!entry.is_regular_file() ||
+                !(compressed || (file.size() > 4 && file.substr(file.size() - 4) == ".pdf")))
+                continue;
+            const std::string name = fs::path(documentation).filename().string() + "-" +
+                                     (compressed ? file.substr(0, file.size() - 3) : file);
+            const std::string target = folder + "/" + name;
+            const bool copied =
+                compressed
+                    ? std::system(("gzip -dc '" + entry.path().string() + "' > '" + target + "'")
+                                      .c_str()) == 0
+                    : fs::copy_file(entry.path(), target);
+            if (copied)
+                names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The first top-level outline entry past the first page of the file, and a word of at least
@@ -331,12 +346,7 @@ OutlinePick pickFromOutline(const std::string& file) {
 
 TEST_F(Session, OnDebiansPackagedPdfManuals) {
     TempFolder collection;
-    std::vector<std::string> copied;
-    for (const Manual& manual : kManuals) {
-        if (fs::is_regular_file(manual.installed) &&
-            copyManual(manual, collection.file(manual.name)))
-            copied.push_back(manual.name);
-    }
+    const std::vector<std::string> copied = copyManuals(collection.path());
     if (copied.empty())
         GTEST_SKIP() << "none of the Debian PDF manuals is installed (packages bzip2-doc, "
                         "libtasn1-doc, shared-mime-info; scripts/install-deps.sh installs them)";
