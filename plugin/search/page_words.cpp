@@ -82,9 +82,10 @@ void addPiece(std::string_view piece, std::vector<std::string>& words) {
 
 } // namespace
 
-int32_t PageTextBuilder::addWord(std::string_view word, bool lastOnLine, bool followedBySpace) {
+int32_t PageTextBuilder::addWord(std::string_view word, bool lastOnLine, bool followedBySpace,
+                                 bool joinsNextLine) {
     const auto start = static_cast<int32_t>(m_text.size());
-    const bool hyphenated = lastOnLine && !word.empty() && word.back() == '-';
+    const bool hyphenated = lastOnLine && joinsNextLine && !word.empty() && word.back() == '-';
     if (hyphenated) {
         word.remove_suffix(1);
     }

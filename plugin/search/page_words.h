@@ -18,8 +18,11 @@ namespace falbrix {
 // reader of the page reads them (and as pdftotext shows them).
 class PageTextBuilder {
 public:
-    // Returns where the word starts in the text.
-    int32_t addWord(std::string_view word, bool lastOnLine, bool followedBySpace);
+    // Returns where the word starts in the text. Where the caller knows that the text does not
+    // go on after the line (the end of a column or a box), a hyphen there stays with its word:
+    // joinsNextLine false. The marking cannot tell, and finds the parts inside the joined word.
+    int32_t addWord(std::string_view word, bool lastOnLine, bool followedBySpace,
+                    bool joinsNextLine = true);
     const std::string& text() const { return m_text; }
 
 private:

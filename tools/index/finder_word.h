@@ -1,4 +1,6 @@
-// One word of a page as the viewer's word finder gives it: its text and its two space bits.
+// One word of a page as the viewer's word finder gives it: its text and its two space bits;
+// and whether the text ends with its line there (the end of a column or a box), which the
+// word finder does not tell the viewer.
 #pragma once
 
 #include <string>
@@ -9,11 +11,7 @@ struct FinderWord {
     std::string text; // Windows-1252
     bool followedBySpace = false;
     bool lastOnLine = false;
-
-    bool operator==(const FinderWord& other) const {
-        return text == other.text && followedBySpace == other.followedBySpace &&
-               lastOnLine == other.lastOnLine;
-    }
+    bool endsItsText = false;
 };
 
 } // namespace falbrix

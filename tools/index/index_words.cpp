@@ -7,7 +7,8 @@ namespace falbrix {
 std::vector<std::string> indexWords(const std::vector<FinderWord>& pageWords) {
     PageTextBuilder page;
     for (const FinderWord& word : pageWords) {
-        page.addWord(word.text, word.lastOnLine, word.followedBySpace);
+        // Where the text does not go on, a hyphen at the line end is no word broken in two.
+        page.addWord(word.text, word.lastOnLine, word.followedBySpace, !word.endsItsText);
     }
     return pageTextWords(page.text());
 }

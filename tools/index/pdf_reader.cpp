@@ -38,6 +38,14 @@ QString toQString(const Unicode* text, int length) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// A word's text as the word finder converts it.
+std::string textOf(const TextWord& word) {
+    const std::unique_ptr<GooString> text(word.getText());
+    std::string utf8 = text->c_str(); // up to a zero byte, as the binding reads it
+    // ASCII is its own compatibility form and its own Windows-1252.
+    return isAscii(utf8) ? std::move(utf8) : qStringToCp1252(QString::fromUtf8(utf8.c_str()));
+}
+
 } // namespace
 
 // The words and the outline are read through poppler's core, with the settings of the Qt
@@ -53,7 +61,8 @@ public:
     }
 
     // What Poppler::Page::textList does: a text device in reading order at 72 dpi, unrotated,
-    // and its word list; one device for every page, as a page starts it afresh.
+    // and its words flow by flow, block by block, line by line, as its word list holds them;
+    // one device for every page, as a page starts it afresh.
     std::vector<FinderWord> pageWords(int page) {
         std::vector<FinderWord> words;
         if (page < 0 || page >= m_pageCount) {
@@ -61,18 +70,16 @@ public:
         }
         m_document->displayPageSlice(&m_text, page + 1, 72, 72, 0, false, false, false, -1, -1, -1,
                                      -1);
-        const std::unique_ptr<TextWordList> list = m_text.makeWordList();
-        words.reserve(static_cast<size_t>(list->getLength()));
-        for (int i = 0; i < list->getLength(); ++i) {
-            const TextWord* word = list->get(i);
-            const std::unique_ptr<GooString> text(word->getText());
-            std::string utf8 = text->c_str(); // up to a zero byte, as the binding reads it
-            // ASCII is its own compatibility form and its own Windows-1252.
-            words.push_back(
-                {isAscii(utf8) ? std::move(utf8) : qStringToCp1252(QString::fromUtf8(utf8.c_str())),
-                 word->hasSpaceAfter(),
-                 // The words of one line are linked; the last has no next one.
-                 word->nextWord() == nullptr});
+        for (const TextFlow* flow = m_text.getFlows(); flow; flow = flow->getNext()) {
+            for (const TextBlock* block = flow->getBlocks(); block; block = block->getNext()) {
+                for (const TextLine* line = block->getLines(); line; line = line->getNext()) {
+                    for (const TextWord* word = line->getWords(); word; word = word->getNext()) {
+                        const bool lastOnLine = word->getNext() == nullptr;
+                        words.push_back({textOf(*word), word->hasSpaceAfter(), lastOnLine,
+                                         lastOnLine && !line->getNext() && !block->getNext()});
+                    }
+                }
+            }
         }
         return words;
     }

@@ -76,6 +76,10 @@ TEST(IndexWords, PageWordsRunOnWhereNoBlankParts) {
          {{"Nord\x96", false, true}, {"Sued", false, true}},
          {"nord", "sued"}},
         {"a hyphen ending the page", {{"Bau-", false, true}}, {"bau"}},
+        // Where the text ends with the line, a hyphen there breaks no word.
+        {"a hyphen where the text ends",
+         {{"Bau-", false, true, true}, {"12", false, true}},
+         {"bau", "12"}},
         {"no words", {}, {}},
     };
     for (const Case& c : cases) {

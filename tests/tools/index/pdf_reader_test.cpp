@@ -1,5 +1,6 @@
 // The indexer reads each page's words as the viewer's word finder gives them (through another
 // part of poppler), so that a search finds a word on exactly the pages where the viewer marks it.
+#include "index_words.h"
 #include "pdf/pdf_document.h"
 #include "pdf_maker.h"
 #include "pdf_reader.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <tuple>
 
@@ -21,12 +23,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<FinderWord> viewerWords(const pdf::PdfDocument& document, int page) {
-    std::vector<FinderWord> words;
+// A word as the viewer's word finder tells it: text, space after it, last on its line.
+using ViewerWord = std::tuple<std::string, bool, bool>;
+
+std::vector<ViewerWord> viewerWords(const pdf::PdfDocument& document, int page) {
+    std::vector<ViewerWord> words;
     for (const pdf::PdfWord& word : document.words(page)) {
-        words.push_back({qStringToCp1252(word.text), word.followedBySpace, word.lastOnLine});
+        words.emplace_back(qStringToCp1252(word.text), word.followedBySpace, word.lastOnLine);
     }
     return words;
+}
+
+std::vector<ViewerWord> asTheViewerHasThem(const std::vector<FinderWord>& words) {
+    std::vector<ViewerWord> viewed;
+    for (const FinderWord& word : words) {
+        viewed.emplace_back(word.text, word.followedBySpace, word.lastOnLine);
+    }
+    return viewed;
 }
 
 // The viewer's outline as the indexer keeps it: Windows-1252 titles with their white space
@@ -82,11 +95,45 @@ TEST(PdfReader, ReadsEveryPageAndTheOutlineAsTheViewerDoes) {
         for (int page = 0; page < reader->pageCount(); ++page) {
             const std::vector<FinderWord> words = reader->pageWords(page);
             EXPECT_FALSE(words.empty()) << file << " page " << page;
-            EXPECT_EQ(words, viewerWords(*viewer, page)) << file << " page " << page;
+            EXPECT_EQ(asTheViewerHasThem(words), viewerWords(*viewer, page))
+                << file << " page " << page;
         }
         EXPECT_TRUE(reader->pageWords(-1).empty());
         EXPECT_TRUE(reader->pageWords(reader->pageCount()).empty());
     }
+}
+
+// A hyphen that ends a line is a word broken in two where the text goes on below, but not where
+// the text ends with that line (the last line of a box apart from the rest).
+TEST(PdfReader, TellsWhereTheTextEndsWithALine) {
+    TempFolder folder;
+    const std::string file = folder.file("boxes.pdf");
+    {
+        QPdfWriter writer(QString::fromStdString(file));
+        QPainter painter(&writer);
+        painter.setFont(QFont(QStringLiteral("DejaVu Serif"), 12));
+        painter.drawText(QPointF(100, 300), QStringLiteral("Ein Satz mit Zeilen-"));
+        painter.drawText(QPointF(100, 500), QStringLiteral("umbruch und Schluss."));
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 30));
+        painter.drawText(QPointF(4000, 9000), QStringLiteral("Kasten-"));
+    }
+    std::string whyNot;
+    const auto reader = PdfReader::open(file, whyNot);
+    ASSERT_TRUE(reader) << whyNot;
+    const std::vector<FinderWord> words = reader->pageWords(0);
+    ASSERT_FALSE(words.empty());
+    EXPECT_TRUE(words.back().endsItsText);
+    size_t ends = 0;
+    for (const FinderWord& word : words) {
+        ends += word.endsItsText;
+        EXPECT_TRUE(!word.endsItsText || word.lastOnLine) << word.text;
+    }
+    EXPECT_LT(ends, words.size());
+    const std::vector<std::string> indexed = indexWords(words);
+    EXPECT_NE(std::find(indexed.begin(), indexed.end(), "zeilenumbruch"), indexed.end())
+        << ::testing::PrintToString(indexed);
+    EXPECT_NE(std::find(indexed.begin(), indexed.end(), "kasten"), indexed.end())
+        << ::testing::PrintToString(indexed);
 }
 
 } // namespace
