@@ -20,6 +20,10 @@
 namespace falbrix::testing {
 namespace {
 
+// How long a step may take at most: long enough for a sanitizer build on a busy machine; a
+// step that works ends the wait as soon as it is done.
+constexpr int kPatienceMs = 30000;
+
 const QString kModuleFolder = QString::fromUtf8(FALBRIX_MODULE_PATH).section('/', 0, -2);
 const std::string kDemoSettings = FALBRIX_DEMO_SETTINGS;
 
@@ -82,7 +86,7 @@ bool NavigatorInViewer::waitForTabs(int count) const {
             return tabs() && tabs()->count() == count &&
                    findWidget(QStringLiteral("dialog137")) == nullptr;
         },
-        10000);
+        kPatienceMs);
     QCoreApplication::processEvents();
     if (!shown)
         return false;
@@ -132,7 +136,7 @@ int NavigatorInViewer::shownPage() const {
 }
 
 bool NavigatorInViewer::waitForPage(const std::string& path, int page) const {
-    return QTest::qWaitFor([&] { return shownPath() == path && shownPage() == page; }, 5000);
+    return QTest::qWaitFor([&] { return shownPath() == path && shownPage() == page; }, kPatienceMs);
 }
 
 std::vector<QRect> NavigatorInViewer::wordBoxes(const QString& word) const {
@@ -171,7 +175,7 @@ double NavigatorInViewer::redShare(const QString& word) const {
 bool NavigatorInViewer::markedRed(const QString& word) const {
     if (pageHas(word) && redShare(word) < 0)
         fitPage();
-    return QTest::qWaitFor([&] { return redShare(word) > 1.0 / 3; }, 10000);
+    return QTest::qWaitFor([&] { return redShare(word) > 1.0 / 3; }, kPatienceMs);
 }
 
 void NavigatorInViewer::fitPage() const {
@@ -199,7 +203,7 @@ bool NavigatorInViewer::pageDrawn() const {
             }
             return false;
         },
-        5000);
+        kPatienceMs);
 }
 
 QTreeView* NavigatorInViewer::tree(int dialog, int id) {
