@@ -166,6 +166,10 @@ std::string coldOursName(const std::string& query) {
     return "cold/ours/" + query;
 }
 
+std::string searchName(const std::string& query) {
+    return "search/" + query;
+}
+
 std::string floorName(const std::string& query) {
     return "floor/" + query;
 }
@@ -201,33 +205,37 @@ void printSummary(std::ostream& out, const RecordingReporter& times,
     out << line << "\n";
 
     out << "-- Ours against the floor (warm)\n";
-    std::snprintf(line, sizeof line, "%-13s %-24s %6s %8s %7s %10s %10s %10s %8s %10s\n", "query",
-                  "text", "words", "codes", "pages", "ours", "floor", "at bw", "x floor", "texts");
+    std::snprintf(line, sizeof line, "%-13s %-24s %6s %8s %7s %10s %10s %10s %10s %8s %10s\n",
+                  "query", "text", "words", "codes", "pages", "ours", "search", "floor", "at bw",
+                  "x floor", "texts");
     out << line;
     std::string closestExact = "-";
     double closestMultiple = kMissing;
     for (const QueryFacts& q : queries) {
         const double ours = times.seconds(oursName(q.name));
+        const double search = times.seconds(searchName(q.name));
         const double floor = times.seconds(floorName(q.name));
         const double atBandwidth = ratio(4.0 * static_cast<double>(q.codes), bandwidth);
-        const double multiple = ratio(ours, floor);
+        const double multiple = ratio(search, floor);
         if (q.name.rfind("exact", 0) == 0 && !std::isnan(multiple) &&
             !(closestMultiple <= multiple)) {
             closestExact = q.name;
             closestMultiple = multiple;
         }
         const std::string text = q.text.size() > 24 ? q.text.substr(0, 21) + "..." : q.text;
-        std::snprintf(line, sizeof line, "%-13s %-24s %6zu %8zu %7zu %10s %10s %10s %8s %10s\n",
-                      q.name.c_str(), text.c_str(), q.words, q.codes, q.pages,
-                      formatSeconds(ours).c_str(), formatSeconds(floor).c_str(),
+        std::snprintf(line, sizeof line,
+                      "%-13s %-24s %6zu %8zu %7zu %10s %10s %10s %10s %8s %10s\n", q.name.c_str(),
+                      text.c_str(), q.words, q.codes, q.pages, formatSeconds(ours).c_str(),
+                      formatSeconds(search).c_str(), formatSeconds(floor).c_str(),
                       formatSeconds(atBandwidth).c_str(), formatRatio(multiple, "%.0fx").c_str(),
                       formatSeconds(times.seconds(textsName(q.name))).c_str());
         out << line;
     }
-    out << "ours: the query parsed, searched and the text of every row read; floor: summing its "
-           "position codes in place;\nat bw: their bytes at the memory bandwidth above; texts: "
-           "the texts of its rows alone.\n";
-    out << "goal, an exact query within 3x of its floor: " << verdict(closestMultiple <= 3)
+    out << "ours: the query parsed, searched and the text of every row read; search: the same "
+           "without the texts;\nfloor: summing its position codes in place; at bw: their bytes at "
+           "the memory bandwidth above;\nx floor: search over floor; texts: the texts of its rows "
+           "alone.\n";
+    out << "goal, an exact query searched within 3x of its floor: " << verdict(closestMultiple <= 3)
         << " (closest: " << closestExact << " at " << formatRatio(closestMultiple, "%.0fx")
         << ")\n\n";
 

@@ -58,6 +58,7 @@ struct QueryFacts {
 // Benchmark names the summary reads.
 std::string oursName(const std::string& query);
 std::string coldOursName(const std::string& query);
+std::string searchName(const std::string& query); // ours without the texts
 std::string floorName(const std::string& query);
 std::string textsName(const std::string& query);
 std::string peerName(const std::string& peer, const std::string& query);

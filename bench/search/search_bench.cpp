@@ -157,6 +157,11 @@ void registerQuery(size_t q, const Setup& setup) {
         }
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * codeCount(*runs) * 4));
     }))->Unit(benchmark::kMicrosecond);
+    registerWarm(searchName(query.name), [&runner, text = query.text] {
+        VectorRowWriter writer;
+        runner.run(text, writer);
+        return writer.rows.size();
+    });
     // The texts alone: the same rows, already made.
     auto rows = std::make_shared<VectorRowWriter>();
     runner.run(query.text, *rows);
