@@ -90,10 +90,12 @@ private:
     KeywordList keywordsOf(const SourceDocument& source, int pageCount,
                            const OutlineContents& contents) {
         const fs::path keywordFile = keywordFilePath(source.path);
-        if (!fs::exists(keywordFile)) {
+        // A link counts as there even where it loops or leads nowhere: reading it says why.
+        std::error_code unknown;
+        if (!fs::exists(fs::symlink_status(keywordFile, unknown))) {
             return m_request.outlineKeywords ? keywordsFromContents(contents.lines) : KeywordList();
         }
-        const std::string name = fs::relative(keywordFile, m_request.sourceFolder).generic_string();
+        const std::string name = keywordFilePath(source.relativePath).generic_string();
         RegularFile file = RegularFile::open(keywordFile.string(), kTextFileLimit);
         std::string text;
         if (!file.isOpen() || !file.readAll(text)) {

@@ -67,6 +67,16 @@ TEST_F(Refusals, AKeywordFileThatIsNoRegularFileIsAProblemNotAWait) {
     EXPECT_EQ(dataSetBytes(m_folder.path()), m_before);
 }
 
+TEST_F(Refusals, AKeywordFileLinkThatLoopsIsAProblemNotAStop) {
+    fs::create_symlink("more.keywords", m_folder.file("more.keywords"));
+    const IndexReport report = indexFolder(m_folder.path());
+    EXPECT_FALSE(report.written);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems.front().rfind("more.keywords: cannot be opened: ", 0), 0u)
+        << report.problems.front();
+    EXPECT_EQ(dataSetBytes(m_folder.path()), m_before);
+}
+
 TEST_F(Refusals, KeepingGoingIndexesTheRest) {
     writeFile(m_folder.file("broken.pdf"), "not a PDF at all");
     IndexRequest request;
