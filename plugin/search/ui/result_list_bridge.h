@@ -6,7 +6,6 @@
 #include "report_model.h"
 #include "result_row.h"
 
-#include "result_row.h"
 #include <QMetaObject>
 
 #include <array>
