@@ -4,6 +4,7 @@
 #include "report_list.h"
 
 #include <QObject>
+#include <algorithm>
 #include <memory>
 
 namespace falbrix {
@@ -35,6 +36,7 @@ void ResultListWriter::setDataSet(StructureFile structure, WordIndex index) {
 }
 
 void ResultListWriter::writeRows(const ResultRow* rows, size_t count) {
+    m_measured.assign(count, false);
     m_list.setRows(std::make_unique<ResultListRows>(std::vector<ResultRow>(rows, rows + count),
                                                     m_structure, m_index));
 }
@@ -43,7 +45,11 @@ void ResultListWriter::fitColumnToRows(int first, int last) {
     const auto* rows = dynamic_cast<const ResultListRows*>(m_list.reportModel().handedRows());
     if (!rows)
         return;
-    for (int row = first; row <= last && row < rows->count(); ++row) {
+    const int end = std::min({last + 1, rows->count(), static_cast<int>(m_measured.size())});
+    for (int row = std::max(first, 0); row < end; ++row) {
+        if (m_measured[static_cast<size_t>(row)])
+            continue;
+        m_measured[static_cast<size_t>(row)] = true;
         const auto characters = static_cast<int>(rows->rowBytes(row).size());
         m_columnWidth[0] =
             m_list.growColumn(0, kPixelsPerCharacter * characters + kImageRoom, kWidestColumn);

@@ -67,6 +67,9 @@ private:
     QMetaObject::Connection m_fitting; // the list's rowsShown, for the column width
     StructureFile m_structure;
     WordIndex m_index;
+    // The rows of the last search whose texts the width took in already: widths only grow, so
+    // a row drawn again cannot widen its column.
+    std::vector<bool> m_measured;
     std::array<int, 3> m_columnWidth{kFirstColumnWidth, kFirstColumnWidth, kFirstColumnWidth};
 };
 

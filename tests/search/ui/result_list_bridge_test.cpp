@@ -4,6 +4,8 @@
 #include "search_fixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace falbrix {
@@ -87,6 +89,26 @@ TEST_F(ResultListBridge, ColumnFitsTheRowsShownAndNeverNarrows) {
     search("hausboot"); // a new search with short texts keeps the width
     EXPECT_EQ(m_list.itemCount(), 2);
     EXPECT_EQ(m_list.columnWidth(0), ResultListWriter::kWidestColumn);
+}
+
+TEST_F(ResultListBridge, AColumnTheUserNarrowedStaysSoWhileTheSameRowsAreDrawnAgain) {
+    search("haus");
+    const int fitted = m_list.columnWidth(0);
+    ASSERT_EQ(fitted, 8 * 6 + ResultListWriter::kImageRoom);
+    // Drags the column's right edge in the heading to the left.
+    QWidget* heading = m_list.header()->viewport();
+    const int y = m_list.header()->height() / 2;
+    QTest::mousePress(heading, Qt::LeftButton, {}, QPoint(fitted - 1, y));
+    QTest::mouseMove(heading, QPoint(fitted - 21, y));
+    QTest::mouseRelease(heading, Qt::LeftButton, {}, QPoint(fitted - 21, y));
+    ASSERT_EQ(m_list.columnWidth(0), fitted - 20);
+
+    m_list.viewport()->update();
+    m_list.grab();
+    EXPECT_EQ(m_list.columnWidth(0), fitted - 20);
+    m_list.ensureVisible(100); // "Zweiter Teil" comes into view and widens it again
+    m_list.grab();
+    EXPECT_EQ(m_list.columnWidth(0), 8 * 12 + ResultListWriter::kImageRoom);
 }
 
 TEST_F(ResultListBridge, ASearchWithoutRowsEmptiesTheList) {
