@@ -67,7 +67,6 @@ void RegisterTree::activate(const StructureFile& structure, const ContentsSelect
     clearBuiltMarks();
     m_builtSelection = selection;
     clearRegister();
-    m_headingSlots.fill(nullptr);
     buildSelection(nullptr);
     m_view.showWaitCursor(false);
 }
@@ -96,7 +95,6 @@ void RegisterTree::click(OutlineItem item) {
 void RegisterTree::reset() {
     m_builtSelection = ContentsSelection{};
     clearRegister();
-    m_headingSlots.fill(nullptr);
 }
 
 void RegisterTree::buildSelection(OutlineItem clickedHeading) {
@@ -172,6 +170,7 @@ void RegisterTree::clearRegister() {
     m_view.deleteAllItems();
     m_nodes.clear();
     m_clickedItem = nullptr;
+    m_headingSlots.fill(nullptr);
 }
 
 void RegisterTree::clearBuiltMarks() {
