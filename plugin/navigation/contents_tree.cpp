@@ -16,6 +16,11 @@ std::optional<StructureRecord> titleRecord(const StructureFile& structure, uint3
     return structure.structureRecord(record->first);
 }
 
+// A document's item shows one of the four document icons.
+bool isDocumentIcon(int icon) {
+    return icon >= ContentsTree::kDocumentIcon && icon <= ContentsTree::kDocumentIcon + 3;
+}
+
 } // namespace
 
 ContentsTree::ContentsTree(OutlineView& view, ContentsSelection& selection, OpenDocumentAt open)
@@ -99,10 +104,9 @@ OutlineItem ContentsTree::insertContentsItem(int icon, std::string_view text, Ou
         text = m_registerTitle;
     }
     m_itemData.push_back(data);
-    const bool documentIcon = icon >= kDocumentIcon && icon <= kDocumentIcon + 3;
     return m_view.insertItem(parent, InsertOrder::Last, text, icon,
                              reinterpret_cast<std::intptr_t>(&m_itemData.back()),
-                             documentIcon && hasMore);
+                             isDocumentIcon(icon) && hasMore);
 }
 
 ContentsItemData* ContentsTree::dataOf(OutlineItem item) const {
@@ -114,8 +118,7 @@ const ContentsItemData* ContentsTree::itemData(OutlineItem item) const {
 }
 
 bool ContentsTree::isDocumentItem(OutlineItem item) const {
-    const int icon = m_view.itemIcon(item);
-    return icon >= kDocumentIcon && icon <= kDocumentIcon + 3;
+    return isDocumentIcon(m_view.itemIcon(item));
 }
 
 void ContentsTree::choose(OutlineItem item) {
