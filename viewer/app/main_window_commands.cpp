@@ -30,14 +30,14 @@ namespace falbrix::app {
 
 namespace {
 
-// Addresses the desktop opens in a browser or mail program; anything else (a local file, a
-// script) is not handed on from a document.
 // Every key the desktop binds to the command, not only the first.
 QAction* withStandardKeys(QAction* action, QKeySequence::StandardKey key) {
     action->setShortcuts(key);
     return action;
 }
 
+// Addresses the desktop opens in a browser or mail program; anything else (a local file, a
+// script) is not handed on from a document.
 bool isWebAddress(const QUrl& url) {
     static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"),
                                      QStringLiteral("ftp"), QStringLiteral("mailto")};
