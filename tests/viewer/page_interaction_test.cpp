@@ -197,6 +197,22 @@ TEST_F(PageInteractionTest, RightClickMenuTurnsThePageAndFollowsLinks) {
     EXPECT_EQ(pageView()->currentPage(), 2);
 }
 
+TEST_F(PageInteractionTest, ALinkPickedFromTheMenuAfterItsDocumentClosedGoesNowhere) {
+    open(linkedPdf());
+    rightClick(viewport(), centreOf(0, 0));
+    auto* menu = waitForTopLevel<QMenu>(QStringLiteral("PageMenu"));
+    ASSERT_TRUE(menu);
+    QAction* follow = menu->actions().front();
+    ASSERT_EQ(follow->text(), QStringLiteral("&Follow the Link"));
+
+    // A plug-in closes the document while the menu is still open.
+    ASSERT_TRUE(m_window->pluginHost().closeWindow(m_window->currentDocument()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(m_window->documentCount(), 0);
+    follow->trigger();
+    EXPECT_EQ(m_window->documentCount(), 0);
+}
+
 } // namespace
 } // namespace falbrix
 

@@ -372,8 +372,13 @@ void MainWindow::showPageMenu(QPoint globalPoint, QPoint viewportPoint) {
     menu->setObjectName(QStringLiteral("PageMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (const std::optional<pdf::PdfLink> link = pageView->linkAt(viewportPoint)) {
+        // A plug-in may close the document while the menu is open.
         menu->addAction(tr("&Follow the Link"), this,
-                        [pageView, followed = *link] { pageView->activateLink(followed); });
+                        [shown = QPointer<view::PageView>(pageView), followed = *link] {
+                            if (shown) {
+                                shown->activateLink(followed);
+                            }
+                        });
         if (!link->isInternal()) {
             menu->addAction(tr("Copy the Link's &Address"), this,
                             [url = link->url] { QGuiApplication::clipboard()->setText(url); });
