@@ -285,12 +285,16 @@ void MainWindow::showOpenDialog() {
 }
 
 void MainWindow::print() {
-    DocumentWindow* current = currentDocument();
+    const DocumentWindow* current = currentDocument();
     if (!current) {
         return;
     }
+    // The dialogs run event loops, in which a plug-in may close the document shown.
+    const QString path = current->path();
+    const QString title = current->title();
+    const int currentPage = current->pageView()->currentPage();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(current->title());
+    printer.setDocName(title);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, current->pageCount());
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
@@ -301,24 +305,21 @@ void MainWindow::print() {
         return;
     }
     // A document of its own, so that printing leaves the page view's renderer alone.
-    const std::unique_ptr<pdf::PdfDocument> document = pdf::PdfDocument::open(current->path());
+    const std::unique_ptr<pdf::PdfDocument> document = pdf::PdfDocument::open(path);
     if (!document) {
-        statusBar()->showMessage(
-            tr("Cannot print: %1 cannot be read any more").arg(current->path()));
+        statusBar()->showMessage(tr("Cannot print: %1 cannot be read any more").arg(path));
         return;
     }
-    QProgressDialog progress(tr("Printing %1...").arg(current->title()), tr("Cancel"), 0, 0, this);
+    QProgressDialog progress(tr("Printing %1...").arg(title), tr("Cancel"), 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    const bool printed = printDocument(*document, printer, current->pageView()->currentPage(),
-                                       [&](int done, int total) {
-                                           progress.setMaximum(total);
-                                           progress.setValue(done);
-                                           return !progress.wasCanceled();
-                                       });
-    statusBar()->showMessage(printed ? tr("Printed %1").arg(current->title())
-                                     : tr("Printing %1 did not finish").arg(current->title()),
-                             10000);
+    const bool printed = printDocument(*document, printer, currentPage, [&](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    statusBar()->showMessage(
+        printed ? tr("Printed %1").arg(title) : tr("Printing %1 did not finish").arg(title), 10000);
 }
 
 void MainWindow::setFullScreen(bool on) {
