@@ -301,14 +301,21 @@ TEST_F(Program, ADataFolderThatIsNotWritableFailsBeforeTheSwap) {
     std::vector<std::string> arguments = {m_collection.path()};
     if (::geteuid() == 0) {
         // Root may write anything: run as nobody, who owns the collection but not its data.
+        const std::vector<std::string> asNobody = {"--reuid=65534", "--regid=65534",
+                                                   "--clear-groups"};
+        std::vector<std::string> probe = asNobody;
+        probe.insert(probe.end(), {FALBRIX_INDEX_PROGRAM, "--help"});
+        if (runProgram("setpriv", probe).status != 0) {
+            GTEST_SKIP() << "nobody cannot run " << FALBRIX_INDEX_PROGRAM << " from here";
+        }
         for (const auto& entry : fs::recursive_directory_iterator(m_collection.path())) {
             if (entry.path().string().find("/data") == std::string::npos) {
                 ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
             }
         }
         ASSERT_EQ(::chown(m_collection.path().c_str(), 65534, 65534), 0);
-        arguments.insert(arguments.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                             FALBRIX_INDEX_PROGRAM});
+        arguments.insert(arguments.begin(), FALBRIX_INDEX_PROGRAM);
+        arguments.insert(arguments.begin(), asNobody.begin(), asNobody.end());
     } else {
         fs::permissions(m_collection.file("data"), fs::perms(0555));
     }
