@@ -51,6 +51,14 @@ protected:
     bool waitForTicks(int ticks) {
         return QTest::qWaitFor([&] { return sheet().tickCount() >= ticks; }, 3000);
     }
+    // Starts on a settings file that lists one collection, "Sammlung"; true once the fifth tick
+    // applied it.
+    bool startWithOneCollection() {
+        writeCollectionList({{"Sammlung", writeCollection("sammlung")}});
+        loadPluginInSettingsFolder();
+        start();
+        return waitForTicks(CAllControlsSheet::kApplyTick);
+    }
     // A few more ticks, for what the clock and the cursor say now.
     void letTicksPass() { QTest::qWait(3 * CConfCtrlPage::kNavigatorTimerMilliseconds); }
 

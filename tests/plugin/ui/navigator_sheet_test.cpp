@@ -292,11 +292,7 @@ TEST_F(NavigatorTipTest, TheCollectionBoxShowsItsTipFromX370OnAndTheLanguageBoxE
 }
 
 TEST_F(NavigatorTipTest, TheContentsTreeExplainsItselfAtItsTopAndBelowOnlyWithoutAChoice) {
-    const std::string collection = writeCollection("sammlung");
-    writeCollectionList({{"Sammlung", collection}});
-    loadPluginInSettingsFolder();
-    start();
-    ASSERT_TRUE(waitForTicks(CAllControlsSheet::kApplyTick));
+    ASSERT_TRUE(startWithOneCollection());
     activate();
     CNavCtrl& contents = sheet().contentsPage();
     ASSERT_EQ(sheet().activePage(), &contents);
@@ -329,11 +325,7 @@ TEST_F(NavigatorTipTest, NoTipsWhileAnotherWindowIsActive) {
 }
 
 TEST_F(NavigatorTipTest, NoTipsAfterAPageDialogWasInitialisedUntilAPageIsActivatedAgain) {
-    const std::string collection = writeCollection("sammlung");
-    writeCollectionList({{"Sammlung", collection}});
-    loadPluginInSettingsFolder();
-    start();
-    ASSERT_TRUE(waitForTicks(CAllControlsSheet::kApplyTick));
+    ASSERT_TRUE(startWithOneCollection());
     activate();
     clickTab(3);
     ASSERT_EQ(plugin().records.lastActivatedPage, &sheet().settingsPage());
@@ -351,11 +343,7 @@ TEST_F(NavigatorTipTest, NoTipsAfterAPageDialogWasInitialisedUntilAPageIsActivat
 }
 
 TEST_F(NavigatorTest, StartCloseStartMakesANewNavigatorAndBarAndTheOldBarGoes) {
-    const std::string collection = writeCollection("sammlung");
-    writeCollectionList({{"Sammlung", collection}});
-    loadPluginInSettingsFolder();
-    start();
-    ASSERT_TRUE(waitForTicks(CAllControlsSheet::kApplyTick));
+    ASSERT_TRUE(startWithOneCollection());
     ASSERT_TRUE(plugin().collection.dataSet.isOpen());
     plugin().marking.setMarkWords("hafen ");
     plugin().collection.groupFilter.rebuild("1", plugin().collection.dataSet.structure());
@@ -389,11 +377,7 @@ TEST_F(NavigatorTest, StartCloseStartMakesANewNavigatorAndBarAndTheOldBarGoes) {
 }
 
 TEST_F(NavigatorTest, UnloadWhileOpenClosesTheNavigator) {
-    const std::string collection = writeCollection("sammlung");
-    writeCollectionList({{"Sammlung", collection}});
-    loadPluginInSettingsFolder();
-    start();
-    ASSERT_TRUE(waitForTicks(CAllControlsSheet::kApplyTick));
+    ASSERT_TRUE(startWithOneCollection());
     const QPointer<QWidget> shown = window();
     const QPointer<QWidget> bar = navigator().stepBar()->widget();
     m_viewer.unload();
