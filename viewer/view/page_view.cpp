@@ -263,24 +263,26 @@ void PageView::showCurrentMatch() {
         return;
     }
     const FindMatch& match = m_find->matches()[static_cast<size_t>(m_find->current())];
-    QRectF area;
-    for (const QRectF& box : match.boxes) {
-        area = area.united(pageToContent(match.page).mapRect(box));
-    }
+    const auto matchArea = [&] {
+        const QTransform toContent = pageToContent(match.page);
+        QRectF area;
+        for (const QRectF& box : match.boxes) {
+            area = area.united(toContent.mapRect(box));
+        }
+        return area;
+    };
+    QRectF area = matchArea();
     const QRect shown(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
                       viewport()->size());
     if (shown.contains(area.toAlignedRect())) {
         return;
     }
-    // Into the middle of the viewport, so the lines around it show too.
     if (match.page != m_currentPage) {
         // In the fit-page zoom the page's own size sets the scale.
         setCurrentPage(match.page);
-        area = QRectF();
-        for (const QRectF& box : match.boxes) {
-            area = area.united(pageToContent(match.page).mapRect(box));
-        }
+        area = matchArea();
     }
+    // Into the middle of the viewport, so the lines around it show too.
     m_scrollingToPage = true;
     verticalScrollBar()->setValue(qRound(area.center().y() - viewport()->height() / 2.0));
     if (area.left() < shown.left() || area.right() > shown.right()) {
