@@ -33,7 +33,6 @@ public:
     bool setActivePage(int index);
     bool setActivePage(PropertyPage* page) { return setActivePage(pageIndex(page)); }
     PropertyPage* activePage() const;
-    int activeIndex() const { return m_active; }
 
     // Makes the modeless window and shows the start page. Returns false when it exists already.
     bool create(QWidget* parent = nullptr);

@@ -35,7 +35,6 @@ public:
     TreeItem childItem(TreeItem item) const;
     TreeItem nextSiblingItem(TreeItem item) const;
     TreeItem parentItem(TreeItem item) const;
-    bool hasChildItems(TreeItem item) const { return item && !item->children.empty(); }
 
     // Makes the item the caret item; nullptr leaves no item selected.
     void selectItem(TreeItem item);
@@ -69,7 +68,6 @@ protected:
     // Called once per press that began over an item, when the mouse has moved the drag
     // distance with the button held down; the point is where the mouse is then.
     virtual void OnBeginDrag(Qt::MouseButton button, const QPoint& point);
-    bool dragDetected() const { return m_dragDetected; }
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

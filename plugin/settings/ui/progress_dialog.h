@@ -20,7 +20,6 @@ public:
     // The number of steps the caller will make.
     void setTotal(int total) { m_total = total; }
     int total() const { return m_total; }
-    int stepsDone() const { return m_stepsDone; }
     // One step more: the bar goes to steps done x 100 / total (single precision, truncated).
     int step();
     ProgressBar* bar() const;
