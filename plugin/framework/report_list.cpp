@@ -185,11 +185,8 @@ void ReportList::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ReportList::focusInEvent(QFocusEvent* event) {
-    {
-        StateBatch batch(*this);
-        QTreeView::focusInEvent(event);
-    }
-    emit focusGained();
+    StateBatch batch(*this);
+    QTreeView::focusInEvent(event);
 }
 
 void ReportList::focusOutEvent(QFocusEvent* event) {

@@ -79,7 +79,6 @@ signals:
     void rowDoubleClicked(int row);
     void itemChanged(const falbrix::ItemChange& change);
     void focusLost();
-    void focusGained();
     // A key went down while the list had the focus, before the list handles it. When a
     // handler moves the focus away, the list leaves a typed character alone.
     void keyDown(int key);

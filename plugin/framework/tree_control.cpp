@@ -193,12 +193,6 @@ void TreeControl::mouseReleaseEvent(QMouseEvent* event) {
         emit rightClickedAt(event->position().toPoint());
 }
 
-void TreeControl::mouseDoubleClickEvent(QMouseEvent* event) {
-    QTreeView::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton)
-        emit doubleClickedAt(event->position().toPoint());
-}
-
 void TreeControl::drawBranches(QPainter* painter, const QRect& rect,
                                const QModelIndex& index) const {
     const int indent = indentation();

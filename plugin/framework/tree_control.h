@@ -62,7 +62,6 @@ signals:
     // Sent when a button is released without a drag; the point is in viewport coordinates.
     void clickedAt(const QPoint& point);
     void rightClickedAt(const QPoint& point);
-    void doubleClickedAt(const QPoint& point);
 
 protected:
     // Called once per press that began over an item, when the mouse has moved the drag
@@ -72,7 +71,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void drawBranches(QPainter* painter, const QRect& rect,
                       const QModelIndex& index) const override;
 
