@@ -1,18 +1,16 @@
 // Renders the pages a page view asks for on a thread of its own, newest wishes first; while
 // nothing is wished for, once the first page is out, it reads the page sizes, so the view can
-// open before knowing them. A
-// page no longer wished for is given up halfway, so pages only scrolled past cost little.
+// open before knowing them. A page no longer wished for is given up halfway, so pages only
+// scrolled past cost little.
 #pragma once
 
 #include "render_cache.h"
 
 #include <QImage>
 #include <QObject>
-
 #include <QSizeF>
 
 #include <atomic>
-
 #include <condition_variable>
 #include <deque>
 #include <functional>
