@@ -68,7 +68,7 @@ TEST_F(ContentsPageTest, ItsWindowFillsTheTreeBehindTheProgressWindow) {
     m_viewer.openByUser(folder() + "/obst.pdf");
     ShownWindows windows;
     showPages();
-    EXPECT_TRUE(m_viewer.documents.empty()) << "the documents open in the m_viewer are closed";
+    EXPECT_TRUE(m_viewer.documents.empty()) << "the documents open in the viewer are closed";
     ASSERT_TRUE(m_contents->tree());
     EXPECT_EQ(lines(tree()), (Lines{"Sammlung #0 *", "  Garten #4", "    Gemüsegarten #16 +",
                                     "    Obstbäume #16 +", "  Hafen #4", "    Hafenchronik #16"}));

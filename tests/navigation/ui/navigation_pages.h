@@ -1,5 +1,5 @@
-// The m_contents and register pages of a collection written by the data set writer, hosted in a
-// property m_sheet on the live plug-in, whose fake m_viewer opens the collection's PDF files; and
+// The contents and register pages of a collection written by the data set writer, hosted in a
+// property sheet on the live plug-in, whose fake viewer opens the collection's PDF files; and
 // the user's mouse on their trees.
 #pragma once
 
@@ -58,7 +58,7 @@ protected:
         collection.dataSet.setDataFolder(collection.location.dataFolder);
         ASSERT_EQ(collection.dataSet.open(), 1);
     }
-    // The navigator's pages in a m_sheet, the m_contents page in front.
+    // The navigator's pages in a sheet, the contents page in front.
     void showPages() {
         m_contents = std::make_unique<CNavCtrl>(plugin());
         m_keywords = std::make_unique<CRegCtrl>(plugin());

@@ -18,7 +18,7 @@ protected:
     OutlineTree& contentsTree() { return *m_contents->tree(); }
     OutlineTree& registerTree() { return *m_keywords->tree(); }
     TreeItem keyword(const char* text) { return find(registerTree(), QString::fromUtf8(text)); }
-    // Chooses an item on the m_contents page, then turns to the register page.
+    // Chooses an item on the contents page, then turns to the register page.
     void chooseThenTurn(const char* text) {
         clickTab(0);
         const TreeItem item = find(contentsTree(), QString::fromUtf8(text));
@@ -81,7 +81,7 @@ TEST_F(RegisterPageTest, AChosenGroupMergesTheRegistersOfItsDocuments) {
     EXPECT_EQ(shown()->currentPage, 6);
 
     chooseThenTurn("Hafen");
-    EXPECT_EQ(registerTree().rootItem(), nullptr) << "nothing below it has m_keywords";
+    EXPECT_EQ(registerTree().rootItem(), nullptr) << "nothing below it has keywords";
 }
 
 TEST_F(RegisterPageTest, TheNavigatorsCloseEmptiesItAndForgetsTheChoice) {
