@@ -55,9 +55,16 @@ protected:
                           false);
         QApplication::sendEvent(m_view.viewport(), &event);
     }
+    // The bytes of a page's image at the current zoom; an image has whole rows and columns, so
+    // at most those of the pixels the page touches.
     size_t pageImageBytes() const {
         const QRectF page = m_view.pageToViewport(0, QRectF(QPointF(), QSizeF(420, 595)));
         return static_cast<size_t>(page.width() * page.height() * 4);
+    }
+    size_t pageImageBytesAtMost() const {
+        const QRect page =
+            m_view.pageToViewport(0, QRectF(QPointF(), QSizeF(420, 595))).toAlignedRect();
+        return static_cast<size_t>(page.width()) * static_cast<size_t>(page.height()) * 4;
     }
 
     view::PageView m_view;
@@ -160,10 +167,10 @@ TEST_F(PageRendering, KeepsImagesOfWhatIsShownAndItsNeighboursOnly) {
     }
     QTest::qWait(300);
     // At most two pages in view and one either side; no stand-in once all in view are there.
-    EXPECT_LE(m_view.cachedBytes(), 4 * pageImageBytes());
+    EXPECT_LE(m_view.cachedBytes(), 4 * pageImageBytesAtMost());
     EXPECT_GE(m_view.cachedBytes(), 2 * pageImageBytes());
     // Small pages: many in view and all kept, in the room of what is in view.
-    const size_t large = pageImageBytes();
+    const size_t large = pageImageBytesAtMost();
     m_view.setZoom(view::ZoomMode::Fixed, 0.2);
     settle();
     // Going on a page at a time brings new pages into view at the bottom, each read once.
