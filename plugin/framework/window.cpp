@@ -26,6 +26,12 @@ void WindowWidget::detach() {
     m_owner = nullptr;
 }
 
+void WindowWidget::silence() {
+    blockSignals(true);
+    for (QObject* child : findChildren<QObject*>())
+        child->blockSignals(true);
+}
+
 void WindowWidget::startNumberedTimer(int number, int milliseconds) {
     stopNumberedTimer(number);
     m_timerIds[number] = startTimer(milliseconds);
@@ -97,8 +103,10 @@ void WindowWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 Window::~Window() {
+    // The handlers belong to an object that is partly gone already.
     if (WindowWidget* widget = m_widget) {
         widget->detach();
+        widget->silence();
         delete widget;
     }
 }
@@ -117,6 +125,8 @@ void Window::destroyWindow() {
         return;
     widget->detach();
     widget->hide();
+    // The object may be gone by the time the widget is deleted.
+    widget->silence();
     widget->deleteLater();
 }
 

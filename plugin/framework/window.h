@@ -22,6 +22,9 @@ public:
     ~WindowWidget() override;
     // From now on the window object hears nothing of this widget.
     void detach();
+    // Neither the widget nor its controls send signals any more, so that none of the handlers
+    // the window object connected runs while the widget goes.
+    void silence();
     void startNumberedTimer(int number, int milliseconds);
     bool stopNumberedTimer(int number);
     // The window object's painting goes over the children instead of beneath them.
@@ -51,7 +54,8 @@ public:
     QWidget* widget() const { return m_widget; }
     bool hasWindow() const { return m_widget != nullptr; }
     // Hides the window at once and deletes its widget when control returns to the event loop,
-    // so a window may destroy itself from inside one of its own handlers.
+    // so a window may destroy itself from inside one of its own handlers. What its controls
+    // report while they hide still reaches the handlers; nothing after that.
     void destroyWindow();
     // Queues a close request, handled by OnClose once the event loop runs.
     void postClose();

@@ -1,3 +1,4 @@
+#include "dialog.h"
 #include "property_page.h"
 #include "screenshot.h"
 #include "simple_controls.h"
@@ -76,6 +77,54 @@ TEST(WindowPaintTest, ControlsMadeLaterAndResizingKeepThePaintingOnTop) {
     page.setPaintOverChildren(false);
     EXPECT_NE(page.widget()->grab().toImage().pixelColor(page.pictureMiddle()), kPatch)
         << "painting beneath again";
+}
+
+// What a window's handlers saw of it: whether it was still whole when a handler ran.
+struct HandlerLog {
+    bool objectGoing = false;
+    int callsWhileGoing = 0;
+    int calls = 0;
+};
+
+// A dialog whose edit box reports losing the focus, as the index word browser's prefix box does.
+class FocusDialog : public Dialog {
+public:
+    explicit FocusDialog(HandlerLog& log) : Dialog(131), m_log(log) {}
+    ~FocusDialog() override { m_log.objectGoing = true; }
+
+protected:
+    void BindNotifications() override {
+        QObject::connect(control<EditBox>(1061), &EditBox::focusLost, widget(), [this] {
+            ++m_log.calls;
+            if (m_log.objectGoing)
+                ++m_log.callsWhileGoing;
+        });
+    }
+
+private:
+    HandlerLog& m_log;
+};
+
+TEST(WindowLifetimeTest, AWindowGoingWithItsObjectCallsNoHandlerOfTheObject) {
+    for (const bool destroyedFirst : {false, true}) {
+        SCOPED_TRACE(destroyedFirst ? "window destroyed first" : "window going with the object");
+        HandlerLog log;
+        {
+            FocusDialog dialog(log);
+            ASSERT_TRUE(dialog.createModeless());
+            dialog.widget()->show();
+            dialog.widget()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.widget()));
+            dialog.focusItem(1061);
+            ASSERT_TRUE(dialog.item(1061)->hasFocus());
+            if (destroyedFirst)
+                dialog.destroyWindow();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(log.callsWhileGoing, 0);
+        // Destroyed while the object is whole, the window still tells it of the focus it lost.
+        EXPECT_EQ(log.calls, destroyedFirst ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -27,10 +27,6 @@ std::optional<QChar> prefixCharacter(int key) {
 
 CIndexWordDialog::CIndexWordDialog(Plugin& plugin) : Dialog(kTemplate), m_plugin(plugin) {}
 
-CIndexWordDialog::~CIndexWordDialog() {
-    destroyWindow();
-}
-
 void CIndexWordDialog::BindNotifications() {
     auto* list = control<ReportList>(kWordList);
     QObject::connect(list, &ReportList::rowClicked, widget(),

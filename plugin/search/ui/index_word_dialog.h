@@ -25,8 +25,6 @@ public:
     static constexpr int kCancelText = 95; // the text of button 2
 
     explicit CIndexWordDialog(Plugin& plugin);
-    // The window goes first, so that what its controls report on the way finds the dialog whole.
-    ~CIndexWordDialog() override;
 
     // The word taken by the last OK, in Windows-1252; kept until the next OK.
     const std::string& chosenWord() const { return m_chosenWord; }

@@ -52,10 +52,6 @@ CSearchCtrlPage::CSearchCtrlPage(Plugin& plugin)
     m_plugin.records.resultOpened = false;
 }
 
-CSearchCtrlPage::~CSearchCtrlPage() {
-    destroyWindow();
-}
-
 void CSearchCtrlPage::BindNotifications() {
     const auto onClick = [this](int id, void (CSearchCtrlPage::*handler)()) {
         QObject::connect(control<QAbstractButton>(id), &QAbstractButton::clicked, widget(),

@@ -31,8 +31,6 @@ public:
     static constexpr int kResultList = 1032;
 
     explicit CSearchCtrlPage(Plugin& plugin);
-    // The window goes first, so that what its controls report on the way finds the page whole.
-    ~CSearchCtrlPage() override;
 
     // The navigator closes: the data set is closed.
     void onNavigatorClose();
