@@ -18,9 +18,7 @@ QString outlinedPdf() {
                                           {"Section A.2", 2, 1},
                                           {"Part B", 3, 0},
                                       }};
-    const std::string path = TEST_OUTPUT_DIR "/outlined.pdf";
-    EXPECT_TRUE(testing::writePdf(path, document));
-    return QString::fromStdString(path);
+    return testing::documentPdf("outlined.pdf", document);
 }
 
 class OutlineSidebarTest : public testing::ViewerWindowTest {
@@ -76,9 +74,7 @@ TEST_F(OutlineSidebarTest, ShowsTheOutlineOfTheTabInFrontAndSaysWhenThereIsNone)
     // The fixture writes one entry a page unless told otherwise; this one has none.
     testing::FixtureDocument plain{
         {{"Plain"}}, {}, {}, std::vector<testing::FixtureOutlineEntry>{}};
-    const std::string path = TEST_OUTPUT_DIR "/no_outline.pdf";
-    ASSERT_TRUE(testing::writePdf(path, plain));
-    open(QString::fromStdString(path));
+    open(testing::documentPdf("no_outline.pdf", plain));
     ASSERT_EQ(tree()->topLevelItemCount(), 1);
     EXPECT_EQ(tree()->topLevelItem(0)->text(0), QStringLiteral("This document has no outline."));
     EXPECT_EQ(tree()->topLevelItem(0)->flags(), Qt::NoItemFlags);

@@ -43,9 +43,7 @@ testing::FixtureDocument linkedDocument() {
 }
 
 QString linkedPdf() {
-    const std::string path = TEST_OUTPUT_DIR "/linked.pdf";
-    EXPECT_TRUE(testing::writePdf(path, linkedDocument()));
-    return QString::fromStdString(path);
+    return testing::documentPdf("linked.pdf", linkedDocument());
 }
 
 // What a right click on the pages sends.

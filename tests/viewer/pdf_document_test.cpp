@@ -55,8 +55,7 @@ TEST(PdfDocument, LinksGoToTheirPageAndHeightOrOutside) {
         {},
         {{0, 0, "", 2, 3}, {0, 1, "https://example.org/x"}, {2, 1, "", 0, 0}},
         std::nullopt};
-    const QString path = QStringLiteral(TEST_OUTPUT_DIR "/links.pdf");
-    ASSERT_TRUE(testing::writePdf(path.toStdString(), document));
+    const QString path = testing::documentPdf("links.pdf", document);
     const auto pdf = pdf::PdfDocument::open(path);
     ASSERT_TRUE(pdf);
     const std::vector<pdf::PdfLink> first = pdf->links(0);
@@ -90,8 +89,7 @@ TEST(PdfDocument, OutlineKeepsItsLevelsAndPages) {
                                           {"Section A.2", 2, 1},
                                           {"Part B", 3, 0},
                                       }};
-    const QString path = QStringLiteral(TEST_OUTPUT_DIR "/outline.pdf");
-    ASSERT_TRUE(testing::writePdf(path.toStdString(), document));
+    const QString path = testing::documentPdf("outline.pdf", document);
     const auto pdf = pdf::PdfDocument::open(path);
     ASSERT_TRUE(pdf);
     const std::vector<pdf::PdfOutlineEntry> outline = pdf->outline();

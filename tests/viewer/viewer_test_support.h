@@ -47,14 +47,18 @@ inline const std::vector<std::vector<std::string>>& findPages() {
 // Writes the file under the build folder. Tests run as parallel processes that each write
 // the same files, so a file is written aside and renamed over the old one: a process still
 // reading the old one keeps it whole.
+inline QString documentPdf(const std::string& name, const FixtureDocument& document) {
+    const std::string path = std::string(TEST_OUTPUT_DIR) + "/" + name;
+    const std::string aside = path + "." + std::to_string(::getpid());
+    EXPECT_TRUE(writePdf(aside, document));
+    EXPECT_EQ(std::rename(aside.c_str(), path.c_str()), 0);
+    return QString::fromStdString(path);
+}
+// The same for plain pages of lines.
 inline QString fixturePdf(const std::string& name,
                           const std::vector<std::vector<std::string>>& pages = knownPages(),
                           const std::map<size_t, PageSize>& sizes = {}) {
-    const std::string path = std::string(TEST_OUTPUT_DIR) + "/" + name;
-    const std::string aside = path + "." + std::to_string(::getpid());
-    EXPECT_TRUE(writePdf(aside, pages, sizes));
-    EXPECT_EQ(std::rename(aside.c_str(), path.c_str()), 0);
-    return QString::fromStdString(path);
+    return documentPdf(name, FixtureDocument{pages, sizes, {}, std::nullopt});
 }
 
 inline bool waitFor(const std::function<bool()>& condition) {
