@@ -34,7 +34,7 @@ public:
 
 private:
     Plugin& m_plugin;
-    // Made before the sheet and gone after it, so no page ever reaches a destroyed bar.
+    // Goes after the sheet, so no page ever reaches a destroyed bar.
     std::unique_ptr<CHitStepBar> m_stepBar;
     CAllControlsSheet m_sheet;
     FalbrixWindow m_window = nullptr; // kept: the viewer is told of it again after it closed
