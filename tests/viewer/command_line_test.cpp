@@ -14,7 +14,7 @@ struct Finished {
 // The viewer as started from a text console: no display of any kind.
 Finished runWithoutDisplay(const QStringList& arguments) {
     QProcess viewer;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testing::ownHomeEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
     }

@@ -99,7 +99,7 @@ TEST(DocumentPrinter, PagesFollowTheRangeOrderAndCopies) {
 TEST(DocumentPrinter, PrintsTheRangeToAPdfFileAsTheDocumentShowsIt) {
     const auto document = pdf::PdfDocument::open(testing::fixturePdf("to_print.pdf", printPages()));
     ASSERT_TRUE(document);
-    const QString printed = QStringLiteral(TEST_OUTPUT_DIR "/printed.pdf");
+    const QString printed = testing::ownFile(QStringLiteral("printed.pdf"));
     QFile::remove(printed);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -140,7 +140,7 @@ TEST(DocumentPrinter, CancellingAbandonsTheJob) {
     ASSERT_TRUE(document);
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QStringLiteral(TEST_OUTPUT_DIR "/cancelled.pdf"));
+    printer.setOutputFileName(testing::ownFile(QStringLiteral("cancelled.pdf")));
     int asked = 0;
     EXPECT_FALSE(app::printDocument(*document, printer, 0, [&](int, int) { return ++asked < 2; }));
     EXPECT_EQ(asked, 2);

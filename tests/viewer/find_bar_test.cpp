@@ -75,7 +75,7 @@ TEST_F(FindBarTest, MatchesAreDrawnOverTheirWordsWithoutAPageDrawing) {
     const QImage before = viewport()->grab().toImage();
     QTest::keyClicks(box(), QStringLiteral("rathaus"));
     ASSERT_TRUE(testing::waitFor([&] { return count() == QStringLiteral("1 of 1"); }));
-    QTest::qWait(100);
+    ASSERT_TRUE(testing::waitUntilIdle(*pageView()));
     const QImage after = viewport()->grab().toImage();
     // The paper under "Rathaus" takes the match colour; beside it, under "Erste", it stays.
     const QPoint matched = onScreen(0, word(0, 2).box.topLeft() + QPointF(1, 1));

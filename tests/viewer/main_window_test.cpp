@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -60,7 +61,8 @@ TEST(MainWindow, PageBoxShowsTheFitZoomAfterAResize) {
             const QSize before = pageView->viewport()->size();
             window.resize(size);
             ASSERT_TRUE(testing::waitFor([&] { return pageView->viewport()->size() != before; }));
-            QTest::qWait(100); // the layout settles, scroll bars included
+            // The layout settles, scroll bars included.
+            ASSERT_TRUE(testing::waitUntilIdle(*pageView));
             const int zoom = fitZoomPercent(mode, pageView->viewport()->size());
             EXPECT_EQ(pageBoxText(window).toStdString(),
                       QStringLiteral("Page [1] of 3   %1 %").arg(zoom).toStdString())
@@ -220,9 +222,22 @@ TEST_F(ViewerWindow, PresentationShowsOnePageFittedAndPagesOn) {
     QTest::keyClick(presentation, Qt::Key_Right); // the last page stays
     QTest::mouseClick(presentation, Qt::RightButton);
     EXPECT_EQ(presentation->currentPage(), 1);
+    const QPointer<view::PresentationView> ended(presentation);
     QTest::keyClick(presentation, Qt::Key_Escape);
     ASSERT_TRUE(testing::waitFor([&] { return !shown<QWidget>(QStringLiteral("Presentation")); }));
+    ASSERT_TRUE(testing::waitFor([&] { return ended.isNull(); })) << "it goes with its renderer";
     EXPECT_EQ(pageView()->currentPage(), 1);
+}
+
+TEST_F(ViewerWindow, ClosingTheViewerEndsAPresentationAtOnce) {
+    open(testing::fixturePdf("presented.pdf"));
+    keyClick(Qt::Key_F5);
+    const QPointer<view::PresentationView> presentation =
+        shown<view::PresentationView>(QStringLiteral("Presentation"));
+    ASSERT_TRUE(presentation);
+    m_window->close();
+    // Not left to the event loop, which may not run again: its renderer would outlive the viewer.
+    EXPECT_TRUE(presentation.isNull());
 }
 
 } // namespace

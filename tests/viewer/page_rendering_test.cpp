@@ -39,13 +39,14 @@ protected:
     // Waits for the current page, then for its neighbours to be read ahead.
     void settle() {
         ASSERT_TRUE(testing::waitFor([this] { return m_drawn; }));
-        QTest::qWait(300);
+        ASSERT_TRUE(testing::waitUntilIdle(m_view));
         m_drawn = false;
     }
+    // The pages rendered for the step and everything it set going.
     std::map<int, int> renderedSince(const std::function<void()>& step) {
         m_rendered.clear();
         step();
-        QTest::qWait(300);
+        EXPECT_TRUE(testing::waitUntilIdle(m_view));
         return m_rendered;
     }
     void wheel(int notches) {
@@ -98,6 +99,16 @@ TEST_F(PageRendering, PagingRendersEachPageOnceOneAhead) {
     }
 }
 
+TEST_F(PageRendering, IdleOnceThePageGoneToAndItsNeighboursAreIn) {
+    settle();
+    m_rendered.clear();
+    m_view.goToPage(30);
+    EXPECT_FALSE(m_view.isIdle());
+    ASSERT_TRUE(testing::waitUntilIdle(m_view));
+    EXPECT_TRUE(m_drawn);
+    EXPECT_EQ(m_rendered, (std::map<int, int>{{29, 1}, {30, 1}, {31, 1}}));
+}
+
 // Counts the paintings of a widget.
 class PaintCounter : public QObject {
 public:
@@ -113,10 +124,12 @@ protected:
 
 TEST_F(PageRendering, APageGoneToIsPaintedOnceItIsThereWithoutABlankFirst) {
     settle();
+    // However slow the machine, the page comes before the one shown before gives way to a blank.
+    m_view.setLongestBlankWait(60000);
     PaintCounter counter(m_view.viewport());
     m_view.goToPage(30);
     ASSERT_TRUE(testing::waitFor([this] { return m_drawn; }));
-    QTest::qWait(100);
+    ASSERT_TRUE(testing::waitFor([&] { return counter.paints > 0 && m_view.isIdle(); }));
     EXPECT_EQ(counter.paints, 1);
     const QImage shown = m_view.viewport()->grab().toImage();
     const QRectF line = m_view.pageToViewport(30, QRectF(72, 75, 150, 20));
@@ -130,9 +143,10 @@ TEST_F(PageRendering, APageGoneToIsPaintedOnceItIsThereWithoutABlankFirst) {
 TEST_F(PageRendering, PagesOnlyScrolledPastAreNotRendered) {
     settle();
     const std::map<int, int> rendered = renderedSince([this] {
+        // Painted between the events, but with no pause in them: the timers wait meanwhile.
         for (int step = 0; step < 40; ++step) {
             wheel(-10);
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
         }
     });
     const int reached = m_view.currentPage();
@@ -165,7 +179,7 @@ TEST_F(PageRendering, KeepsImagesOfWhatIsShownAndItsNeighboursOnly) {
         ASSERT_TRUE(testing::waitFor([this] { return m_drawn; }));
         m_drawn = false;
     }
-    QTest::qWait(300);
+    ASSERT_TRUE(testing::waitUntilIdle(m_view));
     // At most two pages in view and one either side; no stand-in once all in view are there.
     EXPECT_LE(m_view.cachedBytes(), 4 * pageImageBytesAtMost());
     EXPECT_GE(m_view.cachedBytes(), 2 * pageImageBytes());
@@ -178,7 +192,7 @@ TEST_F(PageRendering, KeepsImagesOfWhatIsShownAndItsNeighboursOnly) {
     const std::map<int, int> rendered = renderedSince([&] {
         for (int page = first + 1; page <= first + 5; ++page) {
             m_view.goToPage(page);
-            QTest::qWait(50);
+            ASSERT_TRUE(testing::waitUntilIdle(m_view));
         }
     });
     EXPECT_FALSE(rendered.empty());

@@ -67,14 +67,14 @@ protected:
         return m_view->verticalScrollBar()->maximum() ==
                exactLayout().contentSize().height() - m_view->viewport()->height();
     }
-    // Every size is read and the current page drawn at the zoom the view ends at.
+    // Every size is read and the current page drawn at the zoom the view ends at; a drawing
+    // announced late would have come by then.
     bool settle() {
         const bool settled = testing::waitFor([this] {
             return laidOutExactly() && !m_zoomAtDrawn.empty() &&
                    m_zoomAtDrawn.back() == m_view->zoom();
         });
-        QTest::qWait(200); // a drawing announced late would show now
-        return settled;
+        return testing::waitUntilIdle(*m_view) && settled;
     }
     int drawnAtZoom(double zoom) const {
         return static_cast<int>(std::count(m_zoomAtDrawn.begin(), m_zoomAtDrawn.end(), zoom));
@@ -93,6 +93,14 @@ TEST_F(PageViewWithMixedSizes, FixtureFileHoldsPagesOfTheirOwnSize) {
         EXPECT_NEAR(pdf->pageSize(page).width(), sizeOf(page).width(), 0.5) << page;
         EXPECT_NEAR(pdf->pageSize(page).height(), sizeOf(page).height(), 0.5) << page;
     }
+}
+
+TEST_F(PageViewWithMixedSizes, IdleOnlyOnceEverySizeIsIn) {
+    open();
+    ASSERT_TRUE(testing::waitUntilIdle(*m_view));
+    EXPECT_TRUE(laidOutExactly());
+    ASSERT_FALSE(m_zoomAtDrawn.empty());
+    EXPECT_EQ(m_zoomAtDrawn.back(), m_view->zoom());
 }
 
 TEST_F(PageViewWithMixedSizes, FitWidthEndsAtTheWidestPageDrawnOnceAtThatZoom) {

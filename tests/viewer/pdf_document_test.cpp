@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace falbrix {
 namespace {
@@ -25,13 +26,13 @@ TEST(PdfDocument, ReadsPagesWordsAndRenders) {
 }
 
 TEST(PdfDocument, RefusesFilesThatAreNoPdfAndSaysWhy) {
-    const QString damaged = QStringLiteral(TEST_OUTPUT_DIR "/damaged.pdf");
+    const QString damaged = testing::ownFile(QStringLiteral("damaged.pdf"));
     QFile file(damaged);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("%PDF-1.4\n1 0 obj << /Type /Catalog >> garbage");
     file.close();
     // A FIFO nobody writes to would block the reader for ever if it were opened.
-    const std::string fifo = TEST_OUTPUT_DIR "/fifo.pdf." + std::to_string(::getpid());
+    const std::string fifo = testing::ownFile(QStringLiteral("fifo.pdf")).toStdString();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::vector<std::pair<QString, pdf::PdfOpenError>> cases{
         {damaged, pdf::PdfOpenError::Unreadable},

@@ -43,6 +43,11 @@ protected:
     bool waitForDrawnCalls(int calls) {
         return testing::waitFor([&] { return m_control->pageDrawnCalls >= calls; });
     }
+    // Waits until the page view in front has nothing left to do, so that an announcement that
+    // would still come has come.
+    bool waitUntilIdle() const {
+        return testing::waitUntilIdle(*m_window->currentDocument()->pageView());
+    }
     bool saw(const std::string& event) const {
         return std::find(m_control->events.begin(), m_control->events.end(), event) !=
                m_control->events.end();
@@ -127,7 +132,7 @@ TEST_F(ViewerWithTestPlugin, OpensGoesToPageAndCloses) {
     ASSERT_TRUE(waitForDrawnCalls(2));
     EXPECT_EQ(m_control->events.back(), "drawn 2");
     // Going to a page and refreshing it is one drawing, announced once.
-    QTest::qWait(200);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(m_control->pageDrawnCalls, 2);
 
     EXPECT_TRUE(FALBRIX_CALL(view(), CloseDocument)(document, 1));
@@ -173,7 +178,7 @@ TEST_F(ViewerWithTestPlugin, PageDrawnProcedureRunsOnceOnEveryZoomAndResize) {
         const int before = m_control->pageDrawnCalls;
         step.change();
         EXPECT_TRUE(waitForDrawnCalls(before + 1)) << step.name;
-        QTest::qWait(200); // a second announcement would come by now
+        ASSERT_TRUE(waitUntilIdle()) << step.name;
         EXPECT_EQ(m_control->pageDrawnCalls, before + 1) << step.name;
         EXPECT_EQ(m_control->events.back(), "drawn 1") << step.name;
     }
@@ -244,7 +249,7 @@ TEST_F(ViewerWithTestPlugin, HighlightPaintsTheColourOverExactlyTheWordsAndNoNew
     ASSERT_TRUE(waitForDrawnCalls(1));
     FALBRIX_CALL(view(), GoToPage)(pageView, 1);
     ASSERT_TRUE(waitForDrawnCalls(2));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(m_control->pageDrawnCalls, 2) << "a highlight must not cause another drawing";
 
     app::DocumentWindow* shown = m_window->currentDocument();
@@ -327,7 +332,8 @@ TEST_F(ViewerWithTestPlugin, PluginsMayCloseDocumentsFromInsideAnyCallback) {
     m_control->closeOthersWhenClosing = true;
     EXPECT_TRUE(FALBRIX_CALL(view(), CloseDocument)(first, 1));
     EXPECT_EQ(m_window->documentCount(), 0);
-    QTest::qWait(100); // the closed windows are deleted from the event loop
+    // The closed windows are deleted from the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(ViewerWithTestPlugin, UnloadProcedureRunsWhenTheViewerCloses) {

@@ -2,16 +2,18 @@
 #pragma once
 
 #include "pdf_fixture.h"
+#include "view/page_view.h"
 
+#include <QDir>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace falbrix::testing {
@@ -44,15 +46,18 @@ inline const std::vector<std::vector<std::string>>& findPages() {
     return pages;
 }
 
-// Writes the file under the build folder. Tests run as parallel processes that each write
-// the same files, so a file is written aside and renamed over the old one: a process still
-// reading the old one keeps it whole.
+// A folder of this test process's own under the build folder, removed when it ends: tests run
+// as parallel processes, and a file one of them writes must not be read half-written by
+// another.
+inline QString ownFile(const QString& name) {
+    static const QTemporaryDir folder(QStringLiteral(TEST_OUTPUT_DIR "/files-XXXXXX"));
+    return folder.filePath(name);
+}
+
 inline QString documentPdf(const std::string& name, const FixtureDocument& document) {
-    const std::string path = std::string(TEST_OUTPUT_DIR) + "/" + name;
-    const std::string aside = path + "." + std::to_string(::getpid());
-    EXPECT_TRUE(writePdf(aside, document));
-    EXPECT_EQ(std::rename(aside.c_str(), path.c_str()), 0);
-    return QString::fromStdString(path);
+    const QString path = ownFile(QString::fromStdString(name));
+    EXPECT_TRUE(writePdf(path.toStdString(), document));
+    return path;
 }
 // The same for plain pages of lines.
 inline QString fixturePdf(const std::string& name,
@@ -61,8 +66,28 @@ inline QString fixturePdf(const std::string& name,
     return documentPdf(name, FixtureDocument{pages, sizes, {}, std::nullopt});
 }
 
+// For a viewer started by a test: a home folder of its own, so that whatever it or the
+// libraries under it write stays out of the user's folders.
+inline QProcessEnvironment ownHomeEnvironment() {
+    const QString home = ownFile(QStringLiteral("home"));
+    QDir().mkpath(home);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    environment.insert(QStringLiteral("HOME"), home);
+    return environment;
+}
+
+// Generous, for the sanitizer builds on a loaded machine.
 inline bool waitFor(const std::function<bool()>& condition) {
-    return QTest::qWaitFor(condition, 10000);
+    return QTest::qWaitFor(condition, 30000);
+}
+
+// Waits until the view has drawn its current page as it now is and read the pages around it:
+// whatever it would still do of itself has happened by then.
+inline bool waitUntilIdle(const view::PageView& view) {
+    return waitFor([&] { return view.isIdle(); });
 }
 
 } // namespace falbrix::testing

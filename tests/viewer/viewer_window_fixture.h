@@ -35,13 +35,9 @@ protected:
         ASSERT_EQ(m_window->documentCount(), before + 1);
         waitUntilDrawn();
     }
-    void waitUntilDrawn() {
-        bool drawn = false;
-        const QMetaObject::Connection connection = QObject::connect(
-            pageView(), &view::PageView::currentPageDrawn, [&drawn] { drawn = true; });
-        ASSERT_TRUE(waitFor([&] { return drawn; }));
-        QObject::disconnect(connection);
-    }
+    // Waits until the current page is drawn as the view now shows it, however soon that came
+    // after what changed it.
+    void waitUntilDrawn() { ASSERT_TRUE(waitUntilIdle(*pageView())); }
 
     view::PageView* pageView() const { return m_window->currentDocument()->pageView(); }
     QWidget* viewport() const { return pageView()->viewport(); }

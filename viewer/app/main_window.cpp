@@ -92,6 +92,8 @@ void MainWindow::shutDown() {
         return;
     }
     m_shutDown = true;
+    // A presentation closed but not yet deleted would go on rendering past the window's end.
+    delete m_presentation;
     m_host->closeAllDocuments();
     m_host->unloadModules();
 }

@@ -15,7 +15,7 @@ PageRenderer::PageRenderer(std::unique_ptr<pdf::PdfDocument> document, Delivery 
                            SizesDelivery deliverSizes)
     : m_document(std::move(document)), m_pageCount(m_document->pageCount()),
       m_deliver(std::move(deliver)), m_deliverSizes(std::move(deliverSizes)),
-      m_thread([this] { run(); }) {}
+      m_allSized(m_pageCount == 0), m_thread([this] { run(); }) {}
 
 std::unique_ptr<PageRenderer> PageRenderer::deliveringTo(QObject* receiver,
                                                          std::unique_ptr<pdf::PdfDocument> document,
@@ -39,10 +39,18 @@ std::unique_ptr<PageRenderer> PageRenderer::deliveringTo(QObject* receiver,
                 },
                 Qt::QueuedConnection);
         },
-        [receiver, deliverSizes = std::move(deliverSizes)](int first, std::vector<QSizeF> sizes) {
+        [receiver, self, deliverSizes = std::move(deliverSizes)](int first,
+                                                                 std::vector<QSizeF> sizes) {
+            {
+                std::lock_guard<std::mutex> lock((*self)->m_mutex);
+                ++(*self)->m_sizesInFlight;
+            }
             QMetaObject::invokeMethod(
                 receiver,
-                [deliverSizes, first, sizes = std::move(sizes)] { deliverSizes(first, sizes); },
+                [self, deliverSizes, first, sizes = std::move(sizes)] {
+                    (*self)->receivedSizes();
+                    deliverSizes(first, sizes);
+                },
                 Qt::QueuedConnection);
         });
     *self = renderer.get();
@@ -55,6 +63,19 @@ void PageRenderer::received(const RenderKey& key) {
     if (found != m_inFlight.end()) {
         m_inFlight.erase(found);
     }
+}
+
+void PageRenderer::receivedSizes() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    --m_sizesInFlight;
+}
+
+bool PageRenderer::idle() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Once a page is out, the sizes are read while nothing is wished for.
+    const bool sizesToRead = m_renderedOnce && !m_allSized;
+    return m_wishes.empty() && !m_rendering && !sizesToRead && m_inFlight.empty() &&
+           m_sizesInFlight == 0;
 }
 
 PageRenderer::~PageRenderer() {
@@ -141,6 +162,10 @@ void PageRenderer::readNextSizes() {
     const size_t deliveryWanted = std::max<size_t>(kSizesPerRead, end / 4);
     if (end == m_pageCount || m_unsentSizes.size() >= deliveryWanted) {
         deliverUnsentSizes();
+    }
+    if (end == m_pageCount) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_allSized = true;
     }
 }
 

@@ -51,10 +51,14 @@ public:
     // being rendered goes on if it is among them, so it is not rendered twice, and is given up
     // if not; a key delivered but not yet received is not rendered again either.
     void request(std::vector<RenderKey> keys);
+    // Nothing wished for, rendered, read or on its way to deliveringTo's receiver: the renderer
+    // does nothing more until it is asked again.
+    bool idle() const;
 
 private:
-    // Told by deliveringTo's receiver that the image reached it.
+    // Told by deliveringTo's receiver that the image or the sizes reached it.
     void received(const RenderKey& key);
+    void receivedSizes();
     void run();
     void render(const RenderKey& key);
     // Reads a few sizes, so that a wish waits little, and hands them on in deliveries that grow
@@ -70,12 +74,15 @@ private:
     // the last m_unsentSizes.size() of them not yet delivered.
     int m_firstUnsized = 0;
     std::vector<QSizeF> m_unsentSizes;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<RenderKey> m_wishes;
     std::optional<RenderKey> m_rendering;
     // Delivered, on their way through the receiver's event loop (only with deliveringTo).
     std::vector<RenderKey> m_inFlight;
+    int m_sizesInFlight = 0;
+    // Every page's size has been read and handed on.
+    bool m_allSized = false;
     std::atomic<bool> m_giveUp{false};
     bool m_stopping = false;
     bool m_renderedOnce = false;

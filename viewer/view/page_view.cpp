@@ -130,6 +130,12 @@ void PageView::goToPage(int page) {
     goToPosition({page, 0});
 }
 
+bool PageView::isIdle() const {
+    const bool drawn = !m_drawPending || pageCount() == 0;
+    return drawn && m_announcementsPending == 0 && !m_requestPosted && !m_request.isActive() &&
+           m_renderer->idle();
+}
+
 void PageView::refresh() {
     if (m_insidePageDrawn) {
         viewport()->update();
@@ -536,7 +542,9 @@ void PageView::announceIfDrawn() {
     m_drawPending = false;
     // Announced from the event loop, after the caller that changed the view has returned; a
     // rendering begun meanwhile (a resize the change brought) announces itself instead.
+    ++m_announcementsPending;
     QTimer::singleShot(0, this, [this, rendering = m_renderings] {
+        --m_announcementsPending;
         if (rendering != m_renderings) {
             return;
         }

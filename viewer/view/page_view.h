@@ -63,11 +63,17 @@ public:
     // Quarter turns clockwise of every page, 0 to 3.
     int quarterTurns() const { return m_layout.quarterTurns(); }
     void setQuarterTurns(int quarterTurns);
+    // How long the page shown before stays while the one gone to renders, 60 ms unless set:
+    // enough for a page read ahead to come, short enough that a slow one shows it is coming.
+    void setLongestBlankWait(int milliseconds) { m_blankWait.setInterval(milliseconds); }
     // Renders the current page anew; inside a currentPageDrawn handler it only repaints.
     void refresh();
     // What the page images kept take: the pages in view, a neighbour either side, and one
     // stand-in while a zoom changes.
     size_t cachedBytes() const { return m_cache.usedBytes(); }
+    // The current page drawn as the view now shows it and announced, nothing asked of the
+    // renderer or on its way from it: the view changes no more until it is used.
+    bool isIdle() const;
 
     // Where the view is, and the way back there; pages beyond the end go to the last one.
     ViewPosition position() const;
@@ -176,6 +182,7 @@ private:
     // Counts the renderings begun, so that an announcement a newer one overtook is dropped.
     unsigned m_renderings = 0;
     bool m_insidePageDrawn = false;
+    int m_announcementsPending = 0;
     bool m_scrollingToPage = false;
     QTimer m_request;
     bool m_requestPosted = false;
