@@ -9,15 +9,21 @@ void PageSections::readDocument(uint32_t documentIndex) {
     m_document = documentIndex;
     m_stop = 0;
     m_lastWanted = 0;
+    m_title = {};
     const std::optional<StructureRecord> document = m_structure.structureRecord(documentIndex);
     if (!document) {
         return;
     }
+    // The chain begins at the title record.
+    m_title = m_structure.recordText(document->first);
     uint16_t reach = 0;
     m_structure.walkChain(document->first, [&](uint32_t, const StructureRecord& r) {
         if (r.isPageEntry()) {
             reach = std::max(reach, r.target);
-            m_entries.push_back({reach, r.target, r.selfIndex, std::nullopt});
+            Entry& entry = m_entries.emplace_back();
+            entry.reach = reach;
+            entry.target = r.target;
+            entry.selfIndex = r.selfIndex;
         }
         return true;
     });
@@ -43,9 +49,7 @@ size_t PageSections::stopFor(uint32_t wanted) {
 }
 
 PageSections::Entry* PageSections::coveringEntry(uint32_t documentIndex, uint32_t page) {
-    if (m_document != documentIndex) {
-        readDocument(documentIndex);
-    }
+    select(documentIndex);
     const uint32_t wanted = page + 1; // the file counts pages from 1
     const size_t stop = stopFor(wanted);
     // An equal target is the answer; a greater one, or the end, leaves the entry before it.
@@ -69,6 +73,11 @@ std::optional<std::string_view> PageSections::sectionText(uint32_t documentIndex
         entry->text = m_structure.recordText(entry->selfIndex);
     }
     return entry->text;
+}
+
+std::string_view PageSections::documentTitle(uint32_t documentIndex) {
+    select(documentIndex);
+    return m_title;
 }
 
 } // namespace falbrix

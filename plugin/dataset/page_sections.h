@@ -24,6 +24,9 @@ public:
     std::optional<uint16_t> entryForPage(uint32_t documentIndex, uint32_t page);
     // The text of the record that entryForPage names, read once for each entry.
     std::optional<std::string_view> sectionText(uint32_t documentIndex, uint32_t page);
+    // StructureFile::documentTitle, read with the entries: the document row and the hit rows
+    // below it read the document's records once between them.
+    std::string_view documentTitle(uint32_t documentIndex);
 
 private:
     struct Entry {
@@ -32,6 +35,11 @@ private:
         uint16_t selfIndex;
         std::optional<std::string_view> text; // recordText(selfIndex), once asked for
     };
+    void select(uint32_t documentIndex) {
+        if (m_document != documentIndex) {
+            readDocument(documentIndex);
+        }
+    }
     void readDocument(uint32_t documentIndex);
     Entry* coveringEntry(uint32_t documentIndex, uint32_t page);
     // The index of the first entry whose reach is not below wanted.
@@ -39,7 +47,8 @@ private:
 
     StructureFile m_structure;
     std::vector<Entry> m_entries;
-    std::optional<uint32_t> m_document; // whose entries m_entries holds
+    std::string_view m_title;
+    std::optional<uint32_t> m_document; // whose title and entries are kept
     size_t m_stop = 0;                  // where the last page asked for stopped
     uint32_t m_lastWanted = 0;
 };

@@ -8,33 +8,6 @@ namespace falbrix {
 static_assert(StructureRecord::kTarget.offset + sizeof(uint16_t) == StructureRecord::kSize,
               "the last field ends the record");
 
-std::optional<StructureRecord> StructureFile::structureRecord(uint32_t index) const {
-    const ByteView bytes = re0Bytes();
-    const size_t offset = static_cast<size_t>(index) * StructureRecord::kSize;
-    if (!bytes.contains(offset, StructureRecord::kSize)) {
-        return std::nullopt;
-    }
-    StructureRecord r;
-    r.selfIndex = bytes.read(offset, StructureRecord::kSelfIndex);
-    r.kind = bytes.read(offset, StructureRecord::kKind);
-    r.next = bytes.read(offset, StructureRecord::kNext);
-    r.first = bytes.read(offset, StructureRecord::kFirst);
-    r.textOffset = bytes.read(offset, StructureRecord::kTextOffset);
-    r.textMode = bytes.read(offset, StructureRecord::kTextMode);
-    r.level = bytes.read(offset, StructureRecord::kLevel);
-    r.target = bytes.read(offset, StructureRecord::kTarget);
-    return r;
-}
-
-std::string_view StructureFile::recordText(const StructureRecord& record) const {
-    return m_toc.textAt(record.textOffset);
-}
-
-std::string_view StructureFile::recordText(uint32_t index) const {
-    const std::optional<StructureRecord> record = structureRecord(index);
-    return record ? recordText(*record) : std::string_view();
-}
-
 uint32_t StructureFile::collectionStart() const {
     const std::optional<StructureRecord> head = structureRecord(0);
     return head ? head->first : 0;

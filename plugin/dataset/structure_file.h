@@ -51,12 +51,34 @@ public:
         return static_cast<uint32_t>(m_re0Size / StructureRecord::kSize);
     }
 
-    // The record at that index, or none when it lies outside data.re0.
-    std::optional<StructureRecord> structureRecord(uint32_t index) const;
+    // The record at that index, or none when it lies outside data.re0. Defined here, as the
+    // texts of a result list read a few records a row and keep them in registers.
+    std::optional<StructureRecord> structureRecord(uint32_t index) const {
+        const ByteView bytes = re0Bytes();
+        const size_t offset = static_cast<size_t>(index) * StructureRecord::kSize;
+        if (!bytes.contains(offset, StructureRecord::kSize)) {
+            return std::nullopt;
+        }
+        StructureRecord r;
+        r.selfIndex = bytes.read(offset, StructureRecord::kSelfIndex);
+        r.kind = bytes.read(offset, StructureRecord::kKind);
+        r.next = bytes.read(offset, StructureRecord::kNext);
+        r.first = bytes.read(offset, StructureRecord::kFirst);
+        r.textOffset = bytes.read(offset, StructureRecord::kTextOffset);
+        r.textMode = bytes.read(offset, StructureRecord::kTextMode);
+        r.level = bytes.read(offset, StructureRecord::kLevel);
+        r.target = bytes.read(offset, StructureRecord::kTarget);
+        return r;
+    }
     // The record's text; a text without a zero byte ends at the end of data.toc, and an offset
     // outside it gives the empty text.
-    std::string_view recordText(const StructureRecord& record) const;
-    std::string_view recordText(uint32_t index) const;
+    std::string_view recordText(const StructureRecord& record) const {
+        return m_toc.textAt(record.textOffset);
+    }
+    std::string_view recordText(uint32_t index) const {
+        const std::optional<StructureRecord> record = structureRecord(index);
+        return record ? recordText(*record) : std::string_view();
+    }
 
     // The head record's first: where the collection chain begins; 0 means no contents.
     uint32_t collectionStart() const;

@@ -26,11 +26,11 @@ std::string RowTexts::text(const ResultRow& row) {
     const SplitCode at = splitCode(row.itemData);
     switch (row.kind) {
     case RowKind::Document:
-        return std::string(m_structure.documentTitle(at.document));
+        return std::string(m_sections.documentTitle(at.document));
     case RowKind::Hit: {
         const std::optional<std::string_view> section =
             m_sections.sectionText(at.document, at.page);
-        return std::string(section ? *section : m_structure.documentTitle(at.document));
+        return std::string(section ? *section : m_sections.documentTitle(at.document));
     }
     case RowKind::Word:
         break;
