@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -11,12 +10,17 @@
 namespace falbrix {
 namespace {
 
-// A cursor and a clock the test moves by hand.
+// A cursor and a clock the test moves by hand; the tip reads the clock once a tick.
 struct FakeEnvironment {
     QPoint cursor{100, 100};
     std::uint32_t now = 1000;
+    int clockReads = 0;
     TipEnvironment environment() {
-        return TipEnvironment{[this] { return cursor; }, [this] { return now; }};
+        return TipEnvironment{[this] { return cursor; },
+                              [this] {
+                                  ++clockReads;
+                                  return now;
+                              }};
     }
 };
 
@@ -35,17 +39,12 @@ protected:
         ASSERT_TRUE(m_tip.hasWindow());
     }
 
-    // Waits for the window to go, at most the given time.
-    bool endsWithin(int milliseconds) {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < milliseconds) {
-            QTest::qWait(10);
-            processDismissal();
-            if (!m_tip.hasWindow())
-                return true;
-        }
-        return false;
+    // Lets that many of the tip's ticks see the cursor and the clock as they are now, however
+    // slowly the machine runs them, and the dismissal they asked for happen.
+    void ticksPass(int ticks) {
+        const int before = m_fake.clockReads;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_fake.clockReads >= before + ticks; }, 30000));
+        processDismissal();
     }
 };
 
@@ -82,16 +81,20 @@ TEST_F(HoverTipTest, SizedToItsTextAtThePointGiven) {
 TEST_F(HoverTipTest, EndsAfterJustOverFourSeconds) {
     show();
     m_fake.now += 4000;
-    EXPECT_FALSE(endsWithin(200)) << "exactly 4000 ms is not yet more than 4000";
+    ticksPass(4);
+    EXPECT_TRUE(m_tip.hasWindow()) << "exactly 4000 ms is not yet more than 4000";
     m_fake.now += 1;
-    EXPECT_TRUE(endsWithin(500));
+    ticksPass(1);
+    EXPECT_FALSE(m_tip.hasWindow());
 }
 
 TEST_F(HoverTipTest, EndsAtTheNextTickWhenTheCursorMovesOnePixel) {
     show();
-    EXPECT_FALSE(endsWithin(150));
+    ticksPass(3);
+    EXPECT_TRUE(m_tip.hasWindow());
     m_fake.cursor += QPoint(1, 0);
-    EXPECT_TRUE(endsWithin(500));
+    ticksPass(1);
+    EXPECT_FALSE(m_tip.hasWindow());
 }
 
 TEST_F(HoverTipTest, EndsOnAKeyWhichStillGetsItsDefaultHandling) {

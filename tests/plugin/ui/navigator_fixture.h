@@ -20,16 +20,21 @@
 
 namespace falbrix::testing {
 
+// The navigator's timer reads the clock once a tick, and so does a tip's while one shows.
 struct CursorAndClock {
     QPoint cursor{0, 0};
     std::uint32_t now = 1000;
+    int clockReads = 0;
 };
 
 class NavigatorTest : public CollectionsTest {
 protected:
     NavigatorTest() {
         installNavigatorWindow(TipEnvironment{[fake = m_fake] { return fake->cursor; },
-                                              [fake = m_fake] { return fake->now; }});
+                                              [fake = m_fake] {
+                                                  ++fake->clockReads;
+                                                  return fake->now;
+                                              }});
         setMessageBoxAnswerer([this](const MessageBoxRequest& request) {
             m_messages.push_back(request);
             return int{IdOk};
@@ -47,9 +52,10 @@ protected:
     CAllControlsSheet& sheet() { return navigator().sheet(); }
     QWidget* window() { return sheet().widget(); }
 
-    // Waits until the navigator counted that many timer ticks.
+    // Waits until the navigator counted that many timer ticks; generous, for a sanitizer build
+    // on a busy machine.
     bool waitForTicks(int ticks) {
-        return QTest::qWaitFor([&] { return sheet().tickCount() >= ticks; }, 3000);
+        return QTest::qWaitFor([&] { return sheet().tickCount() >= ticks; }, 30000);
     }
     // Starts on a settings file that lists one collection, "Sammlung"; true once the fifth tick
     // applied it.
@@ -59,8 +65,11 @@ protected:
         start();
         return waitForTicks(CAllControlsSheet::kApplyTick);
     }
-    // A few more ticks, for what the clock and the cursor say now.
-    void letTicksPass() { QTest::qWait(3 * CConfCtrlPage::kNavigatorTimerMilliseconds); }
+    // A few more ticks see what the clock and the cursor say now, however slowly they come.
+    void letTicksPass() {
+        const int before = m_fake->clockReads;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_fake->clockReads >= before + 3; }, 30000));
+    }
 
     std::vector<QString> tabTexts() {
         std::vector<QString> texts;
