@@ -34,7 +34,7 @@ PageWordStream::PageWordStream(std::vector<PdfPages> files, unsigned threads)
     const auto count =
         static_cast<unsigned>(std::clamp<size_t>(threads, 1, std::max<size_t>(m_pieces.size(), 1)));
     m_piecesAhead = 2 * count + 2;
-    for (unsigned i = 0; i < count; ++i) {
+    for (unsigned i = 0; count > 1 && i < count; ++i) {
         m_threads.emplace_back(&PageWordStream::read, this);
     }
 }
@@ -50,9 +50,24 @@ PageWordStream::~PageWordStream() {
     }
 }
 
+void PageWordStream::readPiece(Piece& piece, OpenFile& open) const {
+    if (open.file != piece.file) {
+        open.reader = PdfReader::open(m_files[piece.file].path, piece.failure);
+        open.file = piece.file;
+    }
+    if (!open.reader) {
+        if (piece.failure.empty()) {
+            piece.failure = "cannot be read";
+        }
+        return;
+    }
+    for (int page = piece.firstPage; page < piece.endPage; ++page) {
+        piece.pages.push_back(indexWords(open.reader->pageWords(page)));
+    }
+}
+
 void PageWordStream::read() {
-    std::unique_ptr<PdfReader> reader;
-    size_t readerFile = m_files.size();
+    OpenFile open;
     for (;;) {
         size_t claimed = 0;
         {
@@ -66,24 +81,11 @@ void PageWordStream::read() {
             }
             claimed = m_claimed++;
         }
-        Piece& piece = m_pieces[claimed];
-        std::string failure;
-        if (readerFile != piece.file) {
-            reader = PdfReader::open(m_files[piece.file].path, failure);
-            readerFile = piece.file;
-        }
-        std::vector<std::vector<std::string>> pages;
-        if (reader) {
-            for (int page = piece.firstPage; page < piece.endPage; ++page) {
-                pages.push_back(indexWords(reader->pageWords(page)));
-            }
-        } else if (failure.empty()) {
-            failure = "cannot be read";
-        }
+        Piece piece = m_pieces[claimed]; // read into a copy: the piece is written under the lock
+        readPiece(piece, open);
         const std::lock_guard<std::mutex> lock(m_mutex);
-        piece.pages = std::move(pages);
-        piece.failure = std::move(failure);
-        piece.done = true;
+        m_pieces[claimed] = std::move(piece);
+        m_pieces[claimed].done = true;
         m_changed.notify_all();
     }
 }
@@ -94,6 +96,10 @@ std::vector<std::string> PageWordStream::nextPage() {
         throw std::logic_error("no page left");
     }
     Piece& piece = m_pieces[m_current];
+    if (m_threads.empty() && !piece.done) {
+        readPiece(piece, m_callersFile);
+        piece.done = true;
+    }
     m_changed.wait(lock, [&] { return piece.done; });
     if (!piece.failure.empty()) {
         throw std::runtime_error(m_files[piece.file].path + ": " + piece.failure +

@@ -1,15 +1,18 @@
 // The index words of every page of a list of PDF files, read ahead by several threads and
 // handed over in order, file by file and page by page: poppler's text extraction is most of
-// the indexer's time.
+// the indexer's time. With one thread the pages are read by the thread that takes them.
 #pragma once
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace falbrix {
+
+class PdfReader;
 
 struct PdfPages {
     std::string path;
@@ -18,7 +21,8 @@ struct PdfPages {
 
 class PageWordStream {
 public:
-    // Starts reading; each thread opens the files for itself.
+    // Starts reading; each thread opens the files for itself. One thread is the caller's own:
+    // handing the words from one core to another costs more than the taker's work on them.
     PageWordStream(std::vector<PdfPages> files, unsigned threads);
     ~PageWordStream();
     PageWordStream(const PageWordStream&) = delete;
@@ -42,7 +46,15 @@ private:
         std::vector<std::vector<std::string>> pages;
     };
 
+    // A thread's open file.
+    struct OpenFile {
+        std::unique_ptr<PdfReader> reader;
+        size_t file = static_cast<size_t>(-1);
+    };
+
     void read();
+    // Reads the piece's pages into it, opening its file unless open is that file already.
+    void readPiece(Piece& piece, OpenFile& open) const;
 
     const std::vector<PdfPages> m_files;
     std::vector<Piece> m_pieces;
@@ -52,6 +64,7 @@ private:
     size_t m_claimed = 0; // pieces a thread has taken
     size_t m_current = 0; // the piece being handed over
     size_t m_pageInPiece = 0;
+    OpenFile m_callersFile; // with one thread
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };

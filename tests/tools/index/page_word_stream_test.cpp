@@ -49,11 +49,15 @@ TEST_F(Stream, HandsOverEveryPageInOrder) {
     }
 }
 
+// With one thread the pages are read by the caller, with two by threads of their own.
 TEST_F(Stream, AFileThatCannotBeOpenedAgainFailsAtItsFirstPage) {
-    PageWordStream stream({{m_folder.file("short.pdf"), 2}, {m_folder.file("gone.pdf"), 3}}, 2);
-    EXPECT_FALSE(stream.nextPage().empty());
-    EXPECT_FALSE(stream.nextPage().empty());
-    EXPECT_THROW(stream.nextPage(), std::runtime_error);
+    for (const unsigned threads : {1u, 2u}) {
+        PageWordStream stream({{m_folder.file("short.pdf"), 2}, {m_folder.file("gone.pdf"), 3}},
+                              threads);
+        EXPECT_FALSE(stream.nextPage().empty()) << threads << " threads";
+        EXPECT_FALSE(stream.nextPage().empty()) << threads << " threads";
+        EXPECT_THROW(stream.nextPage(), std::runtime_error) << threads << " threads";
+    }
 }
 
 TEST_F(Stream, StopsReadingWhenDroppedHalfWay) {
