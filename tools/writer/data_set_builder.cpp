@@ -103,22 +103,33 @@ void DataSetBuilder::addWord(int number, uint32_t pageIndex, std::string_view wo
     addNormalizedWord(number, pageIndex, normalizeText(word));
 }
 
-void DataSetBuilder::addNormalizedWord(int number, uint32_t pageIndex, std::string word) {
+void DataSetBuilder::addNormalizedWord(int number, uint32_t pageIndex, std::string_view word) {
     Document& doc = document(number);
     if (pageIndex >= kPagesPerDocument) {
         throw std::length_error(doc.fileName + ": page " + std::to_string(pageIndex + 1) +
                                 " is beyond the 10000 pages a document can have");
     }
+    if (number > UINT16_MAX) {
+        throw std::length_error("the words of more than 65536 documents");
+    }
     doc.pageCount = std::max(doc.pageCount, pageIndex + 1);
     if (word.empty()) {
         return;
     }
-    WordOccurrences& occurrences = m_words[std::move(word)];
-    const uint64_t place = static_cast<uint64_t>(number) << 32 | pageIndex;
-    if (occurrences.places.empty() || occurrences.places.back() != place) {
-        occurrences.places.push_back(place);
+    const uint32_t w = m_words.numberOf(word);
+    if (w == m_counts.size()) {
+        m_counts.emplace_back();
     }
-    ++occurrences.count;
+    WordCount& count = m_counts[w];
+    ++count.frequency;
+    const auto documentNumber = static_cast<uint16_t>(number);
+    const auto page = static_cast<uint16_t>(pageIndex);
+    if (count.lastDocument != documentNumber || count.lastPage != page) {
+        m_places.push_back({w, documentNumber, page});
+        ++count.places;
+        count.lastDocument = documentNumber;
+        count.lastPage = page;
+    }
 }
 
 void DataSetBuilder::addChainEntry(std::string text, uint8_t level, int number) {
@@ -232,29 +243,37 @@ DataSetFiles DataSetBuilder::build() const {
     files.toc = texts.take();
 
     // The word index: sorted unique words, a balanced tree, each word's codes in one run.
-    std::vector<const std::pair<const std::string, WordOccurrences>*> words;
-    words.reserve(m_words.size());
-    for (const auto& entry : m_words) {
-        words.push_back(&entry);
+    std::vector<uint32_t> words(m_words.size()); // word numbers in word order
+    for (uint32_t w = 0; w < words.size(); ++w) {
+        words[w] = w;
     }
-    std::sort(words.begin(), words.end(), [](const auto* a, const auto* b) {
-        return std::string_view(a->first) < std::string_view(b->first);
-    });
+    std::sort(words.begin(), words.end(),
+              [this](uint32_t a, uint32_t b) { return m_words.word(a) < m_words.word(b); });
     std::vector<uint32_t> wordOffset(words.size());
     for (size_t w = 0; w < words.size(); ++w) {
         wordOffset[w] = static_cast<uint32_t>(files.txt.size());
-        files.txt.insert(files.txt.end(), words[w]->first.begin(), words[w]->first.end());
+        const std::string_view text = m_words.word(words[w]);
+        files.txt.insert(files.txt.end(), text.begin(), text.end());
         files.txt.push_back(0);
+    }
+    // Each word's places together, in the order they were met, as the codes of its run.
+    std::vector<size_t> placesStart(m_counts.size() + 1, 0);
+    for (size_t w = 0; w < m_counts.size(); ++w) {
+        placesStart[w + 1] = placesStart[w] + m_counts[w].places;
+    }
+    std::vector<PositionCode> placeCodes(m_places.size());
+    {
+        std::vector<size_t> cursor(placesStart.begin(), placesStart.end() - 1);
+        for (const WordPlace& place : m_places) {
+            placeCodes[cursor[place.word]++] = makeCode(documentIndex[place.document], place.page);
+        }
     }
     std::vector<uint32_t> firstPosition(words.size());
     std::vector<uint32_t> positionCount(words.size());
     std::vector<uint32_t> codes;
     for (size_t w = 0; w < words.size(); ++w) {
-        codes.clear();
-        for (const uint64_t place : words[w]->second.places) {
-            codes.push_back(
-                makeCode(documentIndex[place >> 32], static_cast<uint32_t>(place & 0xFFFFFFFF)));
-        }
+        codes.assign(placeCodes.begin() + static_cast<ptrdiff_t>(placesStart[words[w]]),
+                     placeCodes.begin() + static_cast<ptrdiff_t>(placesStart[words[w] + 1]));
         std::sort(codes.begin(), codes.end());
         codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
         firstPosition[w] = static_cast<uint32_t>(files.re1.size() / kPositionCodeSize);
@@ -276,8 +295,9 @@ DataSetFiles DataSetBuilder::build() const {
             storeField(at, WordRecord::kLeft, children[i].first);
             storeField(at, WordRecord::kRight, children[i].second);
             storeField(at, WordRecord::kWordOffset, wordOffset[w]);
-            storeField(at, WordRecord::kFrequency,
-                       static_cast<uint16_t>(std::min<uint32_t>(words[w]->second.count, 0xFFFF)));
+            storeField(
+                at, WordRecord::kFrequency,
+                static_cast<uint16_t>(std::min<uint32_t>(m_counts[words[w]].frequency, 0xFFFF)));
             storeField(at, WordRecord::kPositionCount, positionCount[w]);
             storeField(at, WordRecord::kFirstPosition, firstPosition[w]);
         }
@@ -302,9 +322,7 @@ WriteSummary DataSetBuilder::summary() const {
         summary.pages += doc.pageCount;
     }
     summary.words = m_words.size();
-    for (const auto& entry : m_words) {
-        summary.positionCodes += entry.second.places.size();
-    }
+    summary.positionCodes = m_places.size();
     return summary;
 }
 

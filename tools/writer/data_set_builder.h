@@ -4,11 +4,11 @@
 
 #include "structure_file.h"
 #include "word_index.h"
+#include "word_table.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace falbrix {
@@ -45,7 +45,7 @@ public:
     // nothing is left of it.
     void addWord(int document, uint32_t pageIndex, std::string_view word);
     // addWord for a word already normalised (falbrix-index's words are): no second pass.
-    void addNormalizedWord(int document, uint32_t pageIndex, std::string word);
+    void addNormalizedWord(int document, uint32_t pageIndex, std::string_view word);
     // A record of the collection chain: a heading or group (document -1) or a document.
     void addChainEntry(std::string text, uint8_t level, int document = -1);
     // The usual chain: a root heading, then documents (no groups).
@@ -79,16 +79,29 @@ private:
         uint8_t level;
         int document;
     };
-    struct WordOccurrences {
-        std::vector<uint64_t> places; // document number << 32 | page index
-        uint32_t count = 0;
+    // What the files need of one index word besides its places.
+    struct WordCount {
+        uint32_t frequency = 0; // occurrences
+        uint32_t places = 0;    // its entries in m_places
+        uint16_t lastDocument = 0;
+        uint16_t lastPage = kNoPage; // where it was last met
+    };
+    static constexpr uint16_t kNoPage = UINT16_MAX; // beyond the pages a document can have
+    // A page on which a word occurs, in the order met; a word met again on the page it was
+    // last met on is not added again. One array for all words: appending is what a page costs.
+    struct WordPlace {
+        uint32_t word; // its number in m_words
+        uint16_t document;
+        uint16_t page;
     };
 
     Document& document(int number);
 
     std::vector<Document> m_documents;
     std::vector<ChainEntry> m_chain;
-    std::unordered_map<std::string, WordOccurrences> m_words;
+    WordTable m_words;
+    std::vector<WordCount> m_counts; // by word number
+    std::vector<WordPlace> m_places;
 };
 
 // Writes bytes to path atomically enough for a data set: a temporary file renamed over it.
