@@ -12,6 +12,7 @@
 #include <poppler-qt6.h>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace falbrix {
@@ -38,8 +39,27 @@ QString toQString(const Unicode* text, int length) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// The word's text when each of its characters is one ASCII byte other than zero, as
+// UTF-8 spells them; nothing when one is not.
+std::optional<std::string> asciiTextOf(const TextWord& word) {
+    std::string text(static_cast<size_t>(word.getLength()), '\0');
+    for (int i = 0; i < word.getLength(); ++i) {
+        const Unicode c = *word.getChar(i);
+        if (c == 0 || c >= 0x80) {
+            return std::nullopt;
+        }
+        text[static_cast<size_t>(i)] = static_cast<char>(c);
+    }
+    return text;
+}
+
 // A word's text as the word finder converts it.
 std::string textOf(const TextWord& word) {
+    // Most words are ASCII, their own UTF-8 and their own Windows-1252: read without poppler's
+    // text of the word, which is made character by character.
+    if (std::optional<std::string> ascii = asciiTextOf(word)) {
+        return std::move(*ascii);
+    }
     const std::unique_ptr<GooString> text(word.getText());
     std::string utf8 = text->c_str(); // up to a zero byte, as the binding reads it
     // ASCII is its own compatibility form and its own Windows-1252.
