@@ -1,4 +1,4 @@
-#include "large_structures.h"
+#include "bench/navigation/large_structures.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "proximity_pages.h"
+#include "bench/search/proximity_pages.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // and cannot express the windows itself.
 #pragma once
 
-#include "word_index.h"
+#include "plugin/dataset/word_index.h"
 
 #include <vector>
 

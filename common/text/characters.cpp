@@ -1,4 +1,4 @@
-#include "characters.h"
+#include "common/text/characters.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "normalize.h"
+#include "common/text/normalize.h"
 
-#include "characters.h"
+#include "common/text/characters.h"
 
 #include <array>
 

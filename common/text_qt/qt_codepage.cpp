@@ -1,6 +1,6 @@
-#include "qt_codepage.h"
+#include "common/text_qt/qt_codepage.h"
 
-#include "codepage.h"
+#include "common/text/codepage.h"
 
 namespace falbrix {
 

@@ -1,4 +1,4 @@
-#include "hit_set.h"
+#include "plugin/search/hit_set.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The hits of one search: one entry per position code, in ascending code order.
 #pragma once
 
-#include "code_bitmap.h"
-#include "word_index.h"
+#include "plugin/dataset/word_index.h"
+#include "plugin/search/code_bitmap.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "search.h"
+#include "plugin/search/search.h"
 
-#include "mapped_file.h"
-#include "term_lookup.h"
+#include "plugin/dataset/mapped_file.h"
+#include "plugin/search/term_lookup.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // What the navigator's windows tell each other beyond their own state.
 #pragma once
 
-#include "contents_selection.h"
+#include "plugin/navigation/contents_selection.h"
 
 namespace falbrix {
 

@@ -2,15 +2,15 @@
 // navigator's pages call on it.
 #pragma once
 
-#include "document_opener.h"
-#include "hit_marking.h"
-#include "language_table.h"
-#include "navigator_records.h"
-#include "open_collection.h"
-#include "plugin_state.h"
-#include "query_pipeline.h"
-#include "settings_folder.h"
-#include "viewer_host.h"
+#include "plugin/search/query_pipeline.h"
+#include "plugin/settings/language_table.h"
+#include "plugin/settings/settings_folder.h"
+#include "plugin/viewer/document_opener.h"
+#include "plugin/viewer/hit_marking.h"
+#include "plugin/viewer/navigator_records.h"
+#include "plugin/viewer/open_collection.h"
+#include "plugin/viewer/plugin_state.h"
+#include "plugin/viewer/viewer_host.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "tip_text_table.h"
+#include "plugin/viewer/tip_text_table.h"
 
 namespace falbrix {
 

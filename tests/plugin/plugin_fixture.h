@@ -2,9 +2,9 @@
 // (the plug-in checks that a file opens before it asks the viewer).
 #pragma once
 
-#include "fake_viewer.h"
-#include "plugin.h"
-#include "temp_folder.h"
+#include "plugin/viewer/plugin.h"
+#include "tests/plugin/fake_viewer.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "data_set_builder.h"
+#include "tools/writer/data_set_builder.h"
 
-#include "normalize.h"
-#include "structure_file.h"
-#include "word_index.h"
+#include "common/text/normalize.h"
+#include "plugin/dataset/structure_file.h"
+#include "plugin/dataset/word_index.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // its collection chain: the one producer of data sets for tests, benchmarks and the indexer.
 #pragma once
 
-#include "structure_file.h"
-#include "word_index.h"
-#include "word_table.h"
+#include "plugin/dataset/structure_file.h"
+#include "plugin/dataset/word_index.h"
+#include "tools/writer/word_table.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "word_table.h"
+#include "tools/writer/word_table.h"
 
 #include <functional>
 #include <stdexcept>

@@ -1,10 +1,10 @@
-#include "contents_page.h"
+#include "plugin/navigation/ui/contents_page.h"
 
-#include "language_text.h"
-#include "message_box.h"
-#include "plugin.h"
-#include "popup_menu.h"
-#include "progress_dialog.h"
+#include "plugin/framework/message_box.h"
+#include "plugin/framework/popup_menu.h"
+#include "plugin/settings/ui/language_text.h"
+#include "plugin/settings/ui/progress_dialog.h"
+#include "plugin/viewer/plugin.h"
 
 namespace falbrix {
 

@@ -2,8 +2,8 @@
 // choosing an entry opens its document at the entry's page.
 #pragma once
 
-#include "contents_tree.h"
-#include "navigation_page.h"
+#include "plugin/navigation/contents_tree.h"
+#include "plugin/navigation/ui/navigation_page.h"
 
 namespace falbrix {
 

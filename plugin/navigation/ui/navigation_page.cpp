@@ -1,7 +1,7 @@
-#include "navigation_page.h"
+#include "plugin/navigation/ui/navigation_page.h"
 
-#include "language_text.h"
-#include "plugin.h"
+#include "plugin/settings/ui/language_text.h"
+#include "plugin/viewer/plugin.h"
 
 namespace falbrix {
 

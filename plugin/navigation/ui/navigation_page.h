@@ -3,8 +3,8 @@
 // plug-in at a page.
 #pragma once
 
-#include "outline_tree_view.h"
-#include "property_page.h"
+#include "plugin/framework/property_page.h"
+#include "plugin/navigation/ui/outline_tree_view.h"
 
 #include <cstdint>
 

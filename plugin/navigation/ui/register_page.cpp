@@ -1,6 +1,6 @@
-#include "register_page.h"
+#include "plugin/navigation/ui/register_page.h"
 
-#include "plugin.h"
+#include "plugin/viewer/plugin.h"
 
 namespace falbrix {
 

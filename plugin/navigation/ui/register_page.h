@@ -2,8 +2,8 @@
 // chose last, under their headings; choosing a line opens its document at its page.
 #pragma once
 
-#include "navigation_page.h"
-#include "register_tree.h"
+#include "plugin/navigation/register_tree.h"
+#include "plugin/navigation/ui/navigation_page.h"
 
 namespace falbrix {
 

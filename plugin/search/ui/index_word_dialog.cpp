@@ -1,10 +1,10 @@
-#include "index_word_dialog.h"
+#include "plugin/search/ui/index_word_dialog.h"
 
-#include "language_text.h"
-#include "plugin.h"
-#include "qt_codepage.h"
-#include "report_list.h"
-#include "simple_controls.h"
+#include "common/text_qt/qt_codepage.h"
+#include "plugin/framework/report_list.h"
+#include "plugin/framework/simple_controls.h"
+#include "plugin/settings/ui/language_text.h"
+#include "plugin/viewer/plugin.h"
 
 #include <QKeyEvent>
 

@@ -3,9 +3,9 @@
 // and OK handing the selected word back to the search page.
 #pragma once
 
-#include "dialog.h"
-#include "index_word_pager.h"
-#include "scroll_bar.h"
+#include "plugin/framework/dialog.h"
+#include "plugin/framework/scroll_bar.h"
+#include "plugin/search/index_word_pager.h"
 
 #include <optional>
 #include <string>

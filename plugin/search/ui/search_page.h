@@ -2,10 +2,10 @@
 // search, and the result list whose rows open their documents in the viewer.
 #pragma once
 
-#include "image_list.h"
-#include "index_word_dialog.h"
-#include "property_page.h"
-#include "result_list_bridge.h"
+#include "plugin/framework/image_list.h"
+#include "plugin/framework/property_page.h"
+#include "plugin/search/ui/index_word_dialog.h"
+#include "plugin/search/ui/result_list_bridge.h"
 
 #include <array>
 #include <functional>

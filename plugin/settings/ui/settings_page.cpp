@@ -1,15 +1,15 @@
-#include "settings_page.h"
+#include "plugin/settings/ui/settings_page.h"
 
-#include "combo_box.h"
-#include "data_set.h"
-#include "language_text.h"
-#include "message_box.h"
-#include "navigator_page_layout.h"
-#include "plugin.h"
-#include "property_sheet.h"
-#include "qt_codepage.h"
-#include "title_picture.h"
-#include "wait_cursor.h"
+#include "common/text_qt/qt_codepage.h"
+#include "plugin/dataset/data_set.h"
+#include "plugin/framework/combo_box.h"
+#include "plugin/framework/message_box.h"
+#include "plugin/framework/property_sheet.h"
+#include "plugin/framework/wait_cursor.h"
+#include "plugin/settings/navigator_page_layout.h"
+#include "plugin/settings/ui/language_text.h"
+#include "plugin/settings/ui/title_picture.h"
+#include "plugin/viewer/plugin.h"
 
 #include <QAbstractButton>
 #include <QPainter>

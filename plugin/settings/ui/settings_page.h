@@ -3,10 +3,10 @@
 // navigator add the collection pages.
 #pragma once
 
-#include "collection_list.h"
-#include "language_files.h"
-#include "property_page.h"
-#include "system_environment.h"
+#include "plugin/framework/property_page.h"
+#include "plugin/settings/collection_list.h"
+#include "plugin/settings/language_files.h"
+#include "plugin/settings/system_environment.h"
 
 #include <QImage>
 #include <optional>

@@ -1,10 +1,10 @@
 // The falbrix module's one exported symbol; everything behind it is falbrix_plugin_core and,
 // with the GUI, the navigator's windows.
-#include "falbrix_viewer_sdk.h"
-#include "plugin_entry.h"
+#include "plugin/viewer/plugin_entry.h"
+#include "sdk/falbrix_viewer_sdk.h"
 
 #ifdef FALBRIX_NAVIGATOR_WINDOWS
-#include "navigator_window.h"
+#include "plugin/viewer/ui/navigator_window.h"
 #endif
 
 extern "C" FALBRIX_PLUGIN_EXPORT FalbrixBool PlugInMain(FalbrixVersion viewerVersion,

@@ -1,10 +1,10 @@
-#include "hit_step_bar.h"
+#include "plugin/viewer/ui/hit_step_bar.h"
 
-#include "plugin.h"
-#include "report_list.h"
-#include "resources.h"
-#include "search_page.h"
-#include "simple_controls.h"
+#include "plugin/framework/report_list.h"
+#include "plugin/framework/simple_controls.h"
+#include "plugin/resources/resources.h"
+#include "plugin/search/ui/search_page.h"
+#include "plugin/viewer/plugin.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // the search page's result list, opening each as a click on it would.
 #pragma once
 
-#include "dialog.h"
+#include "plugin/framework/dialog.h"
 
 namespace falbrix {
 

@@ -3,7 +3,7 @@
 // the cursor, or after four seconds.
 #pragma once
 
-#include "window.h"
+#include "plugin/framework/window.h"
 
 #include <QFont>
 #include <QPoint>

@@ -4,12 +4,12 @@
 // shows hover tips over the controls and runs the close sequence.
 #pragma once
 
-#include "contents_page.h"
-#include "hover_tip.h"
-#include "property_sheet.h"
-#include "register_page.h"
-#include "search_page.h"
-#include "settings_page.h"
+#include "plugin/framework/property_sheet.h"
+#include "plugin/navigation/ui/contents_page.h"
+#include "plugin/navigation/ui/register_page.h"
+#include "plugin/search/ui/search_page.h"
+#include "plugin/settings/ui/settings_page.h"
+#include "plugin/viewer/ui/hover_tip.h"
 
 #include <QIcon>
 #include <QPoint>

@@ -1,6 +1,6 @@
-#include "navigator_window.h"
+#include "plugin/viewer/ui/navigator_window.h"
 
-#include "plugin.h"
+#include "plugin/viewer/plugin.h"
 
 namespace falbrix {
 

@@ -2,10 +2,10 @@
 // and the hit stepping bar of this start.
 #pragma once
 
-#include "hit_step_bar.h"
-#include "hover_tip.h"
-#include "navigator.h"
-#include "navigator_sheet.h"
+#include "plugin/viewer/navigator.h"
+#include "plugin/viewer/ui/hit_step_bar.h"
+#include "plugin/viewer/ui/hover_tip.h"
+#include "plugin/viewer/ui/navigator_sheet.h"
 
 #include <QPoint>
 #include <QSize>

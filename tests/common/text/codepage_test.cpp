@@ -1,4 +1,4 @@
-#include "codepage.h"
+#include "common/text/codepage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "normalize.h"
+#include "common/text/normalize.h"
 
-#include "codepage.h"
+#include "common/text/codepage.h"
 
 #include <gtest/gtest.h>
 

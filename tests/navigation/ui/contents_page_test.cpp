@@ -1,5 +1,5 @@
-#include "library_collection.h"
-#include "navigation_pages.h"
+#include "tests/navigation/ui/library_collection.h"
+#include "tests/navigation/ui/navigation_pages.h"
 
 #include <QApplication>
 #include <QMenu>

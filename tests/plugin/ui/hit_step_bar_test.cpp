@@ -1,9 +1,9 @@
 // The hit stepping bar of the real navigator: its walks over the search page's rows, through
 // clicks on "<<" and ">>".
-#include "navigator_fixture.h"
-#include "report_list.h"
-#include "screenshot.h"
-#include "simple_controls.h"
+#include "plugin/framework/report_list.h"
+#include "plugin/framework/simple_controls.h"
+#include "tests/plugin/ui/navigator_fixture.h"
+#include "tests/support/qt/screenshot.h"
 
 #include <QLineEdit>
 

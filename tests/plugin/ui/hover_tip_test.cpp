@@ -1,4 +1,4 @@
-#include "hover_tip.h"
+#include "plugin/viewer/ui/hover_tip.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -3,11 +3,11 @@
 // are answered and written down instead of shown.
 #pragma once
 
-#include "collection_fixture.h"
-#include "combo_box.h"
-#include "message_box.h"
-#include "navigator_window.h"
-#include "start_menu.h"
+#include "plugin/framework/combo_box.h"
+#include "plugin/framework/message_box.h"
+#include "plugin/viewer/start_menu.h"
+#include "plugin/viewer/ui/navigator_window.h"
+#include "tests/plugin/collection_fixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,9 +1,9 @@
 // The navigator window as "&Start" opens it: its pages before and after a collection opens,
 // the automatic apply, resizing, hover tips, and the close and unload sequences.
-#include "language_text.h"
-#include "navigator_fixture.h"
-#include "navigator_page_layout.h"
-#include "screenshot.h"
+#include "plugin/settings/navigator_page_layout.h"
+#include "plugin/settings/ui/language_text.h"
+#include "tests/plugin/ui/navigator_fixture.h"
+#include "tests/support/qt/screenshot.h"
 
 #include <QPointer>
 #include <QTimer>

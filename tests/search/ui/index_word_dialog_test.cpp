@@ -1,10 +1,10 @@
-#include "index_word_dialog.h"
+#include "plugin/search/ui/index_word_dialog.h"
 
-#include "report_list.h"
-#include "scroll_bar.h"
-#include "search_window_fixture.h"
-#include "simple_controls.h"
-#include "word_lists.h"
+#include "plugin/framework/report_list.h"
+#include "plugin/framework/scroll_bar.h"
+#include "plugin/framework/simple_controls.h"
+#include "tests/search/ui/search_window_fixture.h"
+#include "tests/search/word_lists.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>

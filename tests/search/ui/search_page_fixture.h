@@ -3,13 +3,13 @@
 // written down instead of shown.
 #pragma once
 
-#include "combo_box.h"
-#include "message_box.h"
-#include "property_page.h"
-#include "property_sheet.h"
-#include "report_list.h"
-#include "search_page.h"
-#include "search_window_fixture.h"
+#include "plugin/framework/combo_box.h"
+#include "plugin/framework/message_box.h"
+#include "plugin/framework/property_page.h"
+#include "plugin/framework/property_sheet.h"
+#include "plugin/framework/report_list.h"
+#include "plugin/search/ui/search_page.h"
+#include "tests/search/ui/search_window_fixture.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "search_page_fixture.h"
+#include "tests/search/ui/search_page_fixture.h"
 
-#include "index_word_dialog.h"
-#include "qt_codepage.h"
+#include "common/text_qt/qt_codepage.h"
+#include "plugin/search/ui/index_word_dialog.h"
 
 #include <gtest/gtest.h>
 

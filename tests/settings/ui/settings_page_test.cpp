@@ -1,14 +1,14 @@
 // The settings page in a sheet that stands in for the navigator: its boxes, the title picture,
 // and apply with what it opens and what it refuses.
-#include "collection_fixture.h"
-#include "combo_box.h"
-#include "dialog.h"
-#include "language_text.h"
-#include "message_box.h"
-#include "navigator_page_layout.h"
-#include "property_sheet.h"
-#include "screenshot.h"
-#include "settings_page.h"
+#include "plugin/framework/combo_box.h"
+#include "plugin/framework/dialog.h"
+#include "plugin/framework/message_box.h"
+#include "plugin/framework/property_sheet.h"
+#include "plugin/settings/navigator_page_layout.h"
+#include "plugin/settings/ui/language_text.h"
+#include "plugin/settings/ui/settings_page.h"
+#include "tests/plugin/collection_fixture.h"
+#include "tests/support/qt/screenshot.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "data_set_builder.h"
+#include "tools/writer/data_set_builder.h"
 
 #include <gtest/gtest.h>
 
