@@ -3,7 +3,7 @@
 #include "bench/support/peer_database.h"
 #include "plugin/dataset/data_set.h"
 #include "plugin/dataset/file_system.h"
-#include "tools/writer/data_set_builder.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 
 #include <chrono>
 #include <filesystem>

@@ -2,9 +2,9 @@
 // the writer's own output framed the same way.
 #include "tests/fuzz/data_set_input_check.h"
 
+#include "plugin/dataset/writer/data_set_builder.h"
 #include "tests/support/fuzz_inputs.h"
 #include "tests/support/sample_collection.h"
-#include "tools/writer/data_set_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "plugin/dataset/data_set.h"
 
 #include "plugin/dataset/file_system.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 #include "tests/support/fifo_feeder.h"
 #include "tests/support/temp_folder.h"
-#include "tools/writer/data_set_builder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

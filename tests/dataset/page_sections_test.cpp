@@ -1,8 +1,8 @@
 #include "plugin/dataset/page_sections.h"
 
+#include "plugin/dataset/writer/data_set_builder.h"
 #include "tests/support/record_patch.h"
 #include "tests/support/sample_collection.h"
-#include "tools/writer/data_set_builder.h"
 
 #include <gtest/gtest.h>
 

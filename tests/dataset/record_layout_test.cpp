@@ -3,7 +3,7 @@
 // that moved.
 #include "plugin/dataset/structure_file.h"
 #include "plugin/dataset/word_index.h"
-#include "tools/writer/data_set_builder.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 
 #include <gtest/gtest.h>
 

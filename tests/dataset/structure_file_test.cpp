@@ -1,9 +1,9 @@
 #include "plugin/dataset/structure_file.h"
 
 #include "plugin/dataset/file_system.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 #include "tests/support/record_patch.h"
 #include "tests/support/sample_collection.h"
-#include "tools/writer/data_set_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 
 #include "plugin/dataset/structure_file.h"
 #include "plugin/dataset/word_index.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 #include "plugin/search/group_filter.h"
 #include "plugin/search/query_pipeline.h"
 #include "tests/fuzz/checking_writer.h"
 #include "tools/index/data_set_check.h"
-#include "tools/writer/data_set_builder.h"
 
 #include <cstring>
 #include <set>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "plugin/dataset/structure_file.h"
-#include "tools/writer/data_set_builder.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 
 namespace falbrix::testing {
 

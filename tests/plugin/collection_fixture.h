@@ -3,9 +3,9 @@
 // becomes the plug-in's settings folder, as it does for a user who starts the viewer there.
 #pragma once
 
+#include "plugin/dataset/writer/data_set_builder.h"
 #include "tests/plugin/plugin_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "tools/writer/data_set_builder.h"
 
 #include <gtest/gtest.h>
 

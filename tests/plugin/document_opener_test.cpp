@@ -1,7 +1,7 @@
+#include "plugin/dataset/writer/data_set_builder.h"
 #include "plugin/viewer/start_menu.h"
 #include "tests/plugin/plugin_fixture.h"
 #include "tests/support/fifo_feeder.h"
-#include "tools/writer/data_set_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // by the data set writer from generated PDF files, searched with the core, and its first hit is
 // opened through the module; the rendered page view must show the query's words in red.
 #include "plugin/dataset/data_set.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 #include "tests/plugin/engine_rows.h"
 #include "tests/plugin/indexed_pdfs.h"
 #include "tests/plugin/marked_pixels.h"
 #include "tests/plugin/navigator_in_viewer.h"
 #include "tests/support/temp_folder.h"
-#include "tools/writer/data_set_builder.h"
 #include "viewer/app/document_window.h"
 #include "viewer/app/main_window.h"
 #include "viewer/host/host_words.h"

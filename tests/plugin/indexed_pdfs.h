@@ -2,8 +2,8 @@
 // search finds a word on exactly the pages where the viewer marks it.
 #pragma once
 
+#include "plugin/dataset/writer/data_set_builder.h"
 #include "tests/viewer/pdf_fixture.h"
-#include "tools/writer/data_set_builder.h"
 #include "viewer/host/host_words.h"
 #include "viewer/pdf/pdf_document.h"
 

@@ -1,7 +1,7 @@
 #include "plugin/search/index_word_pager.h"
 
+#include "plugin/dataset/writer/data_set_builder.h"
 #include "tests/search/word_lists.h"
-#include "tools/writer/data_set_builder.h"
 
 #include <gtest/gtest.h>
 

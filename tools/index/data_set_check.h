@@ -4,7 +4,7 @@
 
 #include "plugin/dataset/byte_view.h"
 #include "plugin/dataset/data_set.h"
-#include "tools/writer/data_set_builder.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 
 #include <cstdint>
 #include <functional>

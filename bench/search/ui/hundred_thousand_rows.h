@@ -2,8 +2,8 @@
 // the benchmarks compare against.
 #pragma once
 
+#include "plugin/dataset/writer/data_set_builder.h"
 #include "plugin/search/result_row.h"
-#include "tools/writer/data_set_builder.h"
 
 #include <string>
 #include <vector>

@@ -3,12 +3,12 @@
 // the user's mouse on their trees.
 #pragma once
 
+#include "plugin/dataset/writer/data_set_builder.h"
 #include "plugin/framework/message_box.h"
 #include "plugin/framework/property_sheet.h"
 #include "plugin/navigation/ui/contents_page.h"
 #include "plugin/navigation/ui/register_page.h"
 #include "tests/plugin/plugin_fixture.h"
-#include "tools/writer/data_set_builder.h"
 
 #include <QTest>
 

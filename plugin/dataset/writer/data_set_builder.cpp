@@ -1,4 +1,4 @@
-#include "tools/writer/data_set_builder.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 
 #include "common/text/normalize.h"
 #include "plugin/dataset/structure_file.h"

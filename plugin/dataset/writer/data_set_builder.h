@@ -4,7 +4,7 @@
 
 #include "plugin/dataset/structure_file.h"
 #include "plugin/dataset/word_index.h"
-#include "tools/writer/word_table.h"
+#include "plugin/dataset/writer/word_table.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tools/writer/word_table.h"
+#include "plugin/dataset/writer/word_table.h"
 
 #include <functional>
 #include <stdexcept>

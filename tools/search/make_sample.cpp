@@ -1,7 +1,7 @@
 // falbrix-make-sample: writes a small sample collection (two groups, four documents) for
 // trying falbrix-search without any PDF files.
 #include "common/text/codepage.h"
-#include "tools/writer/data_set_builder.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 
 #include <iostream>
 #include <sstream>
