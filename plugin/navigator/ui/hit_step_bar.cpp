@@ -1,4 +1,4 @@
-#include "plugin/viewer/ui/hit_step_bar.h"
+#include "plugin/navigator/ui/hit_step_bar.h"
 
 #include "plugin/framework/report_list.h"
 #include "plugin/framework/simple_controls.h"

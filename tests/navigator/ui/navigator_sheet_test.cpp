@@ -2,7 +2,7 @@
 // the automatic apply, resizing, hover tips, and the close and unload sequences.
 #include "plugin/settings/navigator_page_layout.h"
 #include "plugin/settings/ui/language_text.h"
-#include "tests/plugin/ui/navigator_fixture.h"
+#include "tests/navigator/ui/navigator_fixture.h"
 #include "tests/support/qt/screenshot.h"
 
 #include <QPointer>

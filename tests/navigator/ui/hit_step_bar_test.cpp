@@ -2,7 +2,7 @@
 // clicks on "<<" and ">>".
 #include "plugin/framework/report_list.h"
 #include "plugin/framework/simple_controls.h"
-#include "tests/plugin/ui/navigator_fixture.h"
+#include "tests/navigator/ui/navigator_fixture.h"
 #include "tests/support/qt/screenshot.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "plugin/viewer/ui/navigator_window.h"
+#include "plugin/navigator/ui/navigator_window.h"
 
 #include "plugin/viewer/plugin.h"
 

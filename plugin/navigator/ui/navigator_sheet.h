@@ -7,9 +7,9 @@
 #include "plugin/framework/property_sheet.h"
 #include "plugin/navigation/ui/contents_page.h"
 #include "plugin/navigation/ui/register_page.h"
+#include "plugin/navigator/ui/hover_tip.h"
 #include "plugin/search/ui/search_page.h"
 #include "plugin/settings/ui/settings_page.h"
-#include "plugin/viewer/ui/hover_tip.h"
 
 #include <QIcon>
 #include <QPoint>

@@ -1,10 +1,10 @@
-#include "plugin/viewer/ui/navigator_sheet.h"
+#include "plugin/navigator/ui/navigator_sheet.h"
 
+#include "plugin/navigator/tip_text_table.h"
 #include "plugin/resources/resources.h"
 #include "plugin/settings/ui/language_text.h"
 #include "plugin/viewer/plugin.h"
 #include "plugin/viewer/plugin_entry.h"
-#include "plugin/viewer/tip_text_table.h"
 
 #include <QApplication>
 #include <algorithm>
