@@ -5,6 +5,7 @@ set -euo pipefail
 build=$1
 demo_collection=$2
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=installed_tree.sh
 source "$here/installed_tree.sh"
 
 work=$(mktemp -d)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by install_test.sh and package_test.sh: check_installed_tree PREFIX BUILD DEMO-COLLECTION
 # WORK uses a tree installed below PREFIX (by cmake --install, or a package unpacked) as a user would,
 # with a home folder of its own in WORK: the programs, the module, the language files, the
@@ -64,13 +65,15 @@ check_manual_pages() { # prefix, version, work folder
     done
 }
 
-check_desktop_files() { # prefix, version
+# The desktop entry, the icons, the AppStream metadata, the copyright file and the changelog.
+check_metadata() { # prefix, version
     local prefix=$1 version=$2
     local desktop=$prefix/share/applications/falbrix-viewer.desktop
     check "the desktop entry is installed" test -f "$desktop"
     check "the desktop entry starts the installed program by name" \
         grep -qx 'Exec=falbrix-viewer %F' "$desktop"
-    check "the desktop entry offers the viewer for PDF files" grep -qx 'MimeType=application/pdf;' "$desktop"
+    check "the desktop entry offers the viewer for PDF files" \
+        grep -qx 'MimeType=application/pdf;' "$desktop"
     check "the desktop entry is valid" desktop-file-validate "$desktop"
     check "the scalable icon is installed" \
         test -f "$prefix/share/icons/hicolor/scalable/apps/falbrix-viewer.svg"
@@ -117,7 +120,7 @@ check_installed_tree() { # prefix, build folder, demo collection, work folder
     version=$("$prefix/bin/falbrix-viewer" --version | sed -n 's/^falbrix-viewer //p')
     check "--version names a version" test -n "$version"
     check_manual_pages "$prefix" "$version" "$work"
-    check_desktop_files "$prefix" "$version"
+    check_metadata "$prefix" "$version"
 
     # A folder of PDF files of the user's own.
     local library=$work/library

@@ -7,6 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
+# shellcheck source=installed_tree.sh
 source "$here/installed_tree.sh"
 
 work=$(mktemp -d)
