@@ -3,7 +3,9 @@
 
 Reads every C and C++ file below sdk/, common/, plugin/, viewer/ and tools/ and prints, for each
 folder, the folders whose headers it includes (an include names its header's path from the top
-of the repository). With --check it prints nothing and fails, naming the offending includes,
+of the repository). With --layers it prints the folders by layer instead: a folder that
+includes nothing is in layer 0, any other one layer above the highest folder it includes. With
+--check it prints nothing and fails, naming the offending includes,
 when the graph breaks a rule of the layout:
 
 - no folder reaches itself again through the includes: every arrow runs down;
@@ -11,7 +13,7 @@ when the graph breaks a rule of the layout:
 - the plug-in's whole state, plugin/viewer/plugin.h, is included only by the plug-in core
   itself and from above the pages (the navigator and the module).
 
-usage: scripts/include-graph.py [--check] [REPOSITORY]
+usage: scripts/include-graph.py [--layers | --check] [REPOSITORY]
 """
 
 import argparse
@@ -79,6 +81,20 @@ def find_cycle(graph):
     return None
 
 
+def layers(graph):
+    """Folder -> layer; only for a graph without circles."""
+    found = {}
+
+    def layer(folder):
+        if folder not in found:
+            found[folder] = max((layer(t) + 1 for t in graph.get(folder, ())), default=0)
+        return found[folder]
+
+    for folder in graph:
+        layer(folder)
+    return found
+
+
 def under(path, folder):
     return path == folder or path.startswith(folder + "/")
 
@@ -101,7 +117,9 @@ def faults(pairs, graph):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="fail when a rule is broken")
+    mode = parser.add_mutually_exclusive_group()
+    mode.add_argument("--layers", action="store_true", help="print the folders by layer")
+    mode.add_argument("--check", action="store_true", help="fail when a rule is broken")
     parser.add_argument("repository", nargs="?",
                         default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     arguments = parser.parse_args()
@@ -113,6 +131,16 @@ def main():
         for fault in found:
             print(fault, file=sys.stderr)
         return 1 if found else 0
+    if arguments.layers:
+        if find_cycle(graph):
+            print("the includes run in a circle: see --check", file=sys.stderr)
+            return 1
+        by_layer = {}
+        for folder, layer in layers(graph).items():
+            by_layer.setdefault(layer, []).append(folder)
+        for layer in sorted(by_layer, reverse=True):
+            print(f"{layer}: " + "  ".join(sorted(by_layer[layer])))
+        return 0
     for folder in sorted(graph):
         print(folder, "->", " ".join(sorted(graph[folder])) or "(nothing)")
     return 0
