@@ -1,4 +1,4 @@
-// The rows a search writes into the result list, and the interface that receives them.
+// The rows of the result list a search answers, and the texts they show.
 #pragma once
 
 #include "plugin/dataset/page_sections.h"
@@ -42,17 +42,6 @@ private:
     StructureFile m_structure;
     WordIndex m_index;
     PageSections m_sections;
-};
-
-// Implemented by the search page (and by falbrix-search) to receive the result list.
-class RowWriter {
-public:
-    virtual ~RowWriter() = default;
-    // All rows of one search in list order, in one call before the status; a list copies
-    // them in one go.
-    virtual void writeRows(const ResultRow* rows, size_t count) = 0;
-    // The status line shown under the list once the search is done.
-    virtual void writeStatus(const std::string& status) = 0;
 };
 
 } // namespace falbrix

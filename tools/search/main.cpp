@@ -143,9 +143,11 @@ int runSearch(const Options& options) {
     falbrix::SearchOutput output(options.tsv ? falbrix::SearchOutput::Format::Tsv
                                              : falbrix::SearchOutput::Format::Text,
                                  structure, index, std::cout, options.tsv ? std::cerr : std::cout);
-    const falbrix::SearchCounts counts =
-        query.run(index, filter, options.expand, output, falbrix::SearchOutput::statusTexts());
-    return counts.rowCount > 0 ? 0 : 1;
+    const falbrix::SearchResult result = query.run(index, filter, options.expand);
+    output.writeRows(result.rows);
+    output.writeStatus(falbrix::searchStatus(falbrix::SearchOutput::statusTexts(),
+                                             result.counts.documentRows, result.counts.hitRows));
+    return result.rows.empty() ? 1 : 0;
 }
 
 } // namespace

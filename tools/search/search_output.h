@@ -6,10 +6,12 @@
 #include "plugin/search/search.h"
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace falbrix {
 
-class SearchOutput : public RowWriter {
+class SearchOutput {
 public:
     enum class Format { Text, Tsv };
 
@@ -18,8 +20,8 @@ public:
                  std::ostream& rows, std::ostream& status)
         : m_format(format), m_texts(structure, index), m_rows(rows), m_status(status) {}
 
-    void writeRows(const ResultRow* first, size_t count) override;
-    void writeStatus(const std::string& status) override;
+    void writeRows(const std::vector<ResultRow>& rows);
+    void writeStatus(const std::string& status);
 
     // The pieces of the status line, as the English language file words them.
     static StatusTexts statusTexts() { return {"Found: ", " documents, ", "result pages"}; }

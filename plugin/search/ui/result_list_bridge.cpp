@@ -6,6 +6,7 @@
 #include <QObject>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace falbrix {
 
@@ -35,10 +36,9 @@ void ResultListWriter::setDataSet(StructureFile structure, WordIndex index) {
     m_index = index;
 }
 
-void ResultListWriter::writeRows(const ResultRow* rows, size_t count) {
-    m_measured.assign(count, false);
-    m_list.setRows(std::make_unique<ResultListRows>(std::vector<ResultRow>(rows, rows + count),
-                                                    m_structure, m_index));
+void ResultListWriter::writeRows(std::vector<ResultRow> rows) {
+    m_measured.assign(rows.size(), false);
+    m_list.setRows(std::make_unique<ResultListRows>(std::move(rows), m_structure, m_index));
 }
 
 void ResultListWriter::fitColumnToRows(int first, int last) {

@@ -38,7 +38,7 @@ private:
 // The page's row writer: hands each search's rows to the list in one piece. Column widths
 // follow the texts shown: 8 pixels per character and the room of the row's image, grown to at
 // most 350 pixels, never narrowed, also across searches.
-class ResultListWriter : public RowWriter {
+class ResultListWriter {
 public:
     static constexpr int kPixelsPerCharacter = 8;
     // The small image and its margins share the first column with the text.
@@ -48,15 +48,14 @@ public:
 
     // The list must outlive the writer.
     explicit ResultListWriter(ReportList& list);
-    ~ResultListWriter() override;
+    ~ResultListWriter();
     ResultListWriter(const ResultListWriter&) = delete;
     ResultListWriter& operator=(const ResultListWriter&) = delete;
     // Where the texts of the next rows are read; set before each search.
     void setDataSet(StructureFile structure, WordIndex index);
 
-    void writeRows(const ResultRow* rows, size_t count) override;
-    // The page words its status from the counts itself.
-    void writeStatus(const std::string&) override {}
+    // The rows of one search, in list order; the list keeps them.
+    void writeRows(std::vector<ResultRow> rows);
 
     const std::array<int, 3>& columnWidths() const { return m_columnWidth; }
 

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace falbrix {
@@ -169,9 +170,10 @@ void CSearchCtrlPage::OnSearch() {
     }
     const DataSet& dataSet = m_context.collection.dataSet;
     m_rowWriter->setDataSet(dataSet.structure(), dataSet.wordIndex());
-    const SearchCounts counts = query.run(dataSet.wordIndex(), m_context.collection.groupFilter,
-                                          m_expand, *m_rowWriter, {});
-    showStatus(counts.documentRows, counts.hitRows);
+    SearchResult result =
+        query.run(dataSet.wordIndex(), m_context.collection.groupFilter, m_expand);
+    m_rowWriter->writeRows(std::move(result.rows));
+    showStatus(result.counts.documentRows, result.counts.hitRows);
     m_filling = false;
     m_clickLatch = false;
 

@@ -42,7 +42,8 @@ protected:
         m_writer.setDataSet(m_data.structure(), m_data.index());
     }
     void search(const std::string& query, bool expand = false) {
-        m_data.search(query, expand, m_writer);
+        m_data.query().parse(query);
+        m_writer.writeRows(m_data.run(expand).rows);
         m_list.grab(); // draws the first screen, as the user sees it
     }
     QString shownText(int row) const { return m_list.itemText(row, 0); }
