@@ -11,7 +11,7 @@
 #include "plugin/dataset/writer/data_set_builder.h"
 #include "plugin/search/group_filter.h"
 #include "plugin/search/query_pipeline.h"
-#include "tests/fuzz/checking_writer.h"
+#include "tests/fuzz/row_checker.h"
 #include "tools/index/data_set_check.h"
 
 #include <cstring>

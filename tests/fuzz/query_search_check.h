@@ -5,7 +5,7 @@
 #include "plugin/dataset/writer/data_set_builder.h"
 #include "plugin/search/group_filter.h"
 #include "plugin/search/query_pipeline.h"
-#include "tests/fuzz/checking_writer.h"
+#include "tests/fuzz/row_checker.h"
 #include "tests/support/sample_collection.h"
 
 namespace falbrix {
