@@ -73,7 +73,7 @@ TEST_F(ViewerWithTestPlugin, RunsTheHandshakeInOrderAndGrantsTheTables) {
         bool granted;
     };
     for (const Case& c :
-         {Case{"Win", 0x20000, true}, Case{"Win", 0x20003, false}, Case{"AcroView", 0x20002, true},
+         {Case{"Win", 0x20000, true}, Case{"Win", 0x20003, true}, Case{"Win", 0x20004, false}, Case{"AcroView", 0x20002, true},
           Case{"AcroView", 0x10002, false}, Case{"AcroView", 0x30000, false},
           Case{"Cos", 0x20002, true}, Case{"Nothing", 0x20000, false}}) {
         EXPECT_EQ(getTable(atom(c.name), c.version) != nullptr, c.granted) << c.name << c.version;

@@ -7,6 +7,7 @@
 #include "view/page_view.h"
 #include "view/presentation_view.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -21,6 +22,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -145,7 +147,12 @@ void MainWindow::reportOpenFailures(const QStringList& failures) {
     box->setInformativeText(failures.join(QLatin1Char('\n')));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
-    box->show();
+    // From the event loop, once the window is shown: a box mapped before the window it belongs
+    // to lands behind it on the desktop.
+    QTimer::singleShot(0, box, [box] {
+        box->show();
+        box->activateWindow();
+    });
 }
 
 DocumentWindow* MainWindow::documentAt(int index) const {
@@ -198,6 +205,12 @@ DocumentWindow* MainWindow::currentDocument() const {
 
 void MainWindow::showDocument(host::ShellDocument* document) {
     m_tabs->setCurrentWidget(static_cast<DocumentWindow*>(document));
+    // A plug-in shows pages for the window the user works in: while that is another window of
+    // the viewer's process, it keeps the keyboard and stays above the viewer.
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active != this) {
+        return;
+    }
     raise();
     activateWindow();
 }

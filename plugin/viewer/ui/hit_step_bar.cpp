@@ -1,11 +1,13 @@
 #include "hit_step_bar.h"
 
+#include "caption_strip.h"
 #include "plugin.h"
 #include "report_list.h"
 #include "resources.h"
 #include "search_page.h"
 #include "simple_controls.h"
 
+#include <QPainter>
 #include <algorithm>
 
 namespace falbrix {
@@ -25,11 +27,23 @@ void CHitStepBar::BindNotifications() {
                      [this] { StepBack(); });
 }
 
+Qt::WindowFlags CHitStepBar::windowFlags() const {
+    // Undecorated: a window manager may draw buttons into any caption it draws itself.
+    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+}
+
 bool CHitStepBar::OnInitDialog() {
     Dialog::OnInitDialog();
+    CaptionStrip::addTo(widget());
     control<PushButton>(kBack)->setBitmap(QPixmap::fromImage(bitmapResource(kBackBitmap)));
     control<PushButton>(kForward)->setBitmap(QPixmap::fromImage(bitmapResource(kForwardBitmap)));
     return true;
+}
+
+void CHitStepBar::OnPaint(QPainter& painter) {
+    // The frame a window manager would have drawn.
+    painter.setPen(widget()->palette().color(QPalette::Dark));
+    painter.drawRect(widget()->rect().adjusted(0, 0, -1, -1));
 }
 
 ReportList* CHitStepBar::steppableList() const {

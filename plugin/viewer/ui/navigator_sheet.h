@@ -55,7 +55,6 @@ protected:
     void OnClose() override;
 
 private:
-    void layOutActivePage();
     void followCursor();
     // The tip text for the control under the cursor, empty for none.
     QString tipText(int controlId, QPoint point) const;
