@@ -24,6 +24,19 @@ QMessageBox::StandardButtons standardButtons(MessageButtons buttons) {
     return QMessageBox::Ok;
 }
 
+// Qt centres a box before it has laid itself out; shown, it has its size, and goes to the middle
+// of the window it belongs to, frames included (the box's frame is taken to be as thick as that
+// window's, which the same window manager drew).
+void centreOn(QWidget& box, const QWidget& window) {
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    QRect boxOuter(QPoint(), box.size().grownBy(frame));
+    boxOuter.moveCenter(outer.center());
+    box.setGeometry(boxOuter.marginsRemoved(frame));
+}
+
 int resultOf(int button) {
     switch (button) {
     case QMessageBox::Cancel:
@@ -44,6 +57,11 @@ int messageBox(QWidget* parent, const QString& text, const QString& caption,
     if (answerer())
         return answerer()(MessageBoxRequest{text, caption, buttons});
     QMessageBox box(QMessageBox::NoIcon, caption, text, standardButtons(buttons), parent);
+    if (parent) {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        centreOn(box, *parent->window());
+    }
     return resultOf(box.exec());
 }
 

@@ -51,9 +51,9 @@ TEST_P(PageMarks, TheFirstMarkOfAPageGoneToEndsInView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageMarks,
-                         ::testing::Values(MarkCase{"LowOnThePage", 740, true, true},
+                         ::testing::Values(MarkCase{"LowOnThePage", 560, true, true},
                                            MarkCase{"InViewAlready", 100, true, false},
-                                           MarkCase{"LowButNotGoneToByAPlugin", 740, false, false}),
+                                           MarkCase{"LowButNotGoneToByAPlugin", 560, false, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace
