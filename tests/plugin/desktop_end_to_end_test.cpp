@@ -162,6 +162,19 @@ TEST_F(DesktopEndToEnd, TheStepBarWorksAtEveryClickAndStaysAboveTheViewer) {
         EXPECT_TRUE(m_x.above(navigator()->winId(), viewer().winId())) << name;
         screenshot(name);
     }
+
+    // A click into the page gives the viewer the keyboard and brings it up; the windows of
+    // ours belong to it and stay above it.
+    QWidget* page = viewer().currentDocument()->pageView()->viewport();
+    clickOn(page, QPoint(page->width() - 40, page->height() - 40));
+    ASSERT_TRUE(waitForActive(&viewer()));
+    QTest::qWait(kSettleMs);
+    EXPECT_TRUE(m_x.above(navigator()->winId(), viewer().winId())) << "the navigator fell behind";
+    EXPECT_TRUE(m_x.above(stepBar()->winId(), viewer().winId())) << "the bar fell behind";
+    clickOn(forward, forward->rect().center());
+    ASSERT_TRUE(shows("hafen.pdf", 3));
+    EXPECT_EQ(m_x.activeWindow(), viewer().winId()) << "the bar took the keyboard";
+    screenshot("viewer_clicked");
 }
 
 // The geometry of every control of the page in front.
@@ -214,6 +227,16 @@ TEST_F(DesktopEndToEnd, EveryPageIsLaidOutTheFirstTimeAsAfterAResize) {
     for (QWidget* control : {static_cast<QWidget*>(queryBox()), static_cast<QWidget*>(results())})
         EXPECT_LE(control->geometry().right(), control->parentWidget()->width())
             << control->objectName().toStdString() << " runs off the page";
+}
+
+TEST_F(DesktopEndToEnd, TheNavigatorIsNotMaximizedWhateverTheWindowManagerOffers) {
+    const QRect before = navigator()->geometry();
+    // Openbox draws its maximize button into every caption, and maximizes when asked.
+    m_x.askToMaximize(navigator()->winId());
+    QTest::qWait(kSettleMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_x.maximized(navigator()->winId()); }, kPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return navigator()->geometry() == before; }, kPatienceMs));
+    EXPECT_EQ(m_x.windowSize(navigator()->winId()), before.size());
 }
 
 TEST_F(DesktopEndToEnd, AMessageBoxOpensAboveTheNavigatorCentredOnItWithTheKeyboard) {

@@ -68,6 +68,29 @@ QSize XDesktop::windowSize(unsigned long window) {
     return QSize(attributes.width, attributes.height);
 }
 
+void XDesktop::askToMaximize(unsigned long window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // add
+    event.xclient.data.l[1] =
+        static_cast<long>(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] =
+        static_cast<long>(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[3] = 2; // from a pager or the user
+    XSendEvent(m_display, DefaultRootWindow(m_display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(m_display, False);
+}
+
+bool XDesktop::maximized(unsigned long window) {
+    const std::vector<unsigned long> state = atomsOf(window, "_NET_WM_STATE", XA_ATOM);
+    const unsigned long vertical = XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    return std::find(state.begin(), state.end(), vertical) != state.end();
+}
+
 bool XDesktop::hasWindowManager() {
     return !windowsOf("_NET_SUPPORTING_WM_CHECK").empty();
 }
@@ -89,8 +112,13 @@ bool XDesktop::above(unsigned long window, unsigned long other) {
 }
 
 std::vector<unsigned long> XDesktop::windowsOf(const char* property) {
-    std::vector<unsigned long> windows;
-    Atom type = 0;
+    return atomsOf(DefaultRootWindow(m_display), property, XA_WINDOW);
+}
+
+std::vector<unsigned long> XDesktop::atomsOf(unsigned long window, const char* property,
+                                             unsigned long type) {
+    std::vector<unsigned long> values;
+    Atom got = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
@@ -100,15 +128,15 @@ std::vector<unsigned long> XDesktop::windowsOf(const char* property) {
                            &type, &format, &count, &remaining, &data) == Success &&
         data && type == XA_WINDOW && format == 32) {
         // Format 32 comes as longs, whatever their size.
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        const auto* read = reinterpret_cast<const unsigned long*>(data);
         for (unsigned long index = 0; index < count; ++index) {
-            if (values[index] != 0)
-                windows.push_back(values[index]);
+            if (read[index] != 0)
+                values.push_back(read[index]);
         }
     }
     if (data)
         XFree(data);
-    return windows;
+    return values;
 }
 
 } // namespace falbrix::testing

@@ -34,6 +34,10 @@ public:
 
     // The size of the window as the X server has it now, what the window manager granted.
     QSize windowSize(unsigned long window);
+    // Asks the window manager to maximize the window, as its maximize button does.
+    void askToMaximize(unsigned long window);
+    // Whether the window manager holds the window maximized (_NET_WM_STATE).
+    bool maximized(unsigned long window);
     // _NET_ACTIVE_WINDOW, 0 for none.
     unsigned long activeWindow();
     // _NET_CLIENT_LIST_STACKING, bottom to top.
@@ -43,7 +47,11 @@ public:
     bool above(unsigned long window, unsigned long other);
 
 private:
+    // The root window's property of windows.
     std::vector<unsigned long> windowsOf(const char* property);
+    // A property of 32-bit values (windows, atoms) of the window.
+    std::vector<unsigned long> atomsOf(unsigned long window, const char* property,
+                                       unsigned long type);
 
     _XDisplay* m_display = nullptr;
 };
