@@ -25,16 +25,11 @@ QMessageBox::StandardButtons standardButtons(MessageButtons buttons) {
 }
 
 // Qt centres a box before it has laid itself out; shown, it has its size, and goes to the middle
-// of the window it belongs to, frames included (the box's frame is taken to be as thick as that
-// window's, which the same window manager drew).
+// of the window it belongs to (inside the frames, which the same window manager draws alike).
 void centreOn(QWidget& box, const QWidget& window) {
-    const QRect inner = window.geometry();
-    const QRect outer = window.frameGeometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    QRect boxOuter(QPoint(), box.size().grownBy(frame));
-    boxOuter.moveCenter(outer.center());
-    box.setGeometry(boxOuter.marginsRemoved(frame));
+    QRect place(QPoint(), box.size());
+    place.moveCenter(window.geometry().center());
+    box.setGeometry(place);
 }
 
 int resultOf(int button) {

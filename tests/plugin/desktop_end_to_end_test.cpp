@@ -286,5 +286,34 @@ TEST_F(DesktopEndToEnd, AMessageBoxOpensAboveTheNavigatorCentredOnItWithTheKeybo
         << "Return did not close it";
 }
 
+TEST(ViewerOnADesktop, TheCannotOpenBoxOfItsStartOpensAboveItCentredWithTheKeyboard) {
+    if (!DesktopSession::programsInstalled())
+        GTEST_SKIP()
+            << "Xvfb and openbox are not installed (scripts/install-deps.sh installs them)";
+    XDesktop x;
+    ASSERT_TRUE(x.connected());
+    // As a file named on the command line that does not open: reported before the window shows.
+    app::MainWindow viewer;
+    viewer.openFiles({QStringLiteral(FALBRIX_TEST_OUTPUT_DIR "/no_such_file.pdf")});
+    viewer.showAndNotify();
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            box = viewer.findChild<QMessageBox*>(QStringLiteral("OpenFailures"));
+            return box && box->isVisible() && x.activeWindow() == box->winId();
+        },
+        kPatienceMs))
+        << "the box did not get the keyboard";
+    QTest::qWait(kSettleMs);
+    EXPECT_TRUE(x.above(box->winId(), viewer.winId())) << "the box lies behind the viewer";
+    EXPECT_LE((box->frameGeometry().center() - viewer.frameGeometry().center()).manhattanLength(),
+              4)
+        << "not centred on the viewer";
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QStringLiteral(FALBRIX_TEST_OUTPUT_DIR "/desktop_cannot_open.png"));
+    x.pressKey("Return");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box->isVisible(); }, kPatienceMs));
+}
+
 } // namespace
 } // namespace falbrix::testing
