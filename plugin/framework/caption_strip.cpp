@@ -1,4 +1,4 @@
-#include "caption_strip.h"
+#include "plugin/framework/caption_strip.h"
 
 #include <QMouseEvent>
 #include <QPainter>

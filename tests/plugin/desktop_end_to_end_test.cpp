@@ -5,10 +5,10 @@
 // Alt+Tab: the navigator keeps the keyboard and lies above the viewer, the stepping bar too,
 // and the marked words of each page are in view. Every page is laid out right the first time,
 // and a message box opens above the navigator, centred on it, with the keyboard.
-#include "desktop_session.h"
-#include "indexed_pdfs.h"
-#include "navigator_in_viewer.h"
-#include "x_desktop.h"
+#include "tests/plugin/indexed_pdfs.h"
+#include "tests/plugin/navigator_in_viewer.h"
+#include "tests/support/desktop/desktop_session.h"
+#include "tests/support/desktop/x_desktop.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

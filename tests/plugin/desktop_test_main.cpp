@@ -1,6 +1,6 @@
 // The desktop tests run their QApplication on a desktop of their own (Xvfb with openbox),
 // started before it and ended after it; listing the tests needs no desktop.
-#include "desktop_session.h"
+#include "tests/support/desktop/desktop_session.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // The marks a plug-in puts on a page it goes to: the first of them is brought into view, with
 // lines around it, unless it is in view already; a page drawn for any other reason stays put.
-#include "pdf/pdf_document.h"
-#include "view/page_view.h"
-#include "viewer_test_support.h"
+#include "tests/viewer/viewer_test_support.h"
+#include "viewer/pdf/pdf_document.h"
+#include "viewer/view/page_view.h"
 
 #include <QScrollBar>
 

@@ -1,11 +1,11 @@
-#include "main_window.h"
+#include "viewer/app/main_window.h"
 
-#include "document_window.h"
-#include "find_bar.h"
-#include "host/plugin_folders.h"
-#include "outline_sidebar.h"
-#include "view/page_view.h"
-#include "view/presentation_view.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/find_bar.h"
+#include "viewer/app/outline_sidebar.h"
+#include "viewer/host/plugin_folders.h"
+#include "viewer/view/page_view.h"
+#include "viewer/view/presentation_view.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
-#include "desktop_session.h"
+#include "tests/support/desktop/desktop_session.h"
 
-#include "x_desktop.h"
+#include "tests/support/desktop/x_desktop.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "x_desktop.h"
+#include "tests/support/desktop/x_desktop.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -124,9 +124,9 @@ std::vector<unsigned long> XDesktop::atomsOf(unsigned long window, const char* p
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     const Atom name = XInternAtom(m_display, property, False);
-    if (XGetWindowProperty(m_display, DefaultRootWindow(m_display), name, 0, 4096, False, XA_WINDOW,
-                           &type, &format, &count, &remaining, &data) == Success &&
-        data && type == XA_WINDOW && format == 32) {
+    if (XGetWindowProperty(m_display, window, name, 0, 4096, False, type, &got, &format, &count,
+                           &remaining, &data) == Success &&
+        data && got == type && format == 32) {
         // Format 32 comes as longs, whatever their size.
         const auto* read = reinterpret_cast<const unsigned long*>(data);
         for (unsigned long index = 0; index < count; ++index) {
