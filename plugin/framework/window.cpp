@@ -81,8 +81,7 @@ void WindowWidget::resizeEvent(QResizeEvent* event) {
 void WindowWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isWindow() &&
-        (windowState() & Qt::WindowMaximized) &&
-        (windowFlags() & Qt::CustomizeWindowHint) &&
+        (windowState() & Qt::WindowMaximized) && (windowFlags() & Qt::CustomizeWindowHint) &&
         !(windowFlags() & Qt::WindowMaximizeButtonHint))
         setWindowState(windowState() & ~Qt::WindowMaximized);
 }

@@ -71,9 +71,10 @@ void NavigatorWindow::closeWindow() {
 }
 
 void installNavigatorWindow(TipEnvironment environment) {
-    Plugin::installNavigatorFactory([environment, place = std::make_shared<std::optional<QPoint>>()] {
-        return std::make_unique<NavigatorWindow>(Plugin::live(), environment, place);
-    });
+    Plugin::installNavigatorFactory(
+        [environment, place = std::make_shared<std::optional<QPoint>>()] {
+            return std::make_unique<NavigatorWindow>(Plugin::live(), environment, place);
+        });
 }
 
 } // namespace falbrix
