@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
@@ -296,7 +297,7 @@ TEST(ViewerOnADesktop, TheCannotOpenBoxOfItsStartOpensAboveItCentredWithTheKeybo
     app::MainWindow viewer;
     viewer.openFiles({QStringLiteral(FALBRIX_TEST_OUTPUT_DIR "/no_such_file.pdf")});
     viewer.showAndNotify();
-    QMessageBox* box = nullptr;
+    QPointer<QMessageBox> box; // it deletes itself when closed
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             box = viewer.findChild<QMessageBox*>(QStringLiteral("OpenFailures"));
@@ -312,7 +313,8 @@ TEST(ViewerOnADesktop, TheCannotOpenBoxOfItsStartOpensAboveItCentredWithTheKeybo
     QGuiApplication::primaryScreen()->grabWindow(0).save(
         QStringLiteral(FALBRIX_TEST_OUTPUT_DIR "/desktop_cannot_open.png"));
     x.pressKey("Return");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !box->isVisible(); }, kPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box || !box->isVisible(); }, kPatienceMs))
+        << "Return did not close it";
 }
 
 } // namespace
