@@ -16,7 +16,6 @@ enum class RowKind : uint8_t { Document, Hit, Word };
 // once, and the text of a row is read from the data set when the row is shown (rowText).
 struct ResultRow {
     RowKind kind;
-    uint8_t image;         // 0 document, 2 hit, 1 word
     uint16_t frequency;    // word rows
     PositionCode itemData; // document row: its first hit; hit row: the hit; word row: 0
     uint32_t wordOffset;   // word rows: the index word's byte offset in data.txt

@@ -56,7 +56,6 @@ private:
     ResultRow& appendRow(RowKind kind, PositionCode itemData) {
         ResultRow& row = m_result.rows.emplace_back();
         row.kind = kind;
-        row.image = kind == RowKind::Document ? 0 : kind == RowKind::Word ? 1 : 2;
         row.itemData = itemData;
         return row;
     }

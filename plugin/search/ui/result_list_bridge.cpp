@@ -9,10 +9,30 @@
 #include <utility>
 
 namespace falbrix {
+namespace {
+
+// The result list's images, icons 132 to 135 at indexes 0 to 3.
+constexpr int kDocumentImage = 0;
+constexpr int kWordImage = 1;
+constexpr int kHitImage = 2;
+
+} // namespace
 
 ResultListRows::ResultListRows(std::vector<ResultRow> rows, StructureFile structure,
                                WordIndex index)
     : m_rows(std::move(rows)), m_texts(structure, index) {}
+
+int ResultListRows::image(int row) const {
+    switch (m_rows[static_cast<size_t>(row)].kind) {
+    case RowKind::Document:
+        return kDocumentImage;
+    case RowKind::Hit:
+        return kHitImage;
+    case RowKind::Word:
+        break;
+    }
+    return kWordImage;
+}
 
 QString ResultListRows::text(int row, int column) const {
     return column == 0 ? cp1252ToQString(rowBytes(row)) : QString();
@@ -41,8 +61,18 @@ void ResultListWriter::writeRows(std::vector<ResultRow> rows) {
     m_list.setRows(std::make_unique<ResultListRows>(std::move(rows), m_structure, m_index));
 }
 
+const ResultListRows* ResultListWriter::shownRows() const {
+    return dynamic_cast<const ResultListRows*>(m_list.reportModel().handedRows());
+}
+
+const std::vector<ResultRow>& ResultListWriter::rows() const {
+    static const std::vector<ResultRow> kNone;
+    const ResultListRows* shown = shownRows();
+    return shown ? shown->rows() : kNone;
+}
+
 void ResultListWriter::fitColumnToRows(int first, int last) {
-    const auto* rows = dynamic_cast<const ResultListRows*>(m_list.reportModel().handedRows());
+    const ResultListRows* rows = shownRows();
     if (!rows)
         return;
     const int end = std::min({last + 1, rows->count(), static_cast<int>(m_measured.size())});

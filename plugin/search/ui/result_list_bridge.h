@@ -23,11 +23,13 @@ public:
 
     int count() const override { return static_cast<int>(m_rows.size()); }
     QString text(int row, int column) const override;
-    int image(int row) const override { return m_rows[static_cast<size_t>(row)].image; }
+    // The image of the row's kind in the page's image list.
+    int image(int row) const override;
     ItemData data(int row) const override { return m_rows[static_cast<size_t>(row)].itemData; }
 
     // The row's text in Windows-1252, as the column width rule counts its characters.
     std::string rowBytes(int row) const;
+    const std::vector<ResultRow>& rows() const { return m_rows; }
 
 private:
     std::vector<ResultRow> m_rows;
@@ -53,6 +55,8 @@ public:
     ResultListWriter& operator=(const ResultListWriter&) = delete;
     // Where the texts of the next rows are read; set before each search.
     void setDataSet(StructureFile structure, WordIndex index);
+    // The rows the list shows; none once it was emptied.
+    const std::vector<ResultRow>& rows() const;
 
     // The rows of one search, in list order; the list keeps them.
     void writeRows(std::vector<ResultRow> rows);
@@ -60,6 +64,7 @@ public:
     const std::array<int, 3>& columnWidths() const { return m_columnWidth; }
 
 private:
+    const ResultListRows* shownRows() const;
     void fitColumnToRows(int first, int last);
 
     ReportList& m_list;

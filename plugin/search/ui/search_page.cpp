@@ -23,8 +23,6 @@
 namespace falbrix {
 namespace {
 
-constexpr int kDocumentRowImage = 0;
-constexpr int kHitRowImage = 2;
 // The result rows' images: icons 132 to 135 at indexes 0 to 3.
 constexpr int kFirstRowIcon = 132;
 constexpr int kRowIcons = 4;
@@ -190,7 +188,7 @@ void CSearchCtrlPage::OnSearch() {
         openResultRow(0);
         list->setFocus(Qt::OtherFocusReason);
     }
-    m_lastOpenedRow = 0;
+    m_cursor.moveTo(0);
     showStepBar(true);
 }
 
@@ -242,27 +240,49 @@ void CSearchCtrlPage::OnClearQuery() {
 
 void CSearchCtrlPage::openResultRow(int row) {
     m_changeCount = 0;
-    const ReportList* list = resultList();
-    if (!list)
+    if (!resultList())
         return;
-    const int image = list->itemImage(row);
-    if (image != kDocumentRowImage && image != kHitRowImage)
+    const std::vector<ResultRow>& rows = m_rowWriter->rows();
+    if (row < 0 || row >= static_cast<int>(rows.size()))
         return;
-    const auto code = static_cast<PositionCode>(list->itemData(row));
-    if (code == 0)
+    const ResultRow& opened = rows[static_cast<size_t>(row)];
+    if (opened.kind == RowKind::Word || opened.itemData == 0)
         return;
-    const SplitCode at = splitCode(code);
-    const int32_t page = image == kDocumentRowImage ? 1 : static_cast<int32_t>(at.page) + 1;
+    const SplitCode at = splitCode(opened.itemData);
+    const int32_t page = opened.kind == RowKind::Document ? 1 : static_cast<int32_t>(at.page) + 1;
     m_marking.setMarkWords(m_hitWords);
     m_context.documents.OpenAtHit(static_cast<int32_t>(at.document),
                                   m_context.collection.documentPath(at.document), page);
     m_resultOpened = true;
 }
 
+ReportList* CSearchCtrlPage::steppableList() const {
+    return m_resultOpened ? resultList() : nullptr;
+}
+
+void CSearchCtrlPage::stepForward() {
+    if (ReportList* list = steppableList())
+        m_cursor.stepForward(m_rowWriter->rows(),
+                             [&](int row) { openStepped(*list, row, row - 1); });
+}
+
+void CSearchCtrlPage::stepBack() {
+    if (ReportList* list = steppableList())
+        m_cursor.stepBack(m_rowWriter->rows(), [&](int row) { openStepped(*list, row, row + 1); });
+}
+
+void CSearchCtrlPage::openStepped(ReportList& list, int row, int from) {
+    const unsigned both = RowState::Focused | RowState::Selected;
+    list.setItemState(from, 0, both);
+    list.setItemState(row, both, both);
+    openResultRow(row);
+    list.ensureVisible(row);
+}
+
 void CSearchCtrlPage::OnResultClicked(int row) {
     if (m_clickLatch)
         return;
-    m_lastOpenedRow = row;
+    m_cursor.moveTo(row);
     openResultRow(row);
     m_clickLatch = true;
 }
@@ -273,8 +293,8 @@ void CSearchCtrlPage::OnResultChanged(const ItemChange& change) {
     ++m_changeCount;
     // A selection move reports three changes, the last on the new row (see report_list.h);
     // the fifth catches a move whose third change named the row opened already.
-    if ((m_changeCount == 3 || m_changeCount == 5) && change.row != m_lastOpenedRow) {
-        m_lastOpenedRow = change.row;
+    if ((m_changeCount == 3 || m_changeCount == 5) && change.row != m_cursor.row()) {
+        m_cursor.moveTo(change.row);
         openResultRow(change.row);
     }
 }
