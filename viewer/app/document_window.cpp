@@ -1,5 +1,7 @@
 #include "document_window.h"
 
+#include "view/presentation_view.h"
+
 #include <QFileInfo>
 #include <QVBoxLayout>
 
@@ -29,11 +31,37 @@ DocumentWindow::DocumentWindow(const QString& path, std::unique_ptr<pdf::PdfDocu
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pageView);
     setFocusProxy(m_pageView);
+    connect(m_pageView, &view::PageView::currentPageDrawn, this, [this] {
+        if (m_pageDrawn && &shownPages() == m_pageView) {
+            m_pageDrawn();
+        }
+    });
 }
 
 DocumentWindow::~DocumentWindow() {
     // The page view reads the text and the find to its end; they go after it.
     delete m_pageView;
+}
+
+view::ShownPages& DocumentWindow::shownPages() {
+    // A presentation closed but not yet deleted shows nothing any more.
+    if (m_presentation && m_presentation->isVisible()) {
+        return *m_presentation;
+    }
+    return *m_pageView;
+}
+
+void DocumentWindow::setPageDrawnHandler(std::function<void()> handler) {
+    m_pageDrawn = std::move(handler);
+}
+
+void DocumentWindow::present(view::PresentationView* presentation) {
+    m_presentation = presentation;
+    connect(presentation, &view::PresentationView::currentPageDrawn, this, [this] {
+        if (m_pageDrawn && &shownPages() == m_presentation.data()) {
+            m_pageDrawn();
+        }
+    });
 }
 
 QString DocumentWindow::title() const {

@@ -8,10 +8,16 @@
 #include "view/document_text.h"
 #include "view/page_view.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
+
+namespace falbrix::view {
+class PresentationView;
+}
 
 namespace falbrix::app {
 
@@ -29,10 +35,15 @@ public:
     QWidget* documentWidget() override { return this; }
     view::PageView* pageView() const override { return m_pageView; }
     int pageCount() const override { return m_pageView->pageCount(); }
+    view::ShownPages& shownPages() override;
+    void setPageDrawnHandler(std::function<void()> handler) override;
     // Kept for a few pages, since plug-ins read a page once per term.
     const std::vector<host::HostWord>& words(int page) override;
     view::DocumentText& text() { return m_text; }
     view::DocumentFind& find() { return m_find; }
+    // The document is shown in the presentation (not taken over) until it closes: plug-ins mark
+    // its pages there.
+    void present(view::PresentationView* presentation);
 
 private:
     DocumentWindow(const QString& path, std::unique_ptr<pdf::PdfDocument> pdf, QWidget* parent);
@@ -44,6 +55,8 @@ private:
     view::DocumentText m_text;
     view::DocumentFind m_find;
     std::map<int, std::vector<host::HostWord>> m_words;
+    QPointer<view::PresentationView> m_presentation;
+    std::function<void()> m_pageDrawn;
 };
 
 } // namespace falbrix::app

@@ -361,6 +361,7 @@ void MainWindow::startPresentation() {
             shown->pageView()->goToPage(page);
         }
     });
+    current->present(m_presentation);
     m_presentation->showFullScreen();
 }
 

@@ -46,8 +46,7 @@ size_t bytesOf(const QRect& pageRect) {
 } // namespace
 
 PageView::PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent)
-    : QAbstractScrollArea(parent), m_layout(firstPageSizeForAll(*document)), m_cache(0),
-      m_highlightColor(0x33, 0x66, 0xff) {
+    : QAbstractScrollArea(parent), m_layout(firstPageSizeForAll(*document)), m_cache(0) {
     m_renderer = PageRenderer::deliveringTo(
         this, std::move(document), [this](RenderKey key, QImage image) { receive(key, image); },
         [this](int first, std::vector<QSizeF> sizes) { correctPageSizes(first, sizes); });
@@ -207,10 +206,7 @@ void PageView::goForward() {
 }
 
 void PageView::addHighlight(int page, const std::vector<QRectF>& boxes) {
-    std::vector<Highlight>& pageHighlights = m_highlights[page];
-    for (const QRectF& box : boxes) {
-        pageHighlights.push_back({box, m_highlightColor});
-    }
+    m_highlights.add(page, boxes);
     viewport()->update();
 }
 
@@ -585,16 +581,12 @@ void PageView::paintEvent(QPaintEvent* event) {
             painter.fillRect(target, Qt::white);
         }
     }
-    // Multiplying keeps the glyphs dark while the paper takes the highlight colour.
-    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-    for (const auto& [page, pageHighlights] : m_highlights) {
-        if (page < first || page > last) {
-            continue;
-        }
-        for (const Highlight& highlight : pageHighlights) {
-            painter.fillRect(pageToViewport(page, highlight.box), highlight.color);
-        }
+    const QTransform contentToViewport = QTransform::fromTranslate(-left, -top);
+    for (int page = first; page <= last; ++page) {
+        m_highlights.paint(painter, page, pageToContent(page) * contentToViewport);
     }
+    // Multiplying keeps the glyphs dark while the paper takes the marking colour.
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
     if (m_find) {
         for (int page = first; page <= last; ++page) {
             const auto [begin, end] = m_find->matchesOn(page);

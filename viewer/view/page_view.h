@@ -3,9 +3,11 @@
 #pragma once
 
 #include "navigation_history.h"
+#include "page_highlights.h"
 #include "page_layout.h"
 #include "page_renderer.h"
 #include "render_cache.h"
+#include "shown_pages.h"
 #include "text_selection.h"
 #include "view_state.h"
 
@@ -35,7 +37,7 @@ struct PagePoint {
     QPointF point;
 };
 
-class PageView : public QAbstractScrollArea {
+class PageView : public QAbstractScrollArea, public ShownPages {
     Q_OBJECT
 public:
     static constexpr double kMinimumZoom = 0.1;
@@ -47,11 +49,10 @@ public:
     explicit PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent = nullptr);
     ~PageView() override;
 
-    int pageCount() const { return m_layout.pageCount(); }
+    int pageCount() const override { return m_layout.pageCount(); }
     // The page mostly in view, or the one last gone to.
-    int currentPage() const { return m_currentPage; }
-    // page must be in range.
-    void goToPage(int page);
+    int currentPage() const override { return m_currentPage; }
+    void goToPage(int page) override;
 
     ZoomMode zoomMode() const { return m_zoomMode; }
     // The factor shown (1 is 100 %), also for the fit modes.
@@ -66,8 +67,8 @@ public:
     // How long the page shown before stays while the one gone to renders, 60 ms unless set:
     // enough for a page read ahead to come, short enough that a slow one shows it is coming.
     void setLongestBlankWait(int milliseconds) { m_blankWait.setInterval(milliseconds); }
-    // Renders the current page anew; inside a currentPageDrawn handler it only repaints.
-    void refresh();
+    // Inside a currentPageDrawn handler it only repaints.
+    void refresh() override;
     // What the page images kept take: the pages in view, a neighbour either side, and one
     // stand-in while a zoom changes.
     size_t cachedBytes() const { return m_cache.usedBytes(); }
@@ -89,10 +90,9 @@ public:
     void goBack();
     void goForward();
 
-    QColor highlightColor() const { return m_highlightColor; }
-    void setHighlightColor(const QColor& color) { m_highlightColor = color; }
-    // Boxes in points on the page; drawn until the view next renders anew.
-    void addHighlight(int page, const std::vector<QRectF>& boxes);
+    QColor highlightColor() const { return m_highlights.color(); }
+    void setHighlightColor(const QColor& color) override { m_highlights.setColor(color); }
+    void addHighlight(int page, const std::vector<QRectF>& boxes) override;
     // Where a box in points on the page lies in the viewport, in pixels.
     QRectF pageToViewport(int page, const QRectF& box) const;
     // The page under a point of the viewport, and where on it.
@@ -138,10 +138,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    struct Highlight {
-        QRectF box;
-        QColor color;
-    };
     struct Selection {
         int page;
         TextSpan span;
@@ -191,8 +187,7 @@ private:
     // Since when, and from where, the user has scrolled without a pause.
     QElapsedTimer m_scrollingSince;
     int m_scrolledFrom = 0;
-    QColor m_highlightColor;
-    std::map<int, std::vector<Highlight>> m_highlights;
+    PageHighlights m_highlights;
     DocumentText* m_text = nullptr;
     DocumentFind* m_find = nullptr;
     std::vector<QMetaObject::Connection> m_findConnections;
