@@ -6,6 +6,7 @@
 #include "view/presentation_view.h"
 #include "viewer_window_fixture.h"
 
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,10 +189,15 @@ TEST_F(ViewerWindow, ADocumentReopensWhereItWasLeftAfterARestart) {
 TEST_F(ViewerWindow, FullScreenLeavesOnlyThePagesUntilEscape) {
     open(testing::fixturePdf("full_screen.pdf"));
     auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("PageBar"));
+    auto* outline = m_window->findChild<QDockWidget*>(QStringLiteral("OutlineSidebar"));
+    ASSERT_TRUE(outline);
+    keyClick(Qt::Key_F9);
+    ASSERT_TRUE(outline->isVisible());
     keyClick(Qt::Key_F11);
     ASSERT_TRUE(testing::waitFor([&] { return m_window->isFullScreen(); }));
     EXPECT_FALSE(m_window->menuBar()->isVisible());
     EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(outline->isVisible());
     waitUntilDrawn();
     screenshot("full_screen");
     // The commands still answer with the menu bar gone.
@@ -203,6 +209,28 @@ TEST_F(ViewerWindow, FullScreenLeavesOnlyThePagesUntilEscape) {
     ASSERT_TRUE(testing::waitFor([&] { return !m_window->isFullScreen(); }));
     EXPECT_TRUE(m_window->menuBar()->isVisible());
     EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(outline->isVisible());
+}
+
+TEST_F(ViewerWindow, CtrlQQuitsFromAnotherWindowOfTheViewer) {
+    open(testing::fixturePdf("quit.pdf"));
+    // Like a plug-in's window, with the keyboard in its box.
+    QWidget other;
+    auto* box = new QLineEdit(&other);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    box->setFocus();
+    ASSERT_TRUE(testing::waitFor([&] { return box->hasFocus(); }));
+    QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_window->documentCount(), 0) << "closing shuts the documents";
+}
+
+TEST_F(ViewerWindow, TheWindowComesBackWithItsSizeAndPlace) {
+    m_window->setGeometry(120, 90, 640, 480);
+    m_window->close();
+    app::MainWindow restarted(settingsFile());
+    EXPECT_EQ(restarted.geometry(), QRect(120, 90, 640, 480));
 }
 
 TEST_F(ViewerWindow, PresentationShowsOnePageFittedAndPagesOn) {

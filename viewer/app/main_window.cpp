@@ -7,10 +7,12 @@
 #include "view/page_view.h"
 #include "view/presentation_view.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +31,7 @@ namespace falbrix::app {
 namespace {
 constexpr int kStatusMilliseconds = 10000;
 const QString kApplicationTitle = QStringLiteral("falbrix-viewer");
+const QString kGeometryKey = QStringLiteral("window/geometry");
 } // namespace
 
 QString MainWindow::userSettingsFile() {
@@ -80,6 +83,8 @@ MainWindow::MainWindow(const QString& settingsFile)
             [this](int index) { m_host->closeWindow(documentAt(index)); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { currentDocumentChanged(); });
     resize(900, 1000);
+    // Where the user left the window, on a screen that is still there (else the size above).
+    restoreGeometry(m_settings.value(kGeometryKey).toByteArray());
     currentDocumentChanged();
 }
 
@@ -166,7 +171,10 @@ DocumentWindow* MainWindow::addDocument(const QString& path) {
     view::PageView* pageView = window->pageView();
     connect(pageView, &view::PageView::currentPageChanged, this, [this] { updatePageBox(); });
     connect(pageView, &view::PageView::zoomChanged, this, [this] { updatePageBox(); });
-    connect(pageView, &view::PageView::selectionChanged, this, [this] { updateCommands(); });
+    connect(pageView, &view::PageView::selectionChanged, this, [this, pageView] {
+        offerSelection(*pageView);
+        updateCommands();
+    });
     connect(pageView, &view::PageView::historyChanged, this, [this] { updateCommands(); });
     connect(pageView, &view::PageView::externalLinkActivated, this,
             [this](const QString& url) { openExternalLink(url); });
@@ -178,6 +186,14 @@ DocumentWindow* MainWindow::addDocument(const QString& path) {
     m_stack->setCurrentWidget(m_tabs);
     window->setFocus();
     return window;
+}
+
+void MainWindow::offerSelection(const view::PageView& pageView) {
+    // For the middle button's paste on X11, as every program there offers what it selects.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && pageView.hasSelection()) {
+        clipboard->setText(pageView.selectedText(), QClipboard::Selection);
+    }
 }
 
 void MainWindow::removeDocument(host::ShellDocument* document) {
@@ -288,6 +304,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (m_presentation) {
         m_presentation->close();
     }
+    // The window comes back as it was before full screen, with its bars.
+    if (isFullScreen()) {
+        setFullScreen(false);
+    }
+    m_settings.setValue(kGeometryKey, saveGeometry());
+    m_settings.sync();
     shutDown();
     event->accept();
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -77,6 +78,7 @@ private:
     void currentDocumentChanged();
     void updatePageBox();
     void reportOpenFailures(const QStringList& failures);
+    void offerSelection(const view::PageView& pageView);
     view::PageView* currentPageView() const;
     void withCurrentView(void (*step)(view::PageView&));
     void shutDown();
@@ -119,6 +121,7 @@ private:
     QAction* m_fullScreen = nullptr;
     // The commands of the pages' right-click menu, nullptr between groups.
     std::vector<QAction*> m_pageMenuActions;
+    std::vector<QDockWidget*> m_sidebarsBeforeFullScreen;
     QPointer<view::PresentationView> m_presentation;
     std::vector<QMetaObject::Connection> m_viewConnections;
     pdf::PdfOpenError m_lastOpenError = pdf::PdfOpenError::None;

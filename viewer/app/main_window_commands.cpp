@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -94,7 +95,14 @@ void MainWindow::buildFileMenu() {
         file->addAction(tr("&Close"), this, [this] { m_host->closeWindow(currentDocument()); }),
         QKeySequence::Close);
     file->addSeparator();
-    withStandardKeys(file->addAction(tr("&Quit"), this, &QWidget::close), QKeySequence::Quit);
+    QAction* quit =
+        withStandardKeys(file->addAction(tr("&Quit"), this, &QWidget::close), QKeySequence::Quit);
+    // Ctrl+Q as on every Linux desktop, also where the platform's key scheme names none.
+    if (quit->shortcuts().isEmpty()) {
+        quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    }
+    // Also from the plug-ins' windows and the presentation, wherever the keyboard is.
+    quit->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 void MainWindow::buildEditMenu() {
@@ -327,11 +335,26 @@ void MainWindow::setFullScreen(bool on) {
         m_fullScreen->setChecked(on);
         return;
     }
-    // Only the pages are left, as far as the screen reaches; F11 or Esc brings the rest back.
+    // Only the pages are left, as far as the screen reaches; F11 or Esc brings the rest back,
+    // the sidebars as they were.
     menuBar()->setVisible(!on);
     statusBar()->setVisible(!on);
     for (QToolBar* bar : findChildren<QToolBar*>()) {
         bar->setVisible(!on);
+    }
+    if (on) {
+        m_sidebarsBeforeFullScreen.clear();
+        for (QDockWidget* sidebar : findChildren<QDockWidget*>()) {
+            if (sidebar->isVisible()) {
+                m_sidebarsBeforeFullScreen.push_back(sidebar);
+                sidebar->hide();
+            }
+        }
+    } else {
+        for (QDockWidget* sidebar : m_sidebarsBeforeFullScreen) {
+            sidebar->show();
+        }
+        m_sidebarsBeforeFullScreen.clear();
     }
     m_tabs->tabBar()->setVisible(!on);
     m_fullScreen->setChecked(on);

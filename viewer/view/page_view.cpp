@@ -327,7 +327,7 @@ void PageView::selectSpan(int page, const TextSpan& span) {
     if (!m_text || page < 0 || page >= pageCount()) {
         return;
     }
-    m_selection = Selection{page, span, spanBoxes(*m_text->words(page), span)};
+    m_selection = Selection{page, span, spanLineBoxes(*m_text->words(page), span)};
     viewport()->update();
     emit selectionChanged();
 }
