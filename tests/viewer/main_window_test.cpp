@@ -2,6 +2,7 @@
 // they were left, full screen and presentation.
 #include "app/document_window.h"
 #include "app/main_window.h"
+#include "app/pdf_file_printing.h"
 #include "view/page_layout.h"
 #include "view/presentation_view.h"
 #include "viewer_window_fixture.h"
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QToolBar>
 
 #include <algorithm>
@@ -255,6 +257,54 @@ TEST_F(ViewerWindow, PresentationShowsOnePageFittedAndPagesOn) {
     ASSERT_TRUE(testing::waitFor([&] { return !shown<QWidget>(QStringLiteral("Presentation")); }));
     ASSERT_TRUE(testing::waitFor([&] { return ended.isNull(); })) << "it goes with its renderer";
     EXPECT_EQ(pageView()->currentPage(), 1);
+}
+
+// The user's home for one test: HOME and the folders the desktop names under it.
+class OwnHome {
+public:
+    OwnHome() : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("HOME", m_folder.path().toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    ~OwnHome() {
+        qputenv("HOME", m_home);
+        if (!m_config.isEmpty()) {
+            qputenv("XDG_CONFIG_HOME", m_config);
+        }
+    }
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_home;
+    QByteArray m_config;
+};
+
+TEST_F(ViewerWindow, PrintingProposesTheDocumentsFolderAndKeepsTheTextInAPdfFile) {
+    if (app::PdfFilePrinting::distiller().isEmpty()) {
+        GTEST_SKIP() << "ghostscript is not installed (scripts/install-deps.sh installs it)";
+    }
+    const OwnHome home;
+    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("Documents"))));
+    open(testing::fixturePdf("to_print_from_window.pdf"));
+    keyClick(Qt::Key_P, Qt::ControlModifier);
+    auto* dialog = shown<QPrintDialog>(QStringLiteral("PrintDialog"));
+    ASSERT_TRUE(dialog);
+    auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->text(), home.path(QStringLiteral("Documents/to_print_from_window.pdf")));
+
+    const QString output = home.path(QStringLiteral("Documents/chosen.pdf"));
+    file->selectAll();
+    QTest::keyClicks(file, output);
+    QTest::keyClick(file, Qt::Key_Return);
+    ASSERT_TRUE(
+        testing::waitFor([&] { return statusText().startsWith(QStringLiteral("Printed")); }));
+    EXPECT_EQ(statusText(), QStringLiteral("Printed to_print_from_window.pdf into ") + output);
+    const auto printed = pdf::PdfDocument::open(output);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->pageCount(), 3);
+    EXPECT_EQ(printed->words(2).front().text, QStringLiteral("Dritte"));
 }
 
 TEST_F(ViewerWindow, ClosingTheViewerEndsAPresentationAtOnce) {

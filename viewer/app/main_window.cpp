@@ -4,6 +4,7 @@
 #include "find_bar.h"
 #include "host/plugin_folders.h"
 #include "outline_sidebar.h"
+#include "screen_fit.h"
 #include "view/page_view.h"
 #include "view/presentation_view.h"
 
@@ -82,7 +83,7 @@ MainWindow::MainWindow(const QString& settingsFile)
     connect(m_tabs, &QTabWidget::tabCloseRequested, this,
             [this](int index) { m_host->closeWindow(documentAt(index)); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { currentDocumentChanged(); });
-    resize(900, 1000);
+    resize(fittedToScreen(*this, QSize(900, 1000)));
     // Where the user left the window, on a screen that is still there (else the size above).
     restoreGeometry(m_settings.value(kGeometryKey).toByteArray());
     currentDocumentChanged();

@@ -18,6 +18,7 @@
 
 class QAction;
 class QDockWidget;
+class QPrinter;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -95,11 +96,16 @@ private:
     void fillAboutExtensions();
     void updateCommands();
     void showOpenDialog();
-    void print();
     void setFullScreen(bool on);
     void startPresentation();
     void showPageMenu(QPoint globalPoint, QPoint viewportPoint);
     void openExternalLink(const QString& url);
+
+    // main_window_printing.cpp: the Print command.
+    void print();
+    void print(QPrinter& printer, const QString& path, const QString& title, int currentPage);
+    void printAsPictures(const pdf::PdfDocument& document, QPrinter& printer, const QString& title,
+                         int currentPage);
 
     QTemporaryDir m_scratch;
     QSettings m_settings;

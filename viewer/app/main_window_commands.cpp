@@ -1,5 +1,4 @@
 // The main window's menus and what their commands do.
-#include "document_printer.h"
 #include "document_window.h"
 #include "find_bar.h"
 #include "main_window.h"
@@ -17,9 +16,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -290,44 +286,6 @@ void MainWindow::showOpenDialog() {
     connect(dialog, &QFileDialog::filesSelected, this,
             [this](const QStringList& files) { openFiles(files); });
     dialog->open();
-}
-
-void MainWindow::print() {
-    const DocumentWindow* current = currentDocument();
-    if (!current) {
-        return;
-    }
-    // The dialogs run event loops, in which a plug-in may close the document shown.
-    const QString path = current->path();
-    const QString title = current->title();
-    const int currentPage = current->pageView()->currentPage();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, current->pageCount());
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
-                      QAbstractPrintDialog::PrintCurrentPage | QAbstractPrintDialog::PrintToFile |
-                      QAbstractPrintDialog::PrintCollateCopies |
-                      QAbstractPrintDialog::PrintShowPageSize);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    // A document of its own, so that printing leaves the page view's renderer alone.
-    const std::unique_ptr<pdf::PdfDocument> document = pdf::PdfDocument::open(path);
-    if (!document) {
-        statusBar()->showMessage(tr("Cannot print: %1 cannot be read any more").arg(path));
-        return;
-    }
-    QProgressDialog progress(tr("Printing %1...").arg(title), tr("Cancel"), 0, 0, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    const bool printed = printDocument(*document, printer, currentPage, [&](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        return !progress.wasCanceled();
-    });
-    statusBar()->showMessage(
-        printed ? tr("Printed %1").arg(title) : tr("Printing %1 did not finish").arg(title), 10000);
 }
 
 void MainWindow::setFullScreen(bool on) {
