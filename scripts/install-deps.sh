@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3 libxapian-dev
     qt6-base-dev qt6-base-dev-tools libpoppler-qt6-dev libpoppler-private-dev libfreeimage-dev
     libcairo2-dev libpango1.0-dev libjpeg-dev libgl1-mesa-dev
-    poppler-utils xvfb xauth fonts-dejavu-core
+    poppler-utils xvfb xauth openbox fonts-dejavu-core
     ghostscript  # printing into a PDF file with the pages' text
     bzip2-doc libtasn1-doc shared-mime-info  # PDF manuals of their own, for an end-to-end test
 )
