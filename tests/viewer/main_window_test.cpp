@@ -7,6 +7,7 @@
 #include "view/presentation_view.h"
 #include "viewer_window_fixture.h"
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QLabel>
@@ -23,9 +24,10 @@
 namespace falbrix {
 namespace {
 
-// The page box as the user reads it, "Page [n] of N   Z %", from the toolbar's widgets in order.
+// The page and zoom boxes as the user reads them, "Page [n] of N [Z %]", from the toolbar's
+// widgets in order.
 QString pageBoxText(const app::MainWindow& window) {
-    const auto* bar = window.findChild<QToolBar*>(QStringLiteral("PageBar"));
+    const auto* bar = window.findChild<QToolBar*>(QStringLiteral("ToolBar"));
     if (!bar) {
         return {};
     }
@@ -36,6 +38,8 @@ QString pageBoxText(const app::MainWindow& window) {
             text += label->text();
         } else if (const auto* box = qobject_cast<QLineEdit*>(widget)) {
             text += "[" + box->text() + "]";
+        } else if (const auto* zoom = qobject_cast<QComboBox*>(widget)) {
+            text += " [" + zoom->currentText() + "]";
         }
     }
     return text;
@@ -68,7 +72,7 @@ TEST(MainWindow, PageBoxShowsTheFitZoomAfterAResize) {
             ASSERT_TRUE(testing::waitUntilIdle(*pageView));
             const int zoom = fitZoomPercent(mode, pageView->viewport()->size());
             EXPECT_EQ(pageBoxText(window).toStdString(),
-                      QStringLiteral("Page [1] of 3   %1 %").arg(zoom).toStdString())
+                      QStringLiteral("Page [1] of 3 [%1 %]").arg(zoom).toStdString())
                 << static_cast<int>(mode) << " " << size.width() << "x" << size.height();
             zooms.push_back(zoom);
         }
@@ -190,8 +194,8 @@ TEST_F(ViewerWindow, ADocumentReopensWhereItWasLeftAfterARestart) {
 
 TEST_F(ViewerWindow, FullScreenLeavesOnlyThePagesUntilEscape) {
     open(testing::fixturePdf("full_screen.pdf"));
-    auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("PageBar"));
-    auto* outline = m_window->findChild<QDockWidget*>(QStringLiteral("OutlineSidebar"));
+    auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("ToolBar"));
+    auto* outline = m_window->findChild<QDockWidget*>(QStringLiteral("Sidebar"));
     ASSERT_TRUE(outline);
     keyClick(Qt::Key_F9);
     ASSERT_TRUE(outline->isVisible());

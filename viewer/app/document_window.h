@@ -1,9 +1,11 @@
-// One document tab: the PDF file, its page view, its words and links, and the find in it.
+// One document tab: the PDF file, its page view, its words and links, and the find in it. When
+// the file changes on disk it is read anew once whole, the page, zoom and turn kept.
 #pragma once
 
 #include "host/host_words.h"
 #include "host/viewer_shell.h"
 #include "pdf/pdf_document.h"
+#include "sidebar_panel.h"
 #include "view/document_find.h"
 #include "view/document_text.h"
 #include "view/page_view.h"
@@ -14,12 +16,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace falbrix::view {
 class PresentationView;
 }
 
 namespace falbrix::app {
+
+class FileChangeWatch;
 
 class DocumentWindow : public QWidget, public host::ShellDocument {
     Q_OBJECT
@@ -44,9 +49,22 @@ public:
     // The document is shown in the presentation (not taken over) until it closes: plug-ins mark
     // its pages there.
     void present(view::PresentationView* presentation);
+    // The sidebar's panel beside this document; none until the sidebar is first set for it.
+    std::optional<SidebarPanel> sidebarPanel() const { return m_sidebarPanel; }
+    void setSidebarPanel(SidebarPanel panel) { m_sidebarPanel = panel; }
+
+signals:
+    // The file is being rewritten: nothing more of it is read until it is whole.
+    void changing();
+    // The file was read anew.
+    void reloaded();
+    // The file changed and is no readable PDF any more; the pages read before stay.
+    void unreadableAfterChange();
 
 private:
     DocumentWindow(const QString& path, std::unique_ptr<pdf::PdfDocument> pdf, QWidget* parent);
+    void holdReading();
+    void reload();
 
     QString m_path;
     view::PageView* m_pageView;
@@ -57,6 +75,8 @@ private:
     std::map<int, std::vector<host::HostWord>> m_words;
     QPointer<view::PresentationView> m_presentation;
     std::function<void()> m_pageDrawn;
+    std::optional<SidebarPanel> m_sidebarPanel;
+    FileChangeWatch* m_watch;
 };
 
 } // namespace falbrix::app

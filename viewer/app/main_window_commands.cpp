@@ -2,8 +2,8 @@
 #include "document_window.h"
 #include "find_bar.h"
 #include "main_window.h"
-#include "outline_sidebar.h"
 #include "qt_codepage.h"
+#include "sidebar.h"
 #include "view/page_view.h"
 #include "view/presentation_view.h"
 
@@ -76,8 +76,8 @@ void MainWindow::buildMenus() {
 
 void MainWindow::buildFileMenu() {
     QMenu* file = addNamedMenu(tr("&File"), QStringLiteral("File"));
-    withStandardKeys(file->addAction(tr("&Open..."), this, [this] { showOpenDialog(); }),
-                     QKeySequence::Open);
+    m_open = withStandardKeys(file->addAction(tr("&Open..."), this, [this] { showOpenDialog(); }),
+                              QKeySequence::Open);
     m_recentMenu = file->addMenu(tr("Open &Recent"));
     m_recentMenu->setObjectName(QStringLiteral("RecentFiles"));
     connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { fillRecentFiles(); });
@@ -118,9 +118,9 @@ void MainWindow::buildEditMenu() {
             [this] { withCurrentView([](view::PageView& v) { v.selectAllOnPage(); }); }),
         QKeySequence::SelectAll);
     edit->addSeparator();
-    QAction* find = withStandardKeys(
-        edit->addAction(tr("&Find..."), this, [this] { m_findBar->open(); }), QKeySequence::Find);
-    m_pageMenuActions.insert(m_pageMenuActions.end(), {m_copy, selectAll, find, nullptr});
+    m_find = withStandardKeys(edit->addAction(tr("&Find..."), this, [this] { m_findBar->open(); }),
+                              QKeySequence::Find);
+    m_pageMenuActions.insert(m_pageMenuActions.end(), {m_copy, selectAll, m_find, nullptr});
     edit->addAction(tr("Find &Next"), QKeySequence(Qt::Key_F3), this,
                     [this] { m_findBar->findNext(); });
     edit->addAction(tr("Find &Previous"), QKeySequence(Qt::SHIFT | Qt::Key_F3), this,
@@ -129,23 +129,25 @@ void MainWindow::buildEditMenu() {
 
 void MainWindow::buildViewMenu() {
     QMenu* viewMenu = addNamedMenu(tr("&View"), QStringLiteral("View"));
-    withStandardKeys(
+    m_zoomIn = withStandardKeys(
         viewMenu->addAction(tr("Zoom &In"), this,
                             [this] { withCurrentView([](view::PageView& v) { v.zoomIn(); }); }),
         QKeySequence::ZoomIn);
-    withStandardKeys(
+    m_zoomOut = withStandardKeys(
         viewMenu->addAction(tr("Zoom &Out"), this,
                             [this] { withCurrentView([](view::PageView& v) { v.zoomOut(); }); }),
         QKeySequence::ZoomOut);
     viewMenu->addAction(tr("&Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] {
         withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::Fixed, 1.0); });
     });
-    viewMenu->addAction(tr("Fit &Width"), QKeySequence(Qt::CTRL | Qt::Key_2), this, [this] {
-        withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::FitWidth, 1.0); });
-    });
-    viewMenu->addAction(tr("Fit &Page"), QKeySequence(Qt::CTRL | Qt::Key_1), this, [this] {
-        withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::FitPage, 1.0); });
-    });
+    m_fitWidth =
+        viewMenu->addAction(tr("Fit &Width"), QKeySequence(Qt::CTRL | Qt::Key_2), this, [this] {
+            withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::FitWidth, 1.0); });
+        });
+    m_fitPage =
+        viewMenu->addAction(tr("Fit &Page"), QKeySequence(Qt::CTRL | Qt::Key_1), this, [this] {
+            withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::FitPage, 1.0); });
+        });
     viewMenu->addSeparator();
     viewMenu->addAction(tr("Rotate &Left"), QKeySequence(Qt::CTRL | Qt::Key_Left), this, [this] {
         withCurrentView([](view::PageView& v) { v.setQuarterTurns(v.quarterTurns() + 3); });
@@ -158,10 +160,15 @@ void MainWindow::buildViewMenu() {
     }
     m_pageMenuActions.push_back(nullptr);
     viewMenu->addSeparator();
-    QAction* outline = m_outline->toggleViewAction();
-    outline->setText(tr("&Outline"));
-    outline->setShortcut(QKeySequence(Qt::Key_F9));
-    viewMenu->addAction(outline);
+    m_facing = viewMenu->addAction(tr("&Two Pages"), this, [this](bool on) {
+        if (view::PageView* pageView = currentPageView()) {
+            pageView->setFacing(on);
+        }
+    });
+    m_facing->setCheckable(true);
+    m_showSidebar = viewMenu->addAction(tr("Side&bar"), QKeySequence(Qt::Key_F9), this,
+                                        [this] { m_sidebar->toggle(); });
+    m_showSidebar->setCheckable(true);
     m_fullScreen = viewMenu->addAction(tr("F&ull Screen"), QKeySequence(Qt::Key_F11), this,
                                        [this](bool on) { setFullScreen(on); });
     m_fullScreen->setCheckable(true);
@@ -171,12 +178,10 @@ void MainWindow::buildViewMenu() {
 
 void MainWindow::buildGoMenu() {
     QMenu* go = addNamedMenu(tr("&Go"), QStringLiteral("Go"));
-    go->addAction(tr("&Next Page"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, [this] {
-        withCurrentView([](view::PageView& v) { v.goToPage(v.currentPage() + 1); });
-    });
-    go->addAction(tr("&Previous Page"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), this, [this] {
-        withCurrentView([](view::PageView& v) { v.goToPage(v.currentPage() - 1); });
-    });
+    go->addAction(tr("&Next Page"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), this,
+                  [this] { withCurrentView([](view::PageView& v) { v.turnPage(1); }); });
+    go->addAction(tr("&Previous Page"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), this,
+                  [this] { withCurrentView([](view::PageView& v) { v.turnPage(-1); }); });
     go->addAction(tr("&First Page"), QKeySequence(Qt::CTRL | Qt::Key_Home), this,
                   [this] { withCurrentView([](view::PageView& v) { v.goToPage(0); }); });
     go->addAction(tr("&Last Page"), QKeySequence(Qt::CTRL | Qt::Key_End), this, [this] {
@@ -200,6 +205,10 @@ void MainWindow::updateCommands() {
     m_copy->setEnabled(pageView && pageView->hasSelection());
     m_back->setEnabled(pageView && pageView->canGoBack());
     m_forward->setEnabled(pageView && pageView->canGoForward());
+    for (QAction* pageCommand : {m_find, m_zoomIn, m_zoomOut, m_fitWidth, m_fitPage, m_facing}) {
+        pageCommand->setEnabled(pageView != nullptr);
+    }
+    m_facing->setChecked(pageView && pageView->facing());
 }
 
 void MainWindow::fillRecentFiles() {
@@ -295,6 +304,7 @@ void MainWindow::setFullScreen(bool on) {
     }
     // Only the pages are left, as far as the screen reaches; F11 or Esc brings the rest back,
     // the sidebars as they were.
+    m_settingSidebar = true;
     menuBar()->setVisible(!on);
     statusBar()->setVisible(!on);
     for (QToolBar* bar : findChildren<QToolBar*>()) {
@@ -314,6 +324,7 @@ void MainWindow::setFullScreen(bool on) {
         }
         m_sidebarsBeforeFullScreen.clear();
     }
+    m_settingSidebar = false;
     m_tabs->tabBar()->setVisible(!on);
     m_fullScreen->setChecked(on);
     if (on) {

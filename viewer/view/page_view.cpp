@@ -47,9 +47,7 @@ size_t bytesOf(const QRect& pageRect) {
 
 PageView::PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent)
     : QAbstractScrollArea(parent), m_layout(firstPageSizeForAll(*document)), m_cache(0) {
-    m_renderer = PageRenderer::deliveringTo(
-        this, std::move(document), [this](RenderKey key, QImage image) { receive(key, image); },
-        [this](int first, std::vector<QSizeF> sizes) { correctPageSizes(first, sizes); });
+    startRenderer(std::move(document));
     m_request.setSingleShot(true);
     connect(&m_request, &QTimer::timeout, this, [this] { requestVisiblePages(); });
     m_pagingPause.setSingleShot(true);
@@ -70,6 +68,42 @@ PageView::PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent)
 PageView::~PageView() {
     // Stop the thread before the object it delivers to goes away.
     m_renderer.reset();
+}
+
+void PageView::startRenderer(std::unique_ptr<pdf::PdfDocument> document) {
+    m_renderer.reset();
+    m_deliveries = std::make_unique<QObject>();
+    m_renderer = PageRenderer::deliveringTo(
+        m_deliveries.get(), std::move(document),
+        [this](RenderKey key, QImage image) { receive(key, image); },
+        [this](int first, std::vector<QSizeF> sizes) { correctPageSizes(first, sizes); });
+}
+
+void PageView::holdRendering() {
+    m_holding = true;
+    m_renderer->request({});
+}
+
+void PageView::setDocument(std::unique_ptr<pdf::PdfDocument> document) {
+    m_holding = false;
+    const ViewPosition at = position();
+    PageLayout layout(firstPageSizeForAll(*document));
+    layout.setQuarterTurns(quarterTurns());
+    layout.setFacing(facing());
+    startRenderer(std::move(document));
+    m_layout = std::move(layout);
+    m_cache = RenderCache(0);
+    m_highlights.clear();
+    m_currentPage = std::clamp(m_currentPage, 0, std::max(0, pageCount() - 1));
+    if (m_selection) {
+        m_selection.reset();
+        emit selectionChanged();
+    }
+    relayout();
+    goToPosition(at);
+    // The page count and, in the fit modes, the zoom may differ.
+    emit currentPageChanged(m_currentPage);
+    emit zoomChanged();
 }
 
 double PageView::scale() const {
@@ -122,6 +156,25 @@ void PageView::setQuarterTurns(int quarterTurns) {
     emit zoomChanged();
 }
 
+void PageView::setFacing(bool facing) {
+    if (facing == m_layout.facing()) {
+        return;
+    }
+    m_layout.setFacing(facing);
+    relayout();
+    scrollToPosition({m_currentPage, 0});
+    renderAnew();
+    emit zoomChanged();
+}
+
+void PageView::turnPage(int direction) {
+    if (pageCount() == 0) {
+        return;
+    }
+    const int rowStart = m_layout.rowStart(m_currentPage);
+    goToPage(std::clamp(rowStart + direction * m_layout.pagesPerRow(), 0, pageCount() - 1));
+}
+
 void PageView::goToPage(int page) {
     if (page < 0 || page >= pageCount()) {
         return;
@@ -163,11 +216,12 @@ void PageView::goToPosition(ViewPosition position) {
 }
 
 ViewState PageView::viewState() const {
-    return {position(), m_zoomMode, m_fixedZoom, quarterTurns()};
+    return {position(), m_zoomMode, m_fixedZoom, quarterTurns(), facing()};
 }
 
 void PageView::setViewState(const ViewState& state) {
     setQuarterTurns(state.quarterTurns);
+    setFacing(state.facing);
     setZoom(state.zoomMode, state.zoom);
     goToPosition(state.position);
 }
@@ -443,7 +497,7 @@ void PageView::postRequest() {
 }
 
 void PageView::requestVisiblePages() {
-    if (pageCount() == 0) {
+    if (pageCount() == 0 || m_holding) {
         return;
     }
     auto [first, last] = m_layout.pagesIn(verticalScrollBar()->value(), viewport()->height());
@@ -631,14 +685,38 @@ void PageView::scrollContentsBy(int, int) {
 
 void PageView::keyPressEvent(QKeyEvent* event) {
     const int last = pageCount() - 1;
+    // j, k and the space bar as in the other viewers of the desktop: a line, a screen.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool shifted = event->modifiers() == Qt::ShiftModifier;
     switch (event->key()) {
     case Qt::Key_PageDown:
     case Qt::Key_Right:
-        goToPage(std::min(m_currentPage + 1, last));
+        turnPage(1);
         break;
     case Qt::Key_PageUp:
     case Qt::Key_Left:
-        goToPage(std::max(m_currentPage - 1, 0));
+        turnPage(-1);
+        break;
+    case Qt::Key_J:
+    case Qt::Key_K:
+        if (!plain) {
+            QAbstractScrollArea::keyPressEvent(event);
+            break;
+        }
+        verticalScrollBar()->triggerAction(event->key() == Qt::Key_J
+                                               ? QAbstractSlider::SliderSingleStepAdd
+                                               : QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Space:
+        if (!plain && !shifted) {
+            QAbstractScrollArea::keyPressEvent(event);
+            break;
+        }
+        // A screen less a line, so that the lines last read stay in view.
+        verticalScrollBar()->setValue(
+            verticalScrollBar()->value() +
+            (shifted ? -1 : 1) *
+                std::max(kArrowScrollPixels, viewport()->height() - kArrowScrollPixels));
         break;
     case Qt::Key_Home:
         goToPage(0);

@@ -48,11 +48,19 @@ public:
     // than showing one of its pages.
     explicit PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent = nullptr);
     ~PageView() override;
+    // Shows another document (not null) in its place, the same file read anew: the zoom, the
+    // turn and the arrangement stay, and the place as far as the new one reaches.
+    void setDocument(std::unique_ptr<pdf::PdfDocument> document);
+    // Asks the renderer for nothing more until the next setDocument, while the file is being
+    // rewritten: the pages rendered stay in view.
+    void holdRendering();
 
     int pageCount() const override { return m_layout.pageCount(); }
     // The page mostly in view, or the one last gone to.
     int currentPage() const override { return m_currentPage; }
     void goToPage(int page) override;
+    // The next or previous page, or pair of facing pages.
+    void turnPage(int direction);
 
     ZoomMode zoomMode() const { return m_zoomMode; }
     // The factor shown (1 is 100 %), also for the fit modes.
@@ -64,6 +72,9 @@ public:
     // Quarter turns clockwise of every page, 0 to 3.
     int quarterTurns() const { return m_layout.quarterTurns(); }
     void setQuarterTurns(int quarterTurns);
+    // Two pages side by side, as a book lies open.
+    bool facing() const { return m_layout.facing(); }
+    void setFacing(bool facing);
     // How long the page shown before stays while the one gone to renders, 60 ms unless set:
     // enough for a page read ahead to come, short enough that a slow one shows it is coming.
     void setLongestBlankWait(int milliseconds) { m_blankWait.setInterval(milliseconds); }
@@ -145,6 +156,7 @@ private:
     };
     enum class RequestTiming { Now, WhenScrollingPauses };
 
+    void startRenderer(std::unique_ptr<pdf::PdfDocument> document);
     double scale() const;
     int scaleMilli() const { return static_cast<int>(scale() * 1000.0 + 0.5); }
     RenderKey keyOf(int page) const { return {page, scaleMilli(), quarterTurns()}; }
@@ -170,6 +182,9 @@ private:
 
     PageLayout m_layout;
     RenderCache m_cache;
+    // What the renderer delivers to: a renderer replaced leaves its deliveries still on their
+    // way with it, not with the view.
+    std::unique_ptr<QObject> m_deliveries;
     std::unique_ptr<PageRenderer> m_renderer;
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     double m_fixedZoom = 1.0;
@@ -182,6 +197,7 @@ private:
     bool m_scrollingToPage = false;
     QTimer m_request;
     bool m_requestPosted = false;
+    bool m_holding = false;
     QTimer m_blankWait;
     QTimer m_pagingPause;
     // Since when, and from where, the user has scrolled without a pause.
