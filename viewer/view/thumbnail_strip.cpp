@@ -80,7 +80,9 @@ void ThumbnailStrip::setCurrentPage(int page) {
         const int top = m_currentPage * cellSize().height();
         const int shownTop = verticalScrollBar()->value();
         if (top < shownTop || top + cellSize().height() > shownTop + viewport()->height()) {
-            verticalScrollBar()->setValue(top - (viewport()->height() - cellSize().height()) / 2);
+            // In the middle, or from its top when the strip is lower than a picture.
+            verticalScrollBar()->setValue(
+                top - std::max(0, (viewport()->height() - cellSize().height()) / 2));
         }
     }
     viewport()->update();
