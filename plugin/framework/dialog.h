@@ -2,7 +2,7 @@
 // modeless (it stays until it is destroyed).
 #pragma once
 
-#include "dialog_window.h"
+#include "plugin/framework/dialog_window.h"
 
 class QEventLoop;
 

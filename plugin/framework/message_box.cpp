@@ -1,6 +1,6 @@
-#include "message_box.h"
+#include "plugin/framework/message_box.h"
 
-#include "dialog.h"
+#include "plugin/framework/dialog.h"
 
 #include <QMessageBox>
 

@@ -1,6 +1,6 @@
-#include "property_sheet.h"
+#include "plugin/framework/property_sheet.h"
 
-#include "property_page.h"
+#include "plugin/framework/property_page.h"
 
 #include <QFrame>
 #include <QSignalBlocker>

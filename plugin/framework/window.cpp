@@ -1,6 +1,6 @@
-#include "window.h"
+#include "plugin/framework/window.h"
 
-#include "paint_overlay.h"
+#include "plugin/framework/paint_overlay.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "viewer_host.h"
+#include "plugin/viewer/viewer_host.h"
 
 #include <initializer_list>
 

@@ -2,7 +2,7 @@
 // exception frames, and each viewer operation the plug-in uses, by name.
 #pragma once
 
-#include "falbrix_viewer_sdk.h"
+#include "sdk/falbrix_viewer_sdk.h"
 
 #include <cstdint>
 #include <type_traits>

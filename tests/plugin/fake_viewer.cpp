@@ -1,6 +1,6 @@
-#include "fake_viewer.h"
+#include "tests/plugin/fake_viewer.h"
 
-#include "plugin_entry.h"
+#include "plugin/viewer/plugin_entry.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // operation the plug-in calls, and fails chosen operations through the exception frames.
 #pragma once
 
-#include "falbrix_viewer_sdk.h"
+#include "sdk/falbrix_viewer_sdk.h"
 
 #include <cstdint>
 #include <map>

@@ -1,5 +1,5 @@
-#include "plugin_fixture.h"
-#include "viewer_host.h"
+#include "plugin/viewer/viewer_host.h"
+#include "tests/plugin/plugin_fixture.h"
 
 #include <gtest/gtest.h>
 

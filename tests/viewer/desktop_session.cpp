@@ -1,4 +1,4 @@
-#include "desktop_session.h"
+#include "tests/viewer/desktop_session.h"
 
 #include <QGuiApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 // The viewer's tests on a desktop: an X server and window manager of the process's own, the
 // viewer on Qt's X11 platform. Listing the tests needs neither.
-#include "desktop_session.h"
+#include "tests/viewer/desktop_session.h"
 
 #include <QApplication>
 

@@ -1,11 +1,11 @@
 // The main window: its page box, title, empty state and failures, reopening documents where
 // they were left, full screen and presentation.
-#include "app/document_window.h"
-#include "app/main_window.h"
-#include "app/pdf_file_printing.h"
-#include "view/page_layout.h"
-#include "view/presentation_view.h"
-#include "viewer_window_fixture.h"
+#include "tests/viewer/viewer_window_fixture.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/main_window.h"
+#include "viewer/app/pdf_file_printing.h"
+#include "viewer/view/page_layout.h"
+#include "viewer/view/presentation_view.h"
 
 #include <QComboBox>
 #include <QDockWidget>

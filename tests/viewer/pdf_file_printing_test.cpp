@@ -1,8 +1,8 @@
 // Printing into a PDF file through PostScript and ghostscript: the pages asked for, in their
 // order, with their text, on the sheet; a run that fails or is cancelled leaves the file named
 // as it was.
-#include "app/pdf_file_printing.h"
-#include "viewer_test_support.h"
+#include "tests/viewer/viewer_test_support.h"
+#include "viewer/app/pdf_file_printing.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The real viewer with the test plug-in module: the module's imported tables are called the
 // way a plug-in calls them, and the viewer calls back into the module.
-#include "app/document_window.h"
-#include "app/main_window.h"
-#include "test_plugin_control.h"
-#include "view/presentation_view.h"
-#include "viewer_test_support.h"
+#include "tests/viewer/test_plugin_control.h"
+#include "tests/viewer/viewer_test_support.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/main_window.h"
+#include "viewer/view/presentation_view.h"
 
 #include <QAction>
 #include <QMenuBar>

@@ -1,8 +1,8 @@
 // A document whose file changes on disk is read anew once the file is whole again, at the page
 // and zoom it was at: rewritten in place (half written for a while), replaced by a rename, or
 // left damaged, which keeps the pages read before. Nothing of poppler's complaints shows.
-#include "app/file_change_watch.h"
-#include "viewer_window_fixture.h"
+#include "tests/viewer/viewer_window_fixture.h"
+#include "viewer/app/file_change_watch.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,9 +1,9 @@
 // The sidebar: thumbnails rendered only while in view, so their memory stays bounded however
 // long the document; a click on one goes to its page, and its frame follows the reader; the
 // sidebar and the two-page view are remembered with each document.
-#include "app/sidebar.h"
-#include "view/thumbnail_strip.h"
-#include "viewer_window_fixture.h"
+#include "tests/viewer/viewer_window_fixture.h"
+#include "viewer/app/sidebar.h"
+#include "viewer/view/thumbnail_strip.h"
 
 #include <QScrollBar>
 #include <QTabWidget>

@@ -1,8 +1,8 @@
 // The toolbar: each button runs its command, the zoom box takes a typed zoom and its choices,
 // and the keys of other viewers (j, k, the space bar) and the two-page view page as expected.
-#include "app/sidebar.h"
-#include "view/page_layout.h"
-#include "viewer_window_fixture.h"
+#include "tests/viewer/viewer_window_fixture.h"
+#include "viewer/app/sidebar.h"
+#include "viewer/view/page_layout.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // How the viewer's windows meet on a desktop with a window manager (openbox): the main window
 // comes back where it was left, a selection is offered for the middle button's paste, and the
 // print dialog stays on a small screen as it grows.
-#include "app/document_window.h"
-#include "app/main_window.h"
-#include "view/page_view.h"
-#include "viewer_test_support.h"
+#include "tests/viewer/viewer_test_support.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/main_window.h"
+#include "viewer/view/page_view.h"
 
 #include <QApplication>
 #include <QClipboard>

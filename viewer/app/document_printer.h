@@ -3,7 +3,7 @@
 // PDF file keeps the pages' text instead (pdf_file_printing.h).
 #pragma once
 
-#include "pdf/pdf_document.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <QString>
 

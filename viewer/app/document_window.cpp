@@ -1,7 +1,7 @@
-#include "document_window.h"
+#include "viewer/app/document_window.h"
 
-#include "file_change_watch.h"
-#include "view/presentation_view.h"
+#include "viewer/app/file_change_watch.h"
+#include "viewer/view/presentation_view.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>

@@ -2,13 +2,13 @@
 // the file changes on disk it is read anew once whole, the page, zoom and turn kept.
 #pragma once
 
-#include "host/host_words.h"
-#include "host/viewer_shell.h"
-#include "pdf/pdf_document.h"
-#include "sidebar_panel.h"
-#include "view/document_find.h"
-#include "view/document_text.h"
-#include "view/page_view.h"
+#include "viewer/app/sidebar_panel.h"
+#include "viewer/host/host_words.h"
+#include "viewer/host/viewer_shell.h"
+#include "viewer/pdf/pdf_document.h"
+#include "viewer/view/document_find.h"
+#include "viewer/view/document_text.h"
+#include "viewer/view/page_view.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "file_change_watch.h"
+#include "viewer/app/file_change_watch.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
-#include "main_window.h"
+#include "viewer/app/main_window.h"
 
-#include "document_window.h"
-#include "find_bar.h"
-#include "host/plugin_folders.h"
-#include "screen_fit.h"
-#include "sidebar.h"
-#include "view/page_view.h"
-#include "view/presentation_view.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/find_bar.h"
+#include "viewer/app/screen_fit.h"
+#include "viewer/app/sidebar.h"
+#include "viewer/host/plugin_folders.h"
+#include "viewer/view/page_view.h"
+#include "viewer/view/presentation_view.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -2,13 +2,13 @@
 // find bar, the sidebar, and the plug-in host.
 #pragma once
 
-#include "app/document_window.h"
-#include "host/plugin_host.h"
-#include "host/viewer_shell.h"
-#include "pdf/pdf_document.h"
-#include "reading_positions.h"
-#include "recent_files.h"
-#include "sidebar_panel.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/reading_positions.h"
+#include "viewer/app/recent_files.h"
+#include "viewer/app/sidebar_panel.h"
+#include "viewer/host/plugin_host.h"
+#include "viewer/host/viewer_shell.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <QMainWindow>
 #include <QPointer>

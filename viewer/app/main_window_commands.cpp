@@ -1,11 +1,11 @@
 // The main window's menus and what their commands do.
-#include "document_window.h"
-#include "find_bar.h"
-#include "main_window.h"
-#include "qt_codepage.h"
-#include "sidebar.h"
-#include "view/page_view.h"
-#include "view/presentation_view.h"
+#include "common/text_qt/qt_codepage.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/find_bar.h"
+#include "viewer/app/main_window.h"
+#include "viewer/app/sidebar.h"
+#include "viewer/view/page_view.h"
+#include "viewer/view/presentation_view.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,11 +1,11 @@
 // The main window's Print command: the print dialog, and the pages printed as it asked, into a
 // PDF file with their text, else as pictures.
-#include "document_printer.h"
-#include "document_window.h"
-#include "main_window.h"
-#include "pdf_file_printing.h"
-#include "screen_fit.h"
-#include "view/page_view.h"
+#include "viewer/app/document_printer.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/main_window.h"
+#include "viewer/app/pdf_file_printing.h"
+#include "viewer/app/screen_fit.h"
+#include "viewer/view/page_view.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The main window's toolbar: the usual commands, the page box and the zoom box.
-#include "main_window.h"
-#include "view/page_view.h"
-#include "zoom_box.h"
+#include "viewer/app/main_window.h"
+#include "viewer/app/zoom_box.h"
+#include "viewer/view/page_view.h"
 
 #include <QIntValidator>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // the panel shows.
 #pragma once
 
-#include "pdf/pdf_document.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <QPointer>
 #include <QWidget>

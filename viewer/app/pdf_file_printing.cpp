@@ -1,4 +1,4 @@
-#include "pdf_file_printing.h"
+#include "viewer/app/pdf_file_printing.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // takes the place of the one named only once it is whole, so a run that fails changes nothing.
 #pragma once
 
-#include "pdf/pdf_document.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,8 +3,8 @@
 // configuration folder, for the documents read last.
 #pragma once
 
-#include "sidebar_panel.h"
-#include "view/view_state.h"
+#include "viewer/app/sidebar_panel.h"
+#include "viewer/view/view_state.h"
 
 #include <QSettings>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "sidebar.h"
+#include "viewer/app/sidebar.h"
 
-#include "document_window.h"
-#include "outline_panel.h"
-#include "view/page_view.h"
-#include "view/thumbnail_strip.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/outline_panel.h"
+#include "viewer/view/page_view.h"
+#include "viewer/view/thumbnail_strip.h"
 
 #include <QTabWidget>
 

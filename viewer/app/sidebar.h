@@ -3,8 +3,8 @@
 // outline when the document has one, else on the thumbnails.
 #pragma once
 
-#include "pdf/pdf_document.h"
-#include "sidebar_panel.h"
+#include "viewer/app/sidebar_panel.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <QDockWidget>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "zoom_box.h"
+#include "viewer/app/zoom_box.h"
 
 #include <QLineEdit>
 #include <QLocale>

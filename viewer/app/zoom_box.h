@@ -2,7 +2,7 @@
 // choice picked from its list (fit width, fit page, a percentage), asks for that zoom.
 #pragma once
 
-#include "view/view_state.h"
+#include "viewer/view/view_state.h"
 
 #include <QComboBox>
 

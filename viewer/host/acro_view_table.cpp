@@ -1,10 +1,10 @@
 // The "AcroView" table: documents, menus, notifications, page views and view states.
-#include "plugin_host.h"
-#include "qt_codepage.h"
-#include "table_builder.h"
-#include "tables.h"
-#include "view/page_view.h"
-#include "view/shown_pages.h"
+#include "common/text_qt/qt_codepage.h"
+#include "viewer/host/plugin_host.h"
+#include "viewer/host/table_builder.h"
+#include "viewer/host/tables.h"
+#include "viewer/view/page_view.h"
+#include "viewer/view/shown_pages.h"
 
 #include <QMenu>
 #include <QMenuBar>

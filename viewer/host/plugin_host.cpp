@@ -1,6 +1,6 @@
-#include "plugin_host.h"
+#include "viewer/host/plugin_host.h"
 
-#include "tables.h"
+#include "viewer/host/tables.h"
 
 #include <algorithm>
 #include <exception>

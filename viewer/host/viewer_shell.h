@@ -2,7 +2,7 @@
 // The host knows the viewer's windows only through these two interfaces.
 #pragma once
 
-#include "host_words.h"
+#include "viewer/host/host_words.h"
 
 #include <QString>
 

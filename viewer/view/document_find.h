@@ -2,7 +2,7 @@
 // responsive on long files and the first matches show while the rest are looked for.
 #pragma once
 
-#include "document_text.h"
+#include "viewer/view/document_text.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "page_highlights.h"
+#include "viewer/view/page_highlights.h"
 
 #include <QPainter>
 #include <QTransform>

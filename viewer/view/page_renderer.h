@@ -4,7 +4,7 @@
 // scrolled past cost little.
 #pragma once
 
-#include "render_cache.h"
+#include "viewer/view/render_cache.h"
 
 #include <QImage>
 #include <QObject>

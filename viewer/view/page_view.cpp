@@ -1,11 +1,11 @@
-#include "page_view.h"
+#include "viewer/view/page_view.h"
 
-#include "document_find.h"
-#include "document_text.h"
-#include "freed_memory.h"
-#include "page_geometry.h"
-#include "page_pointer.h"
-#include "pdf/pdf_document.h"
+#include "viewer/pdf/pdf_document.h"
+#include "viewer/view/document_find.h"
+#include "viewer/view/document_text.h"
+#include "viewer/view/freed_memory.h"
+#include "viewer/view/page_geometry.h"
+#include "viewer/view/page_pointer.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

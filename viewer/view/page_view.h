@@ -2,14 +2,14 @@
 // plug-ins' highlights, the matches of a find, the selected text and the jumps of links.
 #pragma once
 
-#include "navigation_history.h"
-#include "page_highlights.h"
-#include "page_layout.h"
-#include "page_renderer.h"
-#include "render_cache.h"
-#include "shown_pages.h"
-#include "text_selection.h"
-#include "view_state.h"
+#include "viewer/view/navigation_history.h"
+#include "viewer/view/page_highlights.h"
+#include "viewer/view/page_layout.h"
+#include "viewer/view/page_renderer.h"
+#include "viewer/view/render_cache.h"
+#include "viewer/view/shown_pages.h"
+#include "viewer/view/text_selection.h"
+#include "viewer/view/view_state.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>

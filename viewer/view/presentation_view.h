@@ -3,10 +3,10 @@
 // plug-ins mark it as they mark the page view's.
 #pragma once
 
-#include "page_highlights.h"
-#include "page_renderer.h"
-#include "render_cache.h"
-#include "shown_pages.h"
+#include "viewer/view/page_highlights.h"
+#include "viewer/view/page_renderer.h"
+#include "viewer/view/render_cache.h"
+#include "viewer/view/shown_pages.h"
 
 #include <QSizeF>
 #include <QWidget>

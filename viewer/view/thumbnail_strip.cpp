@@ -1,7 +1,7 @@
-#include "thumbnail_strip.h"
+#include "viewer/view/thumbnail_strip.h"
 
-#include "page_geometry.h"
-#include "pdf/pdf_document.h"
+#include "viewer/pdf/pdf_document.h"
+#include "viewer/view/page_geometry.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

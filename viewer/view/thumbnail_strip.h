@@ -4,8 +4,8 @@
 // opened when the strip is first shown: its memory follows its height, not the document.
 #pragma once
 
-#include "page_renderer.h"
-#include "render_cache.h"
+#include "viewer/view/page_renderer.h"
+#include "viewer/view/render_cache.h"
 
 #include <QAbstractScrollArea>
 #include <QSizeF>
