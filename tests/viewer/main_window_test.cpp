@@ -235,6 +235,8 @@ TEST_F(ViewerWindow, CtrlQQuitsFromAnotherWindowOfTheViewer) {
 TEST_F(ViewerWindow, TheWindowComesBackWithItsSizeAndPlace) {
     m_window->setGeometry(120, 90, 640, 480);
     m_window->close();
+    // One viewer at a time, as in a process of its own.
+    m_window.reset();
     app::MainWindow restarted(settingsFile());
     EXPECT_EQ(restarted.geometry(), QRect(120, 90, 640, 480));
 }
