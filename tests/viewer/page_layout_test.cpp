@@ -26,19 +26,27 @@ TEST(PageLayout, WidestPageWiderThanViewportWidensTheContent) {
     EXPECT_EQ(layout.pageRect(0).left(), 8);
 }
 
-TEST(PageLayout, FindsPagesInViewAndTheMostVisibleOne) {
-    const PageLayout layout = threePages();
-    struct Case {
-        int top, height, first, last, most;
-    };
-    for (const Case& c : {Case{0, 100, 0, 0, 0}, Case{180, 100, 0, 1, 1}, Case{150, 300, 0, 2, 2},
-                          Case{209, 5, 1, 0, 1}, Case{520, 100, 2, 2, 2}}) {
-        // A gap between pages touches no page; the page below it counts as most visible.
+// Rows top..top+height: the pages first..last touch them, `most` covers most of them.
+struct InView {
+    int top, height, first, last, most;
+};
+
+void expectPagesInView(const PageLayout& layout, const std::vector<InView>& cases) {
+    for (const InView& c : cases) {
         const auto [first, last] = layout.pagesIn(c.top, c.height);
         EXPECT_EQ(first, c.first) << c.top;
         EXPECT_EQ(last, c.last) << c.top;
         EXPECT_EQ(layout.mostVisiblePage(c.top, c.height), c.most) << c.top;
     }
+}
+
+TEST(PageLayout, FindsPagesInViewAndTheMostVisibleOne) {
+    // A gap between pages touches no page; the page below it counts as most visible.
+    expectPagesInView(threePages(), {{0, 100, 0, 0, 0},
+                                     {180, 100, 0, 1, 1},
+                                     {150, 300, 0, 2, 2},
+                                     {209, 5, 1, 0, 1},
+                                     {520, 100, 2, 2, 2}});
 }
 
 TEST(PageLayout, FitScalesLeaveTheGapAroundThePage) {
@@ -70,18 +78,10 @@ TEST(PageLayout, FacingPagesMeetInTheMiddleTheFirstOnTheLeft) {
 }
 
 TEST(PageLayout, FacingPagesAreFoundByTheirRows) {
-    const PageLayout layout = facingPages();
-    struct Case {
-        int top, height, first, last, most;
-    };
     // Below the shorter page of a row, the row still counts; the left page wins a tie.
-    for (const Case& c : {Case{0, 100, 0, 1, 0}, Case{150, 60, 0, 1, 0}, Case{380, 20, 2, 3, 2},
-                          Case{400, 100, 2, 4, 4}}) {
-        const auto [first, last] = layout.pagesIn(c.top, c.height);
-        EXPECT_EQ(first, c.first) << c.top;
-        EXPECT_EQ(last, c.last) << c.top;
-        EXPECT_EQ(layout.mostVisiblePage(c.top, c.height), c.most) << c.top;
-    }
+    expectPagesInView(
+        facingPages(),
+        {{0, 100, 0, 1, 0}, {150, 60, 0, 1, 0}, {380, 20, 2, 3, 2}, {400, 100, 2, 4, 4}});
 }
 
 TEST(PageLayout, FacingFitScalesMakeRoomForBothPages) {

@@ -46,7 +46,8 @@ size_t bytesOf(const QRect& pageRect) {
 } // namespace
 
 PageView::PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent)
-    : QAbstractScrollArea(parent), m_layout(firstPageSizeForAll(*document)), m_cache(0) {
+    : QAbstractScrollArea(parent), m_layout(firstPageSizeForAll(*document)), m_cache(0),
+      m_postedRequest(this, [this] { requestVisiblePages(); }) {
     startRenderer(std::move(document));
     m_request.setSingleShot(true);
     connect(&m_request, &QTimer::timeout, this, [this] { requestVisiblePages(); });
@@ -184,8 +185,8 @@ void PageView::goToPage(int page) {
 
 bool PageView::isIdle() const {
     const bool drawn = !m_drawPending || pageCount() == 0;
-    return drawn && m_announcementsPending == 0 && !m_requestPosted && !m_request.isActive() &&
-           m_renderer->idle();
+    return drawn && m_announcementsPending == 0 && !m_postedRequest.isPosted() &&
+           !m_request.isActive() && m_renderer->idle();
 }
 
 void PageView::refresh() {
@@ -481,19 +482,9 @@ void PageView::scheduleRequest(RequestTiming timing) {
 
 void PageView::postRequest() {
     m_request.stop();
-    if (m_requestPosted) {
-        return;
-    }
     // A posted call comes before the painting, which Qt posts at a lower priority: the
     // renderer starts on the page while the window paints.
-    m_requestPosted = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_requestPosted = false;
-            requestVisiblePages();
-        },
-        Qt::QueuedConnection);
+    m_postedRequest.post();
 }
 
 void PageView::requestVisiblePages() {

@@ -6,6 +6,7 @@
 #include "viewer/view/page_highlights.h"
 #include "viewer/view/page_layout.h"
 #include "viewer/view/page_renderer.h"
+#include "viewer/view/posted_call.h"
 #include "viewer/view/render_cache.h"
 #include "viewer/view/shown_pages.h"
 #include "viewer/view/text_selection.h"
@@ -196,7 +197,7 @@ private:
     int m_announcementsPending = 0;
     bool m_scrollingToPage = false;
     QTimer m_request;
-    bool m_requestPosted = false;
+    PostedCall m_postedRequest;
     bool m_holding = false;
     QTimer m_blankWait;
     QTimer m_pagingPause;

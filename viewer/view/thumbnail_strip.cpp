@@ -22,7 +22,9 @@ const QColor kUnreadablePage(0xe0, 0xe0, 0xe0);
 
 } // namespace
 
-ThumbnailStrip::ThumbnailStrip(QWidget* parent) : QAbstractScrollArea(parent), m_cache(0) {
+ThumbnailStrip::ThumbnailStrip(QWidget* parent)
+    : QAbstractScrollArea(parent), m_cache(0),
+      m_postedRequest(this, [this] { requestPagesInView(); }) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -153,7 +155,7 @@ void ThumbnailStrip::relayout() {
 
 bool ThumbnailStrip::isIdle() const {
     if (!m_renderer) {
-        return !m_requestPosted;
+        return !m_postedRequest.isPosted();
     }
     const auto [first, last] = pagesInView();
     for (int page = first; page <= last; ++page) {
@@ -161,22 +163,13 @@ bool ThumbnailStrip::isIdle() const {
             return false;
         }
     }
-    return !m_requestPosted && m_renderer->idle();
+    return !m_postedRequest.isPosted() && m_renderer->idle();
 }
 
 void ThumbnailStrip::requestSoon() {
-    if (m_requestPosted || !m_renderer) {
-        return;
+    if (m_renderer) {
+        m_postedRequest.post();
     }
-    // Once for all that changed the view meanwhile.
-    m_requestPosted = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_requestPosted = false;
-            requestPagesInView();
-        },
-        Qt::QueuedConnection);
 }
 
 void ThumbnailStrip::requestPagesInView() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "viewer/view/page_renderer.h"
+#include "viewer/view/posted_call.h"
 #include "viewer/view/render_cache.h"
 
 #include <QAbstractScrollArea>
@@ -71,7 +72,7 @@ private:
     RenderCache m_cache;
     std::unique_ptr<QObject> m_deliveries;
     std::unique_ptr<PageRenderer> m_renderer;
-    bool m_requestPosted = false;
+    PostedCall m_postedRequest;
     bool m_holding = false;
 };
 
