@@ -12,7 +12,8 @@ packages=(
     libpoppler-qt6-dev libpoppler-private-dev libfreeimage-dev
     libcairo2-dev libpango1.0-dev libjpeg-dev libgl1-mesa-dev
     # to test
-    poppler-utils xvfb xauth openbox fonts-dejavu-core python3
+    poppler-utils xvfb xauth fonts-dejavu-core python3
+    openbox libx11-dev libxtst-dev  # the desktop tests: a window manager and real X input
     ghostscript  # printing into a PDF file with the pages' text
     qt6-translations-l10n  # Qt's own texts in German, for the German viewer
     bzip2-doc libtasn1-doc shared-mime-info  # PDF manuals of their own, for an end-to-end test

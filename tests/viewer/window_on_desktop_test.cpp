@@ -1,6 +1,7 @@
 // How the viewer's windows meet on a desktop with a window manager (openbox): the main window
 // comes back where it was left, a selection is offered for the middle button's paste, and the
-// print dialog stays on a small screen as it grows.
+// print dialog stays on the screen as it grows.
+#include "tests/support/desktop/desktop_session.h"
 #include "tests/viewer/viewer_test_support.h"
 #include "viewer/app/document_window.h"
 #include "viewer/app/main_window.h"
@@ -14,6 +15,17 @@
 
 namespace falbrix {
 namespace {
+
+// The tests run on a desktop of their own, or not at all.
+class ViewerOnADesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const testing::DesktopSession* desktop = testing::DesktopSession::current();
+        if (!desktop || !desktop->started()) {
+            GTEST_SKIP() << (desktop ? desktop->whyNot() : std::string("no desktop"));
+        }
+    }
+};
 
 // The window manager has framed the window, so its frame is where the desktop shows it.
 bool waitUntilFramed(const QWidget& window) {
@@ -45,7 +57,7 @@ void saveTheScreen(const char* name) {
         QStringLiteral(TEST_OUTPUT_DIR "/%1.png").arg(name)));
 }
 
-TEST(ViewerOnADesktop, TheWindowComesBackWhereItWasLeft) {
+TEST_F(ViewerOnADesktop, TheWindowComesBackWhereItWasLeft) {
     const QTemporaryDir folder;
     const QString settings = folder.filePath(QStringLiteral("viewer.ini"));
     QRect left;
@@ -69,7 +81,7 @@ TEST(ViewerOnADesktop, TheWindowComesBackWhereItWasLeft) {
         << " " << restarted.frameGeometry().width() << "x" << restarted.frameGeometry().height();
 }
 
-TEST(ViewerOnADesktop, ASelectedWordIsOfferedForTheMiddleButtonsPaste) {
+TEST_F(ViewerOnADesktop, ASelectedWordIsOfferedForTheMiddleButtonsPaste) {
     ASSERT_TRUE(QGuiApplication::clipboard()->supportsSelection());
     app::MainWindow window;
     window.show();
@@ -87,10 +99,11 @@ TEST(ViewerOnADesktop, ASelectedWordIsOfferedForTheMiddleButtonsPaste) {
     }));
 }
 
-TEST(ViewerOnADesktop, ThePrintDialogStaysOnTheScreenAsItsOptionsOpen) {
+TEST_F(ViewerOnADesktop, ThePrintDialogStaysOnTheScreenAsItsOptionsOpen) {
     app::MainWindow window;
     // Low on the screen, so that a dialog centred on it and growing downwards would leave it.
-    window.setGeometry(480, 420, 520, 320);
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    window.setGeometry(free.right() - 560, free.bottom() - 340, 520, 300);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.openFiles({testing::fixturePdf("print_on_desktop.pdf")});

@@ -66,6 +66,7 @@ public:
     DocumentWindow* currentDocument() const override;
     void showDocument(host::ShellDocument* document) override;
     QMenuBar* viewerMenuBar() const override;
+    QWidget* viewerWindow() override { return this; }
     void modelessWindowsChanged() override;
 
 protected:

@@ -12,6 +12,14 @@ void PageHighlights::add(int page, const std::vector<QRectF>& boxes) {
     }
 }
 
+std::optional<QRectF> PageHighlights::first(int page) const {
+    const auto found = m_boxes.find(page);
+    if (found == m_boxes.end() || found->second.empty()) {
+        return std::nullopt;
+    }
+    return found->second.front().box;
+}
+
 void PageHighlights::paint(QPainter& painter, int page, const QTransform& pageToDevice) const {
     const auto found = m_boxes.find(page);
     if (found == m_boxes.end()) {

@@ -6,6 +6,7 @@
 #include <QRectF>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -19,6 +20,8 @@ public:
     void setColor(const QColor& color) { m_color = color; }
     void add(int page, const std::vector<QRectF>& boxes);
     void clear() { m_boxes.clear(); }
+    // The box put on the page first, if any.
+    std::optional<QRectF> first(int page) const;
     // Multiplied onto what is painted, so the glyphs stay dark while the paper takes the
     // colour; `pageToDevice` maps the page's points to the painter's pixels.
     void paint(QPainter& painter, int page, const QTransform& pageToDevice) const;

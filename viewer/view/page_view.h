@@ -105,6 +105,9 @@ public:
     QColor highlightColor() const { return m_highlights.color(); }
     void setHighlightColor(const QColor& color) override { m_highlights.setColor(color); }
     void addHighlight(int page, const std::vector<QRectF>& boxes) override;
+    // Once the current page is next drawn and announced, the first highlight put on it is
+    // brought into view the way a find shows its match, unless it is in view already.
+    void revealFirstHighlight() override { m_revealHighlight = true; }
     // Where a box in points on the page lies in the viewport, in pixels.
     QRectF pageToViewport(int page, const QRectF& box) const;
     // The page under a point of the viewport, and where on it.
@@ -178,6 +181,10 @@ private:
     void correctPageSizes(int first, const std::vector<QSizeF>& sizes);
     void announceIfDrawn();
     void showCurrentMatch();
+    void showFirstHighlight();
+    // Scrolls an area of the content (pixels) into the middle of the viewport, so the lines
+    // around it show too; false when it is in view already.
+    bool scrollIntoView(const QRectF& area);
     void paintBoxes(QPainter& painter, int page, const std::vector<QRectF>& boxes,
                     const QColor& color) const;
 
@@ -196,6 +203,7 @@ private:
     bool m_insidePageDrawn = false;
     int m_announcementsPending = 0;
     bool m_scrollingToPage = false;
+    bool m_revealHighlight = false;
     QTimer m_request;
     PostedCall m_postedRequest;
     bool m_holding = false;

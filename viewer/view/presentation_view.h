@@ -35,6 +35,8 @@ public:
     void refresh() override;
     void setHighlightColor(const QColor& color) override { m_highlights.setColor(color); }
     void addHighlight(int page, const std::vector<QRectF>& boxes) override;
+    // The whole page is always in view.
+    void revealFirstHighlight() override {}
     // From the page's points to the window's pixels, the page fitted and centred.
     QTransform pageToWidget(int page) const;
 

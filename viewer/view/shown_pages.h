@@ -24,6 +24,9 @@ public:
     virtual void setHighlightColor(const QColor& color) = 0;
     // Boxes in points on the page; drawn until the view next renders anew.
     virtual void addHighlight(int page, const std::vector<QRectF>& boxes) = 0;
+    // Once the current page is next drawn and announced, the first highlight put on it is
+    // brought into view, unless it is in view already.
+    virtual void revealFirstHighlight() = 0;
 };
 
 } // namespace falbrix::view
