@@ -145,7 +145,7 @@ void PageRenderer::render(const RenderKey& key) {
         if (key.page >= m_firstUnsized) {
             m_deliverSizes(key.page, {m_document->pageSize(key.page)});
         }
-        image = m_document->render(key.page, key.scaleMilli / 1000.0, key.quarterTurns,
+        image = m_document->render(key.page, key.scaleMilli / 1000.0, key.quarterTurns, key.tile,
                                    [this] { return m_giveUp.load(); });
     }
     if (!m_giveUp) {

@@ -5,6 +5,7 @@
 #include "freed_memory.h"
 #include "page_geometry.h"
 #include "page_pointer.h"
+#include "page_tiles.h"
 #include "pdf/pdf_document.h"
 
 #include <QContextMenuEvent>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace falbrix::view {
@@ -40,8 +42,8 @@ std::vector<QSizeF> firstPageSizeForAll(const pdf::PdfDocument& document) {
                                pages > 0 ? document.pageSize(0) : QSizeF());
 }
 
-size_t bytesOf(const QRect& pageRect) {
-    return static_cast<size_t>(pageRect.width()) * static_cast<size_t>(pageRect.height()) * 4u;
+size_t bytesOf(QSize image) {
+    return static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()) * 4u;
 }
 } // namespace
 
@@ -89,13 +91,71 @@ double PageView::zoom() const {
     return scale() / kPixelsPerPointAtFullSize;
 }
 
+QSize PageView::pageImageSize(int page) const {
+    const QSizeF size = turnedSize(m_layout.pageSize(page), quarterTurns()) * deviceScale();
+    // As poppler sizes its image: every pixel the page touches.
+    return QSize(std::max(1, static_cast<int>(std::ceil(size.width() - 1e-3))),
+                 std::max(1, static_cast<int>(std::ceil(size.height() - 1e-3))));
+}
+
+std::vector<RenderKey> PageView::keysShowing(int page, const QRect& content) const {
+    const QSize image = pageImageSize(page);
+    const double ratio = devicePixelRatioF();
+    if (rendersWhole(image, viewport()->size() * ratio)) {
+        return {RenderKey{page, scaleMilli(), quarterTurns(), {}}};
+    }
+    const QRect rect = m_layout.pageRect(page);
+    const QRectF part(content.intersected(rect).translated(-rect.topLeft()));
+    const QRect area = QRectF(part.topLeft() * ratio, part.size() * ratio).toAlignedRect();
+    std::vector<RenderKey> keys;
+    for (const QRect& tile : tilesTouching(image, area)) {
+        keys.push_back({page, scaleMilli(), quarterTurns(), tile});
+    }
+    return keys;
+}
+
+QRect PageView::shownContent() const {
+    return QRect(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+                 viewport()->size());
+}
+
+bool PageView::isSharp(int page) const {
+    const std::vector<RenderKey> keys = keysShowing(page, shownContent());
+    return std::all_of(keys.begin(), keys.end(),
+                       [this](const RenderKey& key) { return m_cache.contains(key); });
+}
+
+bool PageView::hasAnyImage(int page) const {
+    const std::vector<RenderKey> keys = keysShowing(page, shownContent());
+    return std::any_of(keys.begin(), keys.end(),
+                       [this](const RenderKey& key) { return m_cache.contains(key); }) ||
+           !m_cache.standIns(page, quarterTurns(), scaleMilli()).empty();
+}
+
+QRectF PageView::placeOf(int page, const RenderKey& key, QSize imageSize) const {
+    const double ratio = devicePixelRatioF();
+    // An image of the zoom shown is placed exactly; one of another zoom is stretched to it.
+    const double factor =
+        key.scaleMilli == scaleMilli() ? 1.0 : deviceScale() * 1000.0 / key.scaleMilli;
+    const QRectF pixels = key.tile.isEmpty() ? QRectF(QPointF(), QSizeF(imageSize)) : key.tile;
+    const QPointF pageTop = m_layout.pageRect(page).topLeft() -
+                            QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return QRectF(pageTop + pixels.topLeft() * (factor / ratio), pixels.size() * (factor / ratio));
+}
+
 void PageView::setZoom(ZoomMode mode, double factor) {
+    const std::optional<PagePoint> middle =
+        mode == ZoomMode::FitPage ? std::nullopt : pagePointAt(viewport()->rect().center());
     m_zoomMode = mode;
     if (mode == ZoomMode::Fixed) {
         m_fixedZoom = std::clamp(factor, kMinimumZoom, kMaximumZoom);
     }
     relayout();
-    scrollToPosition({m_currentPage, 0});
+    if (middle) {
+        centreOn(*middle);
+    } else {
+        scrollToPosition({m_currentPage, 0});
+    }
     renderAnew();
     emit zoomChanged();
 }
@@ -150,7 +210,7 @@ ViewPosition PageView::position() const {
     }
     const QRect rect = m_layout.pageRect(m_currentPage);
     const int top = verticalScrollBar()->value() + PageLayout::kGap - rect.top();
-    return {m_currentPage, std::max(0.0, top / scale())};
+    return {m_currentPage, std::max(0.0, top / m_layoutScale)};
 }
 
 void PageView::goToPosition(ViewPosition position) {
@@ -358,7 +418,8 @@ void PageView::relayout() {
     // A range that shrinks moves the scroll bar; that is no scrolling by the user.
     const bool scrollingToPage = m_scrollingToPage;
     m_scrollingToPage = true;
-    m_layout.update(scale(), viewport()->width());
+    m_layoutScale = scale();
+    m_layout.update(m_layoutScale, viewport()->width());
     const QSize content = m_layout.contentSize();
     const QSize view = viewport()->size();
     verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
@@ -376,6 +437,14 @@ void PageView::scrollToPosition(ViewPosition position) {
     m_scrollingToPage = true;
     verticalScrollBar()->setValue(m_layout.pageRect(position.page).top() - PageLayout::kGap +
                                   qRound(position.top * scale()));
+    m_scrollingToPage = false;
+}
+
+void PageView::centreOn(const PagePoint& point) {
+    const QPointF content = pageToContent(point.page).map(point.point);
+    m_scrollingToPage = true;
+    verticalScrollBar()->setValue(qRound(content.y() - viewport()->height() / 2.0));
+    horizontalScrollBar()->setValue(qRound(content.x() - viewport()->width() / 2.0));
     m_scrollingToPage = false;
 }
 
@@ -397,7 +466,7 @@ void PageView::renderAnew(RequestTiming timing) {
     scheduleRequest(timing);
     // A page gone to that is being read ahead comes in a few milliseconds: the page shown
     // before stays until then rather than a blank page flashing up.
-    if (!m_cache.findAnyScale(m_currentPage, quarterTurns()) && timing == RequestTiming::Now) {
+    if (!hasAnyImage(m_currentPage) && timing == RequestTiming::Now) {
         m_blankWait.start();
     } else {
         viewport()->update();
@@ -450,51 +519,64 @@ void PageView::requestVisiblePages() {
     if (pageCount() == 0) {
         return;
     }
-    auto [first, last] = m_layout.pagesIn(verticalScrollBar()->value(), viewport()->height());
-    // The current page first, then what is in view, then one page either side for paging.
-    std::vector<int> pages{m_currentPage};
+    const QRect shown = shownContent();
+    const auto [first, last] = m_layout.pagesIn(shown.top(), shown.height());
+    // The current page first, then the rest in view, then the next and the previous page as
+    // going to them would show them, for paging.
+    std::vector<RenderKey> inView = keysShowing(m_currentPage, shown);
     for (int page = first; page <= last; ++page) {
-        pages.push_back(page);
-    }
-    pages.push_back(last + 1);
-    pages.push_back(first - 1);
-    std::vector<RenderKey> wanted;
-    std::vector<int> counted;
-    // Room for what is wanted; while a page in view still waits for its image, one more for a
-    // stand-in of another zoom.
-    size_t budget = 0;
-    size_t largest = 0;
-    bool waiting = false;
-    for (int page : pages) {
-        if (page < 0 || page >= pageCount() ||
-            std::find(counted.begin(), counted.end(), page) != counted.end()) {
-            continue;
+        if (page != m_currentPage) {
+            const std::vector<RenderKey> keys = keysShowing(page, shown);
+            inView.insert(inView.end(), keys.begin(), keys.end());
         }
-        counted.push_back(page);
-        const size_t bytes = bytesOf(m_layout.pageRect(page));
-        budget += bytes;
-        largest = std::max(largest, bytes);
-        const RenderKey key = keyOf(page);
+    }
+    std::vector<RenderKey> ahead;
+    for (int page : {last + 1, first - 1}) {
+        if (page >= 0 && page < pageCount() && (page < first || page > last)) {
+            const int top = m_layout.pageRect(page).top() - PageLayout::kGap;
+            const std::vector<RenderKey> keys =
+                keysShowing(page, shown.translated(0, top - shown.top()));
+            ahead.insert(ahead.end(), keys.begin(), keys.end());
+        }
+    }
+    std::vector<RenderKey> wanted;
+    // Room for what is wanted; while an image in view is still to come, as much again for the
+    // stand-ins of another zoom.
+    size_t inViewBytes = 0;
+    size_t aheadBytes = 0;
+    bool waiting = false;
+    const auto bytesOfKey = [this](const RenderKey& key) {
+        return bytesOf(key.tile.isEmpty() ? pageImageSize(key.page) : key.tile.size());
+    };
+    for (const RenderKey& key : inView) {
+        inViewBytes += bytesOfKey(key);
         if (!m_cache.contains(key)) {
             wanted.push_back(key);
-            waiting |= page >= first && page <= last;
+            waiting = true;
         }
     }
-    m_cache.setBudget(waiting ? budget + largest : budget);
+    for (const RenderKey& key : ahead) {
+        aheadBytes += bytesOfKey(key);
+        if (!m_cache.contains(key)) {
+            wanted.push_back(key);
+        }
+    }
+    m_cache.setBudget(inViewBytes + aheadBytes + (waiting ? inViewBytes : 0));
     m_renderer->request(std::move(wanted));
 }
 
 void PageView::receive(RenderKey key, QImage image) {
     if (image.isNull()) {
-        const QSize size = m_layout.pageRect(key.page).size();
-        image = QImage(size, QImage::Format_RGB32);
+        image = QImage(key.tile.isEmpty() ? pageImageSize(key.page) : key.tile.size(),
+                       QImage::Format_RGB32);
         image.fill(kUnreadablePage);
     } else {
         emit pageRendered(key.page);
     }
+    image.setDevicePixelRatio(devicePixelRatioF());
     m_cache.insert(key, image);
     m_pagingPause.start();
-    if (key == keyOf(key.page)) {
+    if (key.scaleMilli == scaleMilli() && key.quarterTurns == quarterTurns()) {
         // A page read ahead out of view needs no painting.
         const auto [first, last] =
             m_layout.pagesIn(verticalScrollBar()->value(), viewport()->height());
@@ -502,9 +584,7 @@ void PageView::receive(RenderKey key, QImage image) {
             m_blankWait.stop();
             viewport()->update();
         } else if (key.page >= first && key.page <= last) {
-            viewport()->update(
-                pageToViewport(key.page, QRectF(QPointF(), m_layout.pageSize(key.page)))
-                    .toAlignedRect());
+            viewport()->update(placeOf(key.page, key, image.size()).toAlignedRect());
         }
         announceIfDrawn();
     }
@@ -536,7 +616,7 @@ void PageView::correctPageSizes(int first, const std::vector<QSizeF>& sizes) {
 }
 
 void PageView::announceIfDrawn() {
-    if (!m_drawPending || !m_cache.contains(keyOf(m_currentPage))) {
+    if (!m_drawPending || !isSharp(m_currentPage)) {
         return;
     }
     m_drawPending = false;
@@ -575,14 +655,21 @@ void PageView::paintEvent(QPaintEvent* event) {
     for (const QRect& rect : background) {
         painter.fillRect(rect, kBackground);
     }
+    const QRect shown = shownContent();
     for (int page = first; page <= last; ++page) {
-        const QRect target = m_layout.pageRect(page).translated(-left, -top);
-        if (std::optional<QImage> image = m_cache.find(keyOf(page))) {
-            painter.drawImage(target.topLeft(), *image);
-        } else if (std::optional<QImage> standIn = m_cache.findAnyScale(page, quarterTurns())) {
-            painter.drawImage(target, *standIn);
-        } else {
-            painter.fillRect(target, Qt::white);
+        const std::vector<RenderKey> keys = keysShowing(page, shown);
+        if (!isSharp(page)) {
+            // Under what is missing, the page at another zoom, stretched, or blank paper.
+            painter.fillRect(m_layout.pageRect(page).translated(-left, -top), Qt::white);
+            for (const RenderedImage& standIn :
+                 m_cache.standIns(page, quarterTurns(), scaleMilli())) {
+                painter.drawImage(placeOf(page, standIn.key, standIn.image.size()), standIn.image);
+            }
+        }
+        for (const RenderKey& key : keys) {
+            if (std::optional<QImage> image = m_cache.find(key)) {
+                painter.drawImage(placeOf(page, key, image->size()).topLeft(), *image);
+            }
         }
     }
     // Multiplying keeps the glyphs dark while the paper takes the highlight colour.
@@ -613,8 +700,11 @@ void PageView::paintEvent(QPaintEvent* event) {
 
 void PageView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    // A scroll bar coming or going with a zoom resizes the viewport too: the top line stays.
+    const ViewPosition before =
+        m_zoomMode == ZoomMode::FitPage ? ViewPosition{m_currentPage, 0} : position();
     relayout();
-    scrollToPosition({m_currentPage, 0});
+    scrollToPosition(before);
     renderAnew();
     // In the fit modes a new size is a new zoom, and the page box shows it.
     if (m_zoomMode != ZoomMode::Fixed) {

@@ -56,7 +56,8 @@ public:
     ZoomMode zoomMode() const { return m_zoomMode; }
     // The factor shown (1 is 100 %), also for the fit modes.
     double zoom() const;
-    // A fixed factor is clamped to kMinimumZoom..kMaximumZoom.
+    // A fixed factor is clamped to kMinimumZoom..kMaximumZoom. The point in the middle of the
+    // viewport stays there; the fit-page zoom shows the current page from its top.
     void setZoom(ZoomMode mode, double factor);
     void zoomIn();
     void zoomOut();
@@ -68,8 +69,9 @@ public:
     void setLongestBlankWait(int milliseconds) { m_blankWait.setInterval(milliseconds); }
     // Renders the current page anew; inside a currentPageDrawn handler it only repaints.
     void refresh();
-    // What the page images kept take: the pages in view, a neighbour either side, and one
-    // stand-in while a zoom changes.
+    // What the page images kept take: the pages in view, a neighbour either side, and the
+    // stand-ins while a zoom changes. Pages too large to render whole take the tiles in view
+    // and those of the neighbours' tops only, so this stays within a few viewports at any zoom.
     size_t cachedBytes() const { return m_cache.usedBytes(); }
     // The current page drawn as the view now shows it and announced, nothing asked of the
     // renderer or on its way from it: the view changes no more until it is used.
@@ -123,7 +125,7 @@ signals:
     // refresh); highlights added from a handler do not emit it again.
     void currentPageDrawn();
     void zoomChanged();
-    // A page's image came from the renderer (not one it gave up).
+    // A page's image, or a tile of it, came from the renderer (not one it gave up).
     void pageRendered(int page);
     void selectionChanged();
     void historyChanged();
@@ -149,12 +151,26 @@ private:
     };
     enum class RequestTiming { Now, WhenScrollingPauses };
 
+    // Pixels per point of the layout, and of the screen's pixels the images are rendered in.
     double scale() const;
-    int scaleMilli() const { return static_cast<int>(scale() * 1000.0 + 0.5); }
-    RenderKey keyOf(int page) const { return {page, scaleMilli(), quarterTurns()}; }
+    double deviceScale() const { return scale() * devicePixelRatioF(); }
+    int scaleMilli() const { return static_cast<int>(deviceScale() * 1000.0 + 0.5); }
+    // The page's whole image at the zoom shown, in the screen's pixels.
+    QSize pageImageSize(int page) const;
+    // The images that show the page's part inside `content` (in content pixels): the whole
+    // page, or its tiles there.
+    std::vector<RenderKey> keysShowing(int page, const QRect& content) const;
+    QRect shownContent() const;
+    // Every image showing the page's part in view is there at the zoom shown.
+    bool isSharp(int page) const;
+    // Some image of the page is there, at any zoom.
+    bool hasAnyImage(int page) const;
+    // Where an image of the page (at the zoom shown or another one) lies in the viewport.
+    QRectF placeOf(int page, const RenderKey& key, QSize imageSize) const;
     QTransform pageToContent(int page) const;
     void relayout();
     void scrollToPosition(ViewPosition position);
+    void centreOn(const PagePoint& point);
     void setCurrentPage(int page);
     void renderAnew(RequestTiming timing = RequestTiming::Now);
     // Asks the renderer from the event loop, so that one change of view asks once and a page
@@ -173,6 +189,8 @@ private:
                     const QColor& color) const;
 
     PageLayout m_layout;
+    // The scale the layout was last made for; a resize changes scale() before the layout.
+    double m_layoutScale = 1.0;
     RenderCache m_cache;
     std::unique_ptr<PageRenderer> m_renderer;
     ZoomMode m_zoomMode = ZoomMode::FitWidth;

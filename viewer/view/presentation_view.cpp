@@ -101,9 +101,15 @@ void PresentationView::correctSizes(int first, const std::vector<QSizeF>& sizes)
 void PresentationView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    std::optional<QImage> image = m_cache.find(keyOf(m_page));
+    const RenderKey key = keyOf(m_page);
+    std::optional<QImage> image = m_cache.find(key);
     if (!image) {
-        image = m_cache.findAnyScale(m_page, m_quarterTurns);
+        // The most recent image of another size stands in.
+        const std::vector<RenderedImage> standIns =
+            m_cache.standIns(m_page, m_quarterTurns, key.scaleMilli);
+        if (!standIns.empty()) {
+            image = standIns.back().image;
+        }
     }
     if (!image) {
         return;
