@@ -153,6 +153,11 @@ void PageView::setZoom(ZoomMode mode, double factor) {
     relayout();
     if (middle) {
         centreOn(*middle);
+        // The scroll bars come or go once the event loop runs, resizing the viewport: the
+        // point stays in the middle through that too.
+        m_centreAfterZoom = middle;
+        QMetaObject::invokeMethod(
+            this, [this] { m_centreAfterZoom.reset(); }, Qt::QueuedConnection);
     } else {
         scrollToPosition({m_currentPage, 0});
     }
@@ -434,6 +439,7 @@ void PageView::scrollToPosition(ViewPosition position) {
     if (position.page < 0 || position.page >= pageCount()) {
         return;
     }
+    m_centreAfterZoom.reset();
     m_scrollingToPage = true;
     verticalScrollBar()->setValue(m_layout.pageRect(position.page).top() - PageLayout::kGap +
                                   qRound(position.top * scale()));
@@ -446,6 +452,14 @@ void PageView::centreOn(const PagePoint& point) {
     verticalScrollBar()->setValue(qRound(content.y() - viewport()->height() / 2.0));
     horizontalScrollBar()->setValue(qRound(content.x() - viewport()->width() / 2.0));
     m_scrollingToPage = false;
+    setCurrentPage(m_layout.mostVisiblePage(verticalScrollBar()->value(), viewport()->height()));
+}
+
+ViewPosition PageView::topPosition() const {
+    const int top = verticalScrollBar()->value();
+    const int page = std::clamp(m_layout.pagesIn(top, 1).first, 0, pageCount() - 1);
+    const int into = top + PageLayout::kGap - m_layout.pageRect(page).top();
+    return {page, std::max(0.0, into / m_layoutScale)};
 }
 
 void PageView::setCurrentPage(int page) {
@@ -700,11 +714,16 @@ void PageView::paintEvent(QPaintEvent* event) {
 
 void PageView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    // A scroll bar coming or going with a zoom resizes the viewport too: the top line stays.
-    const ViewPosition before =
-        m_zoomMode == ZoomMode::FitPage ? ViewPosition{m_currentPage, 0} : position();
+    // The top line stays, or the point a zoom just put in the middle.
+    const ViewPosition before = m_zoomMode == ZoomMode::FitPage || pageCount() == 0
+                                    ? ViewPosition{m_currentPage, 0}
+                                    : topPosition();
     relayout();
-    scrollToPosition(before);
+    if (m_centreAfterZoom) {
+        centreOn(*m_centreAfterZoom);
+    } else {
+        scrollToPosition(before);
+    }
     renderAnew();
     // In the fit modes a new size is a new zoom, and the page box shows it.
     if (m_zoomMode != ZoomMode::Fixed) {

@@ -170,7 +170,10 @@ private:
     QTransform pageToContent(int page) const;
     void relayout();
     void scrollToPosition(ViewPosition position);
+    // Puts the point in the middle of the viewport; the page mostly in view becomes the current.
     void centreOn(const PagePoint& point);
+    // The page at the top of the viewport, and how far into it the viewport begins.
+    ViewPosition topPosition() const;
     void setCurrentPage(int page);
     void renderAnew(RequestTiming timing = RequestTiming::Now);
     // Asks the renderer from the event loop, so that one change of view asks once and a page
@@ -196,6 +199,8 @@ private:
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     double m_fixedZoom = 1.0;
     int m_currentPage = 0;
+    // What a zoom put in the middle of the viewport, until the event loop runs.
+    std::optional<PagePoint> m_centreAfterZoom;
     bool m_drawPending = true;
     // Counts the renderings begun, so that an announcement a newer one overtook is dropped.
     unsigned m_renderings = 0;
