@@ -21,7 +21,7 @@ DocumentWindow* DocumentWindow::open(const QString& path, QWidget* parent,
 DocumentWindow::DocumentWindow(const QString& path, std::unique_ptr<pdf::PdfDocument> pdf,
                                QWidget* parent)
     : QWidget(parent), m_path(path), m_text(path, pdf->pageCount()),
-      m_find(m_text, pdf->pageCount()) {
+      m_pageTexts(path, pdf->pageCount()), m_find(m_text, m_pageTexts) {
     m_pageView = new view::PageView(std::move(pdf), this);
     m_pageView->setDocumentText(&m_text);
     m_pageView->setFind(&m_find);

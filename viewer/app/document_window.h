@@ -6,6 +6,7 @@
 #include "pdf/pdf_document.h"
 #include "view/document_find.h"
 #include "view/document_text.h"
+#include "view/page_texts.h"
 #include "view/page_view.h"
 
 #include <QWidget>
@@ -32,6 +33,7 @@ public:
     // Kept for a few pages, since plug-ins read a page once per term.
     const std::vector<host::HostWord>& words(int page) override;
     view::DocumentText& text() { return m_text; }
+    view::PageTexts& pageTexts() { return m_pageTexts; }
     view::DocumentFind& find() { return m_find; }
 
 private:
@@ -42,6 +44,8 @@ private:
     // The page view renders from the document opened to check the file; words, links and the
     // outline come from a second one, opened when first asked for.
     view::DocumentText m_text;
+    // The texts to find in, read in the background when first looked in, kept with the tab.
+    view::PageTexts m_pageTexts;
     view::DocumentFind m_find;
     std::map<int, std::vector<host::HostWord>> m_words;
 };

@@ -330,14 +330,15 @@ void PageView::setFind(DocumentFind* find) {
 
 void PageView::showCurrentMatch() {
     viewport()->update();
-    if (!m_find || m_find->current() < 0) {
+    if (!m_find || !m_find->isShown() || m_find->current() < 0) {
         return;
     }
-    const FindMatch& match = m_find->matches()[static_cast<size_t>(m_find->current())];
+    const size_t current = static_cast<size_t>(m_find->current());
+    const FindMatch& match = m_find->matches()[current];
     const auto matchArea = [&] {
         const QTransform toContent = pageToContent(match.page);
         QRectF area;
-        for (const QRectF& box : match.boxes) {
+        for (const QRectF& box : m_find->boxes(current)) {
             area = area.united(toContent.mapRect(box));
         }
         return area;
@@ -696,12 +697,12 @@ void PageView::paintEvent(QPaintEvent* event) {
             painter.fillRect(pageToViewport(page, highlight.box), highlight.color);
         }
     }
-    if (m_find) {
+    if (m_find && m_find->isShown()) {
         for (int page = first; page <= last; ++page) {
             const auto [begin, end] = m_find->matchesOn(page);
             for (size_t index = begin; index < end; ++index) {
                 const bool current = static_cast<int>(index) == m_find->current();
-                paintBoxes(painter, page, m_find->matches()[index].boxes,
+                paintBoxes(painter, page, m_find->boxes(index),
                            current ? kCurrentFindMatch : kFindMatch);
             }
         }
