@@ -16,15 +16,16 @@ TEST(PageTiles, APageIsRenderedWholeUpToThreeViewports) {
 }
 
 TEST(PageTiles, TheTilesTouchingAnAreaRowByRowCutAtTheImagesEdges) {
-    const QSize image(2500, 1500);
-    const std::vector<QRect> tiles = tilesTouching(image, QRect(1000, 1100, 1100, 300));
-    const std::vector<QRect> expected{QRect(0, 1024, 1024, 476), QRect(1024, 1024, 1024, 476),
-                                      QRect(2048, 1024, 452, 476)};
+    const int t = kTileSize;
+    const QSize image(2 * t + 452, t + 476);
+    const std::vector<QRect> tiles = tilesTouching(image, QRect(t - 24, t + 76, t + 76, 300));
+    const std::vector<QRect> expected{QRect(0, t, t, 476), QRect(t, t, t, 476),
+                                      QRect(2 * t, t, 452, 476)};
     EXPECT_EQ(tiles, expected);
     // An area running over the image takes only the tiles of the image.
-    EXPECT_EQ(tilesTouching(image, QRect(2400, -500, 800, 600)),
-              std::vector<QRect>{QRect(2048, 0, 452, 1024)});
-    EXPECT_TRUE(tilesTouching(image, QRect(3000, 0, 100, 100)).empty());
+    EXPECT_EQ(tilesTouching(image, QRect(2 * t + 352, -500, 800, 600)),
+              std::vector<QRect>{QRect(2 * t, 0, 452, t)});
+    EXPECT_TRUE(tilesTouching(image, QRect(3 * t, 0, 100, 100)).empty());
     EXPECT_TRUE(tilesTouching(image, QRect()).empty());
 }
 

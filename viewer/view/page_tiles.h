@@ -12,7 +12,7 @@ namespace falbrix::view {
 
 // In device pixels: large enough that a page's few tiles in view cost little more than one
 // rendering, small enough that those scrolled into view come quickly.
-inline constexpr int kTileSize = 1024;
+inline constexpr int kTileSize = 512;
 
 // A page's image of `pageImage` pixels is rendered whole while it takes no more than a few
 // viewports of `viewport` pixels.
