@@ -257,14 +257,14 @@ TEST_F(PageRendering, AZoomedInPageIsDrawnSharpFromTilesWithinAFewViewports) {
         EXPECT_LT(m_view.cachedBytes(), static_cast<size_t>(page.width() * page.height() * 4))
             << zoom;
     }
-    // The tiles in view and at the next and previous pages' tops, and while the zoom changed
-    // the stand-ins of the zoom before: a few viewports, whatever the zoom.
+    // The tiles in view, and while the zoom changed the stand-ins of the zoom before: a few
+    // viewports, whatever the zoom.
     const size_t tileBytes = static_cast<size_t>(view::kTileSize) * view::kTileSize * 4;
     const size_t tilesOfAViewport =
         static_cast<size_t>((m_view.viewport()->width() / view::kTileSize + 2) *
                             (m_view.viewport()->height() / view::kTileSize + 2));
-    EXPECT_LE(mostKept, 4 * tilesOfAViewport * tileBytes);
-    EXPECT_LE(m_view.cachedBytes(), 3 * tilesOfAViewport * tileBytes);
+    EXPECT_LE(mostKept, 2 * tilesOfAViewport * tileBytes);
+    EXPECT_LE(m_view.cachedBytes(), tilesOfAViewport * tileBytes);
     EXPECT_GE(m_view.cachedBytes(), viewportBytes);
 }
 

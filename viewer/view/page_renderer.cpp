@@ -139,9 +139,9 @@ void PageRenderer::run() {
 }
 
 std::vector<RenderKey> PageRenderer::takeNextWishes() {
-    std::vector<RenderKey> keys{m_wishes.front()};
+    const RenderKey first = m_wishes.front();
     m_wishes.pop_front();
-    const RenderKey& first = keys.front();
+    std::vector<RenderKey> keys{first};
     if (first.tile.isEmpty()) {
         return keys;
     }

@@ -29,6 +29,9 @@ constexpr int kScrollPauseMilliseconds = 40;
 constexpr int kLongestScrollWaitMilliseconds = 150;
 // Paging that pauses this long gives the memory of the images it let go back to the system.
 constexpr int kPagingPauseMilliseconds = 500;
+// Zooms coming quicker than this one after the other render only the last; meanwhile the page
+// shows stretched from the zoom before.
+constexpr int kZoomPauseMilliseconds = 16;
 // How long the page shown before stays while the one gone to is rendered.
 constexpr int kLongestBlankWaitMilliseconds = 60;
 const QColor kBackground(0x80, 0x80, 0x80);
@@ -161,7 +164,7 @@ void PageView::setZoom(ZoomMode mode, double factor) {
     } else {
         scrollToPosition({m_currentPage, 0});
     }
-    renderAnew();
+    renderAnew(RequestTiming::WhenZoomingPauses);
     emit zoomChanged();
 }
 
@@ -494,6 +497,10 @@ void PageView::scheduleRequest(RequestTiming timing) {
         postRequest();
         return;
     }
+    if (timing == RequestTiming::WhenZoomingPauses) {
+        m_request.start(kZoomPauseMilliseconds);
+        return;
+    }
     const int at = verticalScrollBar()->value();
     if (!m_request.isActive()) {
         m_scrollingSince.start();
@@ -536,8 +543,9 @@ void PageView::requestVisiblePages() {
     }
     const QRect shown = shownContent();
     const auto [first, last] = m_layout.pagesIn(shown.top(), shown.height());
-    // The current page first, then the rest in view, then the next and the previous page as
-    // going to them would show them, for paging.
+    // The current page first, then the rest in view, then the next and the previous page for
+    // paging, if they are rendered whole: tiles ahead would cost as much again as those in view,
+    // and a page zoomed in so far is read a screen at a time.
     std::vector<RenderKey> inView = keysShowing(m_currentPage, shown);
     for (int page = first; page <= last; ++page) {
         if (page != m_currentPage) {
@@ -551,7 +559,9 @@ void PageView::requestVisiblePages() {
             const int top = m_layout.pageRect(page).top() - PageLayout::kGap;
             const std::vector<RenderKey> keys =
                 keysShowing(page, shown.translated(0, top - shown.top()));
-            ahead.insert(ahead.end(), keys.begin(), keys.end());
+            if (keys.size() == 1 && keys.front().tile.isEmpty()) {
+                ahead.push_back(keys.front());
+            }
         }
     }
     std::vector<RenderKey> wanted;
@@ -722,10 +732,11 @@ void PageView::resizeEvent(QResizeEvent* event) {
     relayout();
     if (m_centreAfterZoom) {
         centreOn(*m_centreAfterZoom);
+        renderAnew(RequestTiming::WhenZoomingPauses);
     } else {
         scrollToPosition(before);
+        renderAnew();
     }
-    renderAnew();
     // In the fit modes a new size is a new zoom, and the page box shows it.
     if (m_zoomMode != ZoomMode::Fixed) {
         emit zoomChanged();

@@ -71,7 +71,7 @@ public:
     void refresh();
     // What the page images kept take: the pages in view, a neighbour either side, and the
     // stand-ins while a zoom changes. Pages too large to render whole take the tiles in view
-    // and those of the neighbours' tops only, so this stays within a few viewports at any zoom.
+    // only, so this stays within a few viewports at any zoom.
     size_t cachedBytes() const { return m_cache.usedBytes(); }
     // The current page drawn as the view now shows it and announced, nothing asked of the
     // renderer or on its way from it: the view changes no more until it is used.
@@ -149,7 +149,7 @@ private:
         TextSpan span;
         std::vector<QRectF> boxes;
     };
-    enum class RequestTiming { Now, WhenScrollingPauses };
+    enum class RequestTiming { Now, WhenScrollingPauses, WhenZoomingPauses };
 
     // Pixels per point of the layout, and of the screen's pixels the images are rendered in.
     double scale() const;
@@ -178,7 +178,8 @@ private:
     void renderAnew(RequestTiming timing = RequestTiming::Now);
     // Asks the renderer from the event loop, so that one change of view asks once and a page
     // gone to right after opening is the first one rendered; while the user scrolls it waits
-    // for a pause, so that pages only scrolled past are not rendered.
+    // for a pause, so that pages only scrolled past are not rendered, and a zoom waits a moment
+    // for the next one, so that zooms in a row render only the last.
     void scheduleRequest(RequestTiming timing);
     void postRequest();
     void requestVisiblePages();
