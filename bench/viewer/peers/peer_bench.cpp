@@ -45,7 +45,8 @@ const std::vector<std::string> kMeasures{"first page, ms",
                                          "paging, ms a page",
                                          "paging CPU, ms a page",
                                          "resident after paging, MB",
-                                         "zoom to about 4x, ms",
+                                         "zoom to about 4x: shown, ms",
+                                         "zoom to about 4x: done, ms",
                                          "zoom CPU, ms",
                                          "find: first match shown, ms",
                                          "find: whole count, ms"};
@@ -168,7 +169,10 @@ void zoom(Session& session, const PeerViewer& viewer, XDisplay& display, Figures
     quiet.screenMilliseconds = 600;
     quiet.cpuMilliseconds = 400;
     const Settled zoomed = session.after(at, before, cpu, quiet);
-    figures["zoom to about 4x, ms"].push_back(milliseconds(zoomed.shownSeconds));
+    // What a viewer shows of a page zoomed in may be blank paper, which a stretched picture
+    // shows as well: the time its work ended says when the sharp page was there.
+    figures["zoom to about 4x: shown, ms"].push_back(milliseconds(zoomed.shownSeconds));
+    figures["zoom to about 4x: done, ms"].push_back(milliseconds(zoomed.busySeconds));
     figures["zoom CPU, ms"].push_back(milliseconds(zoomed.cpuSeconds));
 }
 
@@ -317,7 +321,7 @@ void run(const Options& options) {
                     Session session(viewer, options, ratio, display, home, bus);
                     pageOn(session, viewer, options, display, measured);
                 }
-                {
+                if (!viewer.zoomIn.empty()) {
                     Session session(viewer, options, ratio, display, home, bus);
                     zoom(session, viewer, display, measured);
                     if (!options.shots.empty() && round == 1) {

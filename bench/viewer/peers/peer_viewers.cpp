@@ -56,17 +56,10 @@ std::vector<PeerViewer> peerViewers(const std::string& falbrixViewer) {
                        {},
                        true,
                        true});
-    // Sizes its first page to the screen; "+" steps through its resolutions.
-    viewers.push_back({"mupdf",
-                       {"mupdf"},
-                       "",
-                       {},
-                       {XK_Next},
-                       repeated({XK_plus}, 6),
-                       {{XK_slash}},
-                       {{XK_Return}},
-                       false,
-                       false});
+    // Sizes its first page to the screen. Its zoom is not measured: it resizes its window to
+    // the page zoomed, past the screen, and what the screen shows of it says nothing.
+    viewers.push_back(
+        {"mupdf", {"mupdf"}, "", {}, {XK_Next}, {}, {{XK_slash}}, {{XK_Return}}, false, false});
     return viewers;
 }
 

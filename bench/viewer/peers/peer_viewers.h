@@ -22,7 +22,7 @@ struct PeerViewer {
     // Settings written into the viewer's fresh home, by path below it.
     std::map<std::string, std::string> settings;
     Keystroke nextPage;
-    // From the zoom it opens at to about four times that.
+    // From the zoom it opens at to about four times that; none: not measured.
     std::vector<Keystroke> zoomIn;
     // Before and after the word looked for.
     std::vector<Keystroke> findOpen;
