@@ -296,18 +296,24 @@ Options parse(int argc, char** argv) {
     return options;
 }
 
-void run(const Options& options) {
+// The viewers the options name (all without a list), set for the ratio.
+std::vector<PeerViewer> chosenViewers(const Options& options, int ratio) {
     std::vector<PeerViewer> viewers;
-    for (PeerViewer& viewer : peerViewers(options.falbrixViewer)) {
+    for (PeerViewer& viewer : peerViewers(options.falbrixViewer, ratio)) {
         if (options.viewers.empty() || std::find(options.viewers.begin(), options.viewers.end(),
                                                  viewer.name) != options.viewers.end()) {
             viewers.push_back(std::move(viewer));
         }
     }
+    return viewers;
+}
+
+void run(const Options& options) {
     char folderTemplate[] = "/tmp/falbrix-peer-bench-XXXXXX";
     const std::string work = mkdtemp(folderTemplate);
     const SessionBus bus;
     for (int ratio : options.ratios) {
+        const std::vector<PeerViewer> viewers = chosenViewers(options, ratio);
         XDisplay display(900 * ratio, 1000 * ratio, work);
         std::map<std::string, Figures> figures;
         // Round 0 warms the file and the programs up and is not counted.

@@ -8,9 +8,17 @@ namespace {
 std::vector<Keystroke> repeated(Keystroke keystroke, int times) {
     return std::vector<Keystroke>(static_cast<size_t>(times), keystroke);
 }
+
+std::vector<Keystroke> typed(const std::string& text) {
+    std::vector<Keystroke> keys;
+    for (const char character : text) {
+        keys.push_back({static_cast<unsigned char>(character)});
+    }
+    return keys;
+}
 } // namespace
 
-std::vector<PeerViewer> peerViewers(const std::string& falbrixViewer) {
+std::vector<PeerViewer> peerViewers(const std::string& falbrixViewer, int ratio) {
     std::vector<PeerViewer> viewers;
     // Opens fitting the page's width; each Ctrl++ zooms by 1.25.
     viewers.push_back({"falbrix-viewer",
@@ -23,13 +31,14 @@ std::vector<PeerViewer> peerViewers(const std::string& falbrixViewer) {
                        {},
                        true,
                        true});
-    // Opening at the page's width as the others do; "400=" zooms to 400 % in one command.
+    // Opening at the page's width as the others do; "400=" zooms to 400 % in one command. Its
+    // percentages count the screen's pixels: at ratio 2, 400 % is what the others call 200 %.
     viewers.push_back({"zathura",
                        {"zathura"},
                        "GDK_SCALE",
                        {{".config/zathura/zathurarc", "set adjust-open width\n"}},
                        {XK_J},
-                       {{XK_4}, {XK_0}, {XK_0}, {XK_equal}},
+                       typed(std::to_string(400 * ratio) + "="),
                        {{XK_slash}},
                        {{XK_Return}},
                        true,

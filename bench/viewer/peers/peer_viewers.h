@@ -32,7 +32,8 @@ struct PeerViewer {
     bool poppler = true;
 };
 
-// falbrix-viewer (the program at `falbrixViewer`), zathura, qpdfview, evince and mupdf.
-std::vector<PeerViewer> peerViewers(const std::string& falbrixViewer);
+// falbrix-viewer (the program at `falbrixViewer`), zathura, qpdfview, evince and mupdf, at a
+// device pixel ratio.
+std::vector<PeerViewer> peerViewers(const std::string& falbrixViewer, int ratio);
 
 } // namespace falbrix::bench
