@@ -1,2 +1,2 @@
 /* Compiles the viewer interface as C11 so that its layout checks hold for C plug-ins. */
-#include "falbrix_viewer_sdk.h"
+#include "sdk/falbrix_viewer_sdk.h"

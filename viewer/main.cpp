@@ -1,6 +1,6 @@
 // falbrix-viewer: opens the PDF files named on the command line and hosts the plug-ins.
-#include "app/main_window.h"
-#include "host/plugin_folders.h"
+#include "viewer/app/main_window.h"
+#include "viewer/host/plugin_folders.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

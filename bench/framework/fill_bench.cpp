@@ -1,7 +1,7 @@
 // The report list and the tree control filled with 100 000 rows, next to the same rows built
 // in a plain vector; the goal is less than ten times the vector's time.
-#include "report_list.h"
-#include "tree_control.h"
+#include "plugin/framework/report_list.h"
+#include "plugin/framework/tree_control.h"
 
 #include <QApplication>
 #include <QString>

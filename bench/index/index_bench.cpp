@@ -4,9 +4,9 @@
 // thread (like for like with pdftotext, which has one) and with four. Prints medians with the
 // fastest and slowest run, indexing CPU as a multiple of pdftotext's, and the CPU a page takes
 // at each length as a multiple of the 1 000-page document's.
-#include "child_process.h"
-#include "pdf_maker.h"
-#include "synthetic_source.h"
+#include "bench/support/child_process.h"
+#include "demo/generator/pdf_maker.h"
+#include "demo/generator/synthetic_source.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // for it: what the pages show, without walking any chain.
 #pragma once
 
-#include "structure_file.h"
+#include "plugin/dataset/structure_file.h"
 
 #include <cstdint>
 #include <string>

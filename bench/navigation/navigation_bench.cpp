@@ -1,13 +1,13 @@
 // The contents tree of 10 000 documents (ten entries each, loaded lazily) and a register of
 // 100 000 keyword lines under one heading, each against filling the same items into the
 // framework's tree without the pages' rules, in the same run. Goal: each under 3x.
-#include "contents_tree.h"
-#include "large_structures.h"
-#include "outline_tree_view.h"
-#include "progress_dialog.h"
-#include "qt_codepage.h"
-#include "ratio_report.h"
-#include "register_tree.h"
+#include "bench/navigation/large_structures.h"
+#include "bench/search/ui/ratio_report.h"
+#include "common/text_qt/qt_codepage.h"
+#include "plugin/navigation/contents_tree.h"
+#include "plugin/navigation/register_tree.h"
+#include "plugin/navigation/ui/outline_tree_view.h"
+#include "plugin/settings/ui/progress_dialog.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -3,12 +3,12 @@
 // it from the shell, its rows read through a pipe; the sides take turns, round after round, so
 // that other work on the machine falls on both alike. Cold runs drop the side's own files from
 // the page cache first. Prints medians with the fastest and slowest run and each ratio.
-#include "child_process.h"
-#include "collection_cache.h"
-#include "corpus.h"
-#include "page_cache.h"
-#include "peer_sql.h"
-#include "query_set.h"
+#include "bench/support/child_process.h"
+#include "bench/support/collection_cache.h"
+#include "bench/support/corpus.h"
+#include "bench/support/page_cache.h"
+#include "bench/support/peer_sql.h"
+#include "bench/support/query_set.h"
 
 #include <algorithm>
 #include <cstdio>

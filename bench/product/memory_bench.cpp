@@ -4,12 +4,12 @@
 // the same pages at the same scale, each side in a process of its own, in the same run. Goal:
 // what opening and paging add to the product is at most what they add to poppler, plus the
 // viewer's page cache (the images of the page shown and of one page on either side).
-#include "app/document_window.h"
-#include "app/main_window.h"
-#include "named_widgets.h"
-#include "pdf/pdf_document.h"
-#include "pdf_fixture.h"
-#include "view/page_view.h"
+#include "tests/plugin/named_widgets.h"
+#include "tests/viewer/pdf_fixture.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/main_window.h"
+#include "viewer/pdf/pdf_document.h"
+#include "viewer/view/page_view.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

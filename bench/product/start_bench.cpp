@@ -4,9 +4,9 @@
 // The navigator applies a single collection at the fifth tick of its 50-millisecond timer, by
 // design a quarter of a second after it opens; that wait is part of what the user sees and is
 // timed, and the closing lines give the time without it too.
-#include "app/main_window.h"
-#include "named_widgets.h"
-#include "ratio_report.h"
+#include "bench/search/ui/ratio_report.h"
+#include "tests/plugin/named_widgets.h"
+#include "viewer/app/main_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "bench_report.h"
+#include "bench/search/bench_report.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "fts5_peer.h"
+#include "bench/search/fts5_peer.h"
 
 #include <fnmatch.h>
 

@@ -4,10 +4,10 @@
 // would take: page_vocab's words read once, matched in memory, OR-ed into one MATCH.
 #pragma once
 
-#include "peer_hit.h"
-#include "peer_sql.h"
-#include "query_set.h"
-#include "sqlite_statement.h"
+#include "bench/search/peer_hit.h"
+#include "bench/support/peer_sql.h"
+#include "bench/support/query_set.h"
+#include "bench/support/sqlite_statement.h"
 
 #include <memory>
 #include <string>

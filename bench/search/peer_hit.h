@@ -1,7 +1,7 @@
 // A hit as a peer hands it back: its page and the texts a result list shows for it.
 #pragma once
 
-#include "word_index.h"
+#include "plugin/dataset/word_index.h"
 
 #include <string>
 #include <vector>

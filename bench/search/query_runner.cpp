@@ -1,6 +1,6 @@
-#include "query_runner.h"
+#include "bench/search/query_runner.h"
 
-#include "term_lookup.h"
+#include "plugin/search/term_lookup.h"
 
 namespace falbrix::bench {
 

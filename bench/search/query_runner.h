@@ -2,10 +2,10 @@
 // and reads the rows' texts as the result list and falbrix-search show them.
 #pragma once
 
-#include "data_set.h"
-#include "group_filter.h"
-#include "query_pipeline.h"
-#include "result_row.h"
+#include "plugin/dataset/data_set.h"
+#include "plugin/search/group_filter.h"
+#include "plugin/search/query_pipeline.h"
+#include "plugin/search/result_row.h"
 
 #include <string>
 #include <vector>

@@ -3,9 +3,9 @@
 // of a list (the document's page entries read once) and as they were read before, the chain
 // walked for each row, at 1 000 to 8 000 pages. The closing lines give the cost per row at
 // each length as a multiple of the cost at 1 000 pages (the list's should stay flat).
-#include "data_set_builder.h"
-#include "query_pipeline.h"
-#include "result_row.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/search/query_pipeline.h"
+#include "plugin/search/result_row.h"
 
 #include <benchmark/benchmark.h>
 

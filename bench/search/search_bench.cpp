@@ -2,16 +2,16 @@
 // searched with every query kind, each query timed against the floor of reading its position
 // codes and against the peers over the same pages, SQLite FTS5 (every route a competent user
 // would try) and, where it is installed, Xapian; warm and cold, every hit with its texts.
-#include "bench_report.h"
-#include "collection_cache.h"
-#include "corpus.h"
-#include "data_set.h"
-#include "fts5_peer.h"
-#include "page_cache.h"
-#include "query_runner.h"
-#include "query_set.h"
+#include "bench/search/bench_report.h"
+#include "bench/search/fts5_peer.h"
+#include "bench/search/query_runner.h"
+#include "bench/support/collection_cache.h"
+#include "bench/support/corpus.h"
+#include "bench/support/page_cache.h"
+#include "bench/support/query_set.h"
+#include "plugin/dataset/data_set.h"
 #ifdef FALBRIX_HAVE_XAPIAN
-#include "xapian_peer.h"
+#include "bench/search/xapian_peer.h"
 #endif
 
 #include <benchmark/benchmark.h>

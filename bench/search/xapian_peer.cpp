@@ -1,7 +1,7 @@
-#include "xapian_peer.h"
+#include "bench/search/xapian_peer.h"
 
-#include "proximity_pages.h"
-#include "word_index.h"
+#include "bench/search/proximity_pages.h"
+#include "plugin/dataset/word_index.h"
 
 #include <chrono>
 #include <filesystem>

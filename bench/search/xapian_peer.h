@@ -4,9 +4,9 @@
 // code order; word globs go through the matching terms of the term list, OR-ed into one query.
 #pragma once
 
-#include "corpus.h"
-#include "peer_hit.h"
-#include "query_set.h"
+#include "bench/search/peer_hit.h"
+#include "bench/support/corpus.h"
+#include "bench/support/query_set.h"
 
 #include <xapian.h>
 

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "bench/support/child_process.h"
 
 #include <chrono>
 #include <fcntl.h>

@@ -1,9 +1,9 @@
-#include "collection_cache.h"
+#include "bench/support/collection_cache.h"
 
-#include "data_set.h"
-#include "data_set_builder.h"
-#include "file_system.h"
-#include "peer_database.h"
+#include "bench/support/peer_database.h"
+#include "plugin/dataset/data_set.h"
+#include "plugin/dataset/file_system.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 
 #include <chrono>
 #include <filesystem>

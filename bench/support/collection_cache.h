@@ -2,7 +2,7 @@
 // writer and the peer database, rebuilt when either is missing or was made for another shape.
 #pragma once
 
-#include "corpus.h"
+#include "bench/support/corpus.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,6 +1,6 @@
-#include "corpus.h"
+#include "bench/support/corpus.h"
 
-#include "random.h"
+#include "bench/support/random.h"
 
 #include <cstdio>
 #include <unordered_set>

@@ -3,7 +3,7 @@
 // in separate passes, hold the same words.
 #pragma once
 
-#include "vocabulary.h"
+#include "bench/support/vocabulary.h"
 
 #include <cstdint>
 #include <string>

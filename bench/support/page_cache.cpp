@@ -1,4 +1,4 @@
-#include "page_cache.h"
+#include "bench/support/page_cache.h"
 
 #include <fcntl.h>
 #include <filesystem>

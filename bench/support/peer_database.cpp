@@ -1,7 +1,7 @@
-#include "peer_database.h"
+#include "bench/support/peer_database.h"
 
-#include "sqlite_statement.h"
-#include "word_index.h"
+#include "bench/support/sqlite_statement.h"
+#include "plugin/dataset/word_index.h"
 
 #include <chrono>
 #include <filesystem>

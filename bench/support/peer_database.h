@@ -9,7 +9,7 @@
 //   page_vocab  fts5vocab 'row' over page_words: every indexed word once
 #pragma once
 
-#include "corpus.h"
+#include "bench/support/corpus.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "peer_sql.h"
+#include "bench/support/peer_sql.h"
 
 namespace falbrix::bench {
 namespace {

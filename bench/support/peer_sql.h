@@ -3,7 +3,7 @@
 // result list shows. Columns: code, document index, 1-based page, document title, section.
 #pragma once
 
-#include "query_set.h"
+#include "bench/support/query_set.h"
 
 #include <string>
 #include <vector>

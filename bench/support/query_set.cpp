@@ -1,4 +1,4 @@
-#include "query_set.h"
+#include "bench/support/query_set.h"
 
 namespace falbrix::bench {
 

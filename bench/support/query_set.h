@@ -2,7 +2,7 @@
 // in a form each peer translates into its own query language.
 #pragma once
 
-#include "vocabulary.h"
+#include "bench/support/vocabulary.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "sqlite_statement.h"
+#include "bench/support/sqlite_statement.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "vocabulary.h"
+#include "bench/support/vocabulary.h"
 
-#include "random.h"
+#include "bench/support/random.h"
 
 #include <algorithm>
 #include <cmath>

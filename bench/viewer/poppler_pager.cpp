@@ -1,4 +1,4 @@
-#include "poppler_pager.h"
+#include "bench/viewer/poppler_pager.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // the previous one read ahead on a thread of its own; those three are kept, the rest let go.
 #pragma once
 
-#include "pdf/pdf_document.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <QImage>
 

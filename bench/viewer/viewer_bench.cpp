@@ -3,12 +3,12 @@
 // resident memory after 100 pages. Both sides render on a thread of their own and read the next
 // and the previous page ahead. The file is warm in the page cache; each measure is repeated and
 // its median and spread printed at the end, with the ratios the goals are stated in.
-#include "app/document_window.h"
-#include "app/main_window.h"
-#include "pdf_fixture.h"
-#include "poppler_pager.h"
-#include "view/page_view.h"
-#include "viewer_bench_summary.h"
+#include "bench/viewer/poppler_pager.h"
+#include "bench/viewer/viewer_bench_summary.h"
+#include "tests/viewer/pdf_fixture.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/main_window.h"
+#include "viewer/view/page_view.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "viewer_bench_summary.h"
+#include "bench/viewer/viewer_bench_summary.h"
 
 #include <algorithm>
 

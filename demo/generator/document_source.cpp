@@ -1,4 +1,4 @@
-#include "document_source.h"
+#include "demo/generator/document_source.h"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
 // falbrix-make-pdf SOURCE.txt OUTPUT.pdf | --synthetic PAGES OUTPUT.pdf
 // Writes a PDF file with an outline from a text source (see document_source.h), or a long
 // document of made-up words.
-#include "document_source.h"
-#include "pdf_maker.h"
-#include "synthetic_source.h"
+#include "demo/generator/document_source.h"
+#include "demo/generator/pdf_maker.h"
+#include "demo/generator/synthetic_source.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>

@@ -1,4 +1,4 @@
-#include "pdf_maker.h"
+#include "demo/generator/pdf_maker.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

@@ -3,7 +3,7 @@
 // kept, so tests know which words each page holds.
 #pragma once
 
-#include "document_source.h"
+#include "demo/generator/document_source.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "synthetic_source.h"
+#include "demo/generator/synthetic_source.h"
 
 #include <array>
 #include <string>

@@ -2,7 +2,7 @@
 // the same text everywhere.
 #pragma once
 
-#include "document_source.h"
+#include "demo/generator/document_source.h"
 
 #include <cstdint>
 

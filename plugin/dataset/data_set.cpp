@@ -1,6 +1,6 @@
-#include "data_set.h"
+#include "plugin/dataset/data_set.h"
 
-#include "file_system.h"
+#include "plugin/dataset/file_system.h"
 
 #include <limits>
 #include <sstream>

@@ -1,9 +1,9 @@
 // The open collection: its five data set files mapped in place.
 #pragma once
 
-#include "mapped_file.h"
-#include "structure_file.h"
-#include "word_index.h"
+#include "plugin/dataset/mapped_file.h"
+#include "plugin/dataset/structure_file.h"
+#include "plugin/dataset/word_index.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "file_system.h"
+#include "plugin/dataset/file_system.h"
 
-#include "codepage.h"
+#include "common/text/codepage.h"
 
 #include <algorithm>
 #include <sys/stat.h>

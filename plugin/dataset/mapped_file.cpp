@@ -1,4 +1,4 @@
-#include "mapped_file.h"
+#include "plugin/dataset/mapped_file.h"
 
 #include <cerrno>
 #include <limits>

@@ -1,8 +1,8 @@
 // One data set file mapped whole as a private copy-on-write view.
 #pragma once
 
-#include "byte_view.h"
-#include "regular_file.h"
+#include "plugin/dataset/byte_view.h"
+#include "plugin/dataset/regular_file.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "page_sections.h"
+#include "plugin/dataset/page_sections.h"
 
 #include <algorithm>
 

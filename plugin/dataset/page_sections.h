@@ -2,7 +2,7 @@
 // read from its chain once and searched, instead of walking the chain again for every row.
 #pragma once
 
-#include "structure_file.h"
+#include "plugin/dataset/structure_file.h"
 
 #include <cstdint>
 #include <optional>

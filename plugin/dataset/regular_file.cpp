@@ -1,4 +1,4 @@
-#include "regular_file.h"
+#include "plugin/dataset/regular_file.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "structure_file.h"
+#include "plugin/dataset/structure_file.h"
 
-#include "file_system.h"
-#include "mapped_file.h"
+#include "plugin/dataset/file_system.h"
+#include "plugin/dataset/mapped_file.h"
 
 namespace falbrix {
 

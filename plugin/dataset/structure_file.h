@@ -2,7 +2,7 @@
 // texts). Gives the collection chain, each document's chain, titles, file names and sections.
 #pragma once
 
-#include "byte_view.h"
+#include "plugin/dataset/byte_view.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "word_index.h"
+#include "plugin/dataset/word_index.h"
 
-#include "mapped_file.h"
+#include "plugin/dataset/mapped_file.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // data.re1 (each word's position codes).
 #pragma once
 
-#include "byte_view.h"
+#include "plugin/dataset/byte_view.h"
 
 #include <cstdint>
 #include <optional>

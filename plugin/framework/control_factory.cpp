@@ -1,12 +1,12 @@
-#include "control_factory.h"
+#include "plugin/framework/control_factory.h"
 
-#include "combo_box.h"
-#include "dialog_template.h"
-#include "report_list.h"
-#include "resources.h"
-#include "scroll_bar.h"
-#include "simple_controls.h"
-#include "tree_control.h"
+#include "plugin/framework/combo_box.h"
+#include "plugin/framework/dialog_template.h"
+#include "plugin/framework/report_list.h"
+#include "plugin/framework/scroll_bar.h"
+#include "plugin/framework/simple_controls.h"
+#include "plugin/framework/tree_control.h"
+#include "plugin/resources/resources.h"
 
 #include <QFrame>
 

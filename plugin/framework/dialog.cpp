@@ -1,4 +1,4 @@
-#include "dialog.h"
+#include "plugin/framework/dialog.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "dialog_template.h"
+#include "plugin/framework/dialog_template.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
-#include "dialog_units.h"
+#include "plugin/framework/dialog_units.h"
 
-#include "dialog_template.h"
+#include "plugin/framework/dialog_template.h"
 
 #include <QFontMetrics>
 

@@ -1,7 +1,7 @@
-#include "dialog_window.h"
+#include "plugin/framework/dialog_window.h"
 
-#include "combo_box.h"
-#include "control_factory.h"
+#include "plugin/framework/combo_box.h"
+#include "plugin/framework/control_factory.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

@@ -2,9 +2,9 @@
 // dialog-based window overrides.
 #pragma once
 
-#include "dialog_template.h"
-#include "dialog_units.h"
-#include "window.h"
+#include "plugin/framework/dialog_template.h"
+#include "plugin/framework/dialog_units.h"
+#include "plugin/framework/window.h"
 
 #include <functional>
 #include <map>

@@ -1,4 +1,4 @@
-#include "image_list.h"
+#include "plugin/framework/image_list.h"
 
 namespace falbrix {
 

@@ -1,4 +1,4 @@
-#include "paint_overlay.h"
+#include "plugin/framework/paint_overlay.h"
 
 #include <QChildEvent>
 #include <QPainter>

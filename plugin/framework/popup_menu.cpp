@@ -1,7 +1,7 @@
-#include "popup_menu.h"
+#include "plugin/framework/popup_menu.h"
 
-#include "dialog_window.h"
-#include "menu_resources.h"
+#include "plugin/framework/dialog_window.h"
+#include "plugin/resources/menu_resources.h"
 
 namespace falbrix {
 

@@ -1,6 +1,6 @@
-#include "property_page.h"
+#include "plugin/framework/property_page.h"
 
-#include "property_sheet.h"
+#include "plugin/framework/property_sheet.h"
 
 namespace falbrix {
 

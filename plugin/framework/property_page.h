@@ -3,7 +3,7 @@
 // removed, so a page added again runs OnInitDialog again.
 #pragma once
 
-#include "dialog_window.h"
+#include "plugin/framework/dialog_window.h"
 
 namespace falbrix {
 

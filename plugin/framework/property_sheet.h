@@ -1,7 +1,7 @@
 // A window with a row of tabs, one property page per tab, of which one is shown at a time.
 #pragma once
 
-#include "window.h"
+#include "plugin/framework/window.h"
 
 #include <QFrame>
 #include <QTabBar>

@@ -1,4 +1,4 @@
-#include "report_list.h"
+#include "plugin/framework/report_list.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -17,8 +17,8 @@
 // the rows it is about to draw, so a page can fit its columns to the texts a user sees.
 #pragma once
 
-#include "item_data.h"
-#include "report_model.h"
+#include "plugin/framework/item_data.h"
+#include "plugin/framework/report_model.h"
 
 #include <QTreeView>
 #include <memory>

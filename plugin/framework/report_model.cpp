@@ -1,6 +1,6 @@
-#include "report_model.h"
+#include "plugin/framework/report_model.h"
 
-#include "image_list.h"
+#include "plugin/framework/image_list.h"
 
 #include <algorithm>
 

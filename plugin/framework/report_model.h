@@ -2,7 +2,7 @@
 // piece that are read only when the list shows them; and the Qt model that shows either.
 #pragma once
 
-#include "item_data.h"
+#include "plugin/framework/item_data.h"
 
 #include <QAbstractTableModel>
 #include <QString>

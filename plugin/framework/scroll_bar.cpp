@@ -1,4 +1,4 @@
-#include "scroll_bar.h"
+#include "plugin/framework/scroll_bar.h"
 
 namespace falbrix {
 

@@ -1,4 +1,4 @@
-#include "simple_controls.h"
+#include "plugin/framework/simple_controls.h"
 
 #include <algorithm>
 

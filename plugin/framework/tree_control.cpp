@@ -1,6 +1,6 @@
-#include "tree_control.h"
+#include "plugin/framework/tree_control.h"
 
-#include "image_list.h"
+#include "plugin/framework/image_list.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 // the click notifications the pages react to.
 #pragma once
 
-#include "tree_model.h"
+#include "plugin/framework/tree_model.h"
 
 #include <QTreeView>
 

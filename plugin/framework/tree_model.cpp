@@ -1,6 +1,6 @@
-#include "tree_model.h"
+#include "plugin/framework/tree_model.h"
 
-#include "image_list.h"
+#include "plugin/framework/image_list.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The items of a tree control: plain nodes, and the Qt model that shows them.
 #pragma once
 
-#include "item_data.h"
+#include "plugin/framework/item_data.h"
 
 #include <QAbstractItemModel>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "window.h"
+#include "plugin/framework/window.h"
 
-#include "paint_overlay.h"
+#include "plugin/framework/paint_overlay.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -76,6 +76,14 @@ void WindowWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_owner)
         m_owner->OnSize(width(), height());
+}
+
+void WindowWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isWindow() &&
+        (windowState() & Qt::WindowMaximized) && (windowFlags() & Qt::CustomizeWindowHint) &&
+        !(windowFlags() & Qt::WindowMaximizeButtonHint))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {

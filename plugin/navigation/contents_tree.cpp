@@ -1,6 +1,6 @@
-#include "contents_tree.h"
+#include "plugin/navigation/contents_tree.h"
 
-#include "parent_slots.h"
+#include "plugin/navigation/parent_slots.h"
 
 namespace falbrix {
 namespace {

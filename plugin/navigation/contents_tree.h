@@ -3,9 +3,9 @@
 // records in the ContentsSelection, and the unfolding of a whole branch.
 #pragma once
 
-#include "contents_selection.h"
-#include "outline_view.h"
-#include "structure_file.h"
+#include "plugin/dataset/structure_file.h"
+#include "plugin/navigation/contents_selection.h"
+#include "plugin/navigation/outline_view.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "parent_slots.h"
+#include "plugin/navigation/parent_slots.h"
 
 #include <algorithm>
 

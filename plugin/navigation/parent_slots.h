@@ -2,7 +2,7 @@
 // parent of the items at level L, taken from the last item each time the level rises to L.
 #pragma once
 
-#include "outline_view.h"
+#include "plugin/navigation/outline_view.h"
 
 #include <array>
 

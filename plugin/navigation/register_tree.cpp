@@ -1,7 +1,7 @@
-#include "register_tree.h"
+#include "plugin/navigation/register_tree.h"
 
-#include "characters.h"
-#include "parent_slots.h"
+#include "common/text/characters.h"
+#include "plugin/navigation/parent_slots.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // below a clicked heading its keyword lines; a click opens the line's document at its page.
 #pragma once
 
-#include "contents_tree.h"
+#include "plugin/navigation/contents_tree.h"
 
 #include <array>
 #include <cstdint>

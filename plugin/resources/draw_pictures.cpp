@@ -1,5 +1,5 @@
 // Writes every numbered picture as "<number>.png" into the folder given as the only argument.
-#include "picture_shapes.h"
+#include "plugin/resources/picture_shapes.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "menu_resources.h"
+#include "plugin/resources/menu_resources.h"
 
 namespace falbrix {
 

@@ -1,4 +1,4 @@
-#include "picture_shapes.h"
+#include "plugin/resources/picture_shapes.h"
 
 #include <QLinearGradient>
 #include <QPainter>

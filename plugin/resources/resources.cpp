@@ -1,4 +1,4 @@
-#include "resources.h"
+#include "plugin/resources/resources.h"
 
 namespace falbrix {
 namespace {

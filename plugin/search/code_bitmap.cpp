@@ -1,4 +1,4 @@
-#include "code_bitmap.h"
+#include "plugin/search/code_bitmap.h"
 
 namespace falbrix {
 

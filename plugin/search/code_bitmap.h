@@ -2,7 +2,7 @@
 // sorting their concatenation scatters every code twice.
 #pragma once
 
-#include "word_index.h"
+#include "plugin/dataset/word_index.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "group_filter.h"
+#include "plugin/search/group_filter.h"
 
 namespace falbrix {
 namespace {

@@ -1,7 +1,7 @@
 // The documents a search may report, from the group selection string of the settings file.
 #pragma once
 
-#include "structure_file.h"
+#include "plugin/dataset/structure_file.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,8 +1,8 @@
 // The hits of one search: one entry per position code, in ascending code order.
 #pragma once
 
-#include "code_bitmap.h"
-#include "word_index.h"
+#include "plugin/dataset/word_index.h"
+#include "plugin/search/code_bitmap.h"
 
 #include <cstdint>
 #include <vector>
@@ -45,6 +45,11 @@ private:
     std::vector<PositionCode> m_sortScratch;
     CodeBitmap m_bitmap;
 };
+
+// Proximity mode: adds to each hit's windowCount the complete windows that hold it. A window is
+// at most three consecutive hits of one document, within three pages of the first; it is
+// complete when its hits together carry exactly allTerms. The hits are in ascending code order.
+void countProximityWindows(std::vector<Hit>& hits, uint32_t allTerms);
 
 // Sorts position codes ascending and removes repeats; scratch is working memory.
 void sortUniqueCodes(std::vector<PositionCode>& codes, std::vector<PositionCode>& scratch);

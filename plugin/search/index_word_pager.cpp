@@ -1,6 +1,6 @@
-#include "index_word_pager.h"
+#include "plugin/search/index_word_pager.h"
 
-#include "characters.h"
+#include "common/text/characters.h"
 
 #include <algorithm>
 

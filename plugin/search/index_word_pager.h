@@ -3,7 +3,7 @@
 // that begins with a typed prefix. Walks data.txt word by word in place and never loads it.
 #pragma once
 
-#include "byte_view.h"
+#include "plugin/dataset/byte_view.h"
 
 #include <cstdint>
 #include <optional>

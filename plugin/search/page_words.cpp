@@ -1,7 +1,7 @@
-#include "page_words.h"
+#include "plugin/search/page_words.h"
 
-#include "characters.h"
-#include "normalize.h"
+#include "common/text/characters.h"
+#include "common/text/normalize.h"
 
 namespace falbrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "pattern_match.h"
+#include "plugin/search/pattern_match.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "query_error_text.h"
+#include "plugin/search/query_error_text.h"
 
-#include "query_parser.h"
+#include "plugin/search/query_parser.h"
 
 namespace falbrix {
 namespace {

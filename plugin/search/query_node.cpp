@@ -1,4 +1,4 @@
-#include "query_node.h"
+#include "plugin/search/query_node.h"
 
 namespace falbrix {
 namespace {

@@ -1,6 +1,6 @@
-#include "query_parser.h"
+#include "plugin/search/query_parser.h"
 
-#include "characters.h"
+#include "common/text/characters.h"
 
 #include <algorithm>
 #include <utility>

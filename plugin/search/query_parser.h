@@ -1,7 +1,7 @@
 // The query language: word form ("+"/"-" terms) and Boolean form (AND, OR, AND NOT, brackets).
 #pragma once
 
-#include "query_node.h"
+#include "plugin/search/query_node.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "query_pipeline.h"
+#include "plugin/search/query_pipeline.h"
 
-#include "normalize.h"
+#include "common/text/normalize.h"
 
 namespace falbrix {
 

@@ -2,11 +2,11 @@
 // its form asks for.
 #pragma once
 
-#include "group_filter.h"
-#include "query_parser.h"
-#include "result_row.h"
-#include "search.h"
-#include "word_index.h"
+#include "plugin/dataset/word_index.h"
+#include "plugin/search/group_filter.h"
+#include "plugin/search/query_parser.h"
+#include "plugin/search/result_row.h"
+#include "plugin/search/search.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "result_row.h"
+#include "plugin/search/result_row.h"
 
 #include <cstdio>
 

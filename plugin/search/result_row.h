@@ -1,9 +1,9 @@
 // The rows a search writes into the result list, and the interface that receives them.
 #pragma once
 
-#include "page_sections.h"
-#include "structure_file.h"
-#include "word_index.h"
+#include "plugin/dataset/page_sections.h"
+#include "plugin/dataset/structure_file.h"
+#include "plugin/dataset/word_index.h"
 
 #include <cstdint>
 #include <string>

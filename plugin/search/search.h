@@ -1,12 +1,12 @@
 // Answers a parsed query from the word index and writes the result list.
 #pragma once
 
-#include "group_filter.h"
-#include "hit_set.h"
-#include "query_node.h"
-#include "result_row.h"
-#include "structure_file.h"
-#include "word_index.h"
+#include "plugin/dataset/structure_file.h"
+#include "plugin/dataset/word_index.h"
+#include "plugin/search/group_filter.h"
+#include "plugin/search/hit_set.h"
+#include "plugin/search/query_node.h"
+#include "plugin/search/result_row.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "search_summary.h"
+#include "plugin/search/search_summary.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
-#include "term_lookup.h"
+#include "plugin/search/term_lookup.h"
 
-#include "pattern_match.h"
+#include "plugin/search/pattern_match.h"
 
 namespace falbrix {
 TermMatch classifyTerm(std::string_view term) {

@@ -1,7 +1,7 @@
 // How one query term is matched against the index words, and the descent for each kind.
 #pragma once
 
-#include "word_index.h"
+#include "plugin/dataset/word_index.h"
 
 #include <functional>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "collection_list.h"
+#include "plugin/settings/collection_list.h"
 
-#include "file_system.h"
+#include "plugin/dataset/file_system.h"
 
 #include <array>
 

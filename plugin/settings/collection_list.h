@@ -2,7 +2,7 @@
 // the collection the user applies.
 #pragma once
 
-#include "ini_file.h"
+#include "plugin/settings/ini_file.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "folder_lookup.h"
+#include "plugin/settings/folder_lookup.h"
 
-#include "characters.h"
+#include "common/text/characters.h"
 
 #include <algorithm>
 

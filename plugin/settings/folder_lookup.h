@@ -1,7 +1,7 @@
 // Finding files by names that are matched without regard to case, as on Windows file systems.
 #pragma once
 
-#include "settings_environment.h"
+#include "plugin/settings/settings_environment.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "ini_file.h"
+#include "plugin/settings/ini_file.h"
 
-#include "characters.h"
-#include "file_system.h"
-#include "regular_file.h"
+#include "common/text/characters.h"
+#include "plugin/dataset/file_system.h"
+#include "plugin/dataset/regular_file.h"
 
 #include <algorithm>
 #include <climits>

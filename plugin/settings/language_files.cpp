@@ -1,7 +1,7 @@
-#include "language_files.h"
+#include "plugin/settings/language_files.h"
 
-#include "characters.h"
-#include "folder_lookup.h"
+#include "common/text/characters.h"
+#include "plugin/settings/folder_lookup.h"
 
 #include <algorithm>
 

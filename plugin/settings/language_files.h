@@ -7,10 +7,10 @@
 // Files are taken in the order of their names; names beginning with "." are skipped.
 #pragma once
 
-#include "ini_file.h"
-#include "language_table.h"
-#include "settings_environment.h"
-#include "settings_folder.h"
+#include "plugin/settings/ini_file.h"
+#include "plugin/settings/language_table.h"
+#include "plugin/settings/settings_environment.h"
+#include "plugin/settings/settings_folder.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "language_table.h"
+#include "plugin/settings/language_table.h"
 
 namespace falbrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "mount_table.h"
+#include "plugin/settings/mount_table.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // Reading the mount table (/proc/self/mounts) into the drives of the settings folder search.
 #pragma once
 
-#include "settings_environment.h"
+#include "plugin/settings/settings_environment.h"
 
 #include <functional>
 #include <string>

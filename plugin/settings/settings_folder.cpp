@@ -1,6 +1,6 @@
-#include "settings_folder.h"
+#include "plugin/settings/settings_folder.h"
 
-#include "folder_lookup.h"
+#include "plugin/settings/folder_lookup.h"
 
 #include <array>
 #include <optional>

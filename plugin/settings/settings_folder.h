@@ -2,7 +2,7 @@
 // pictures lie. Found once at start-up.
 #pragma once
 
-#include "settings_environment.h"
+#include "plugin/settings/settings_environment.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "system_environment.h"
+#include "plugin/settings/system_environment.h"
 
-#include "codepage.h"
-#include "file_system.h"
-#include "mount_table.h"
+#include "common/text/codepage.h"
+#include "plugin/dataset/file_system.h"
+#include "plugin/settings/mount_table.h"
 
 #include <cstdlib>
 #include <dirent.h>

@@ -1,7 +1,7 @@
 // The settings environment of the running process on Linux.
 #pragma once
 
-#include "settings_environment.h"
+#include "plugin/settings/settings_environment.h"
 
 namespace falbrix {
 

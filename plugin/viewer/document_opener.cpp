@@ -1,6 +1,6 @@
-#include "document_opener.h"
+#include "plugin/viewer/document_opener.h"
 
-#include "file_system.h"
+#include "plugin/dataset/file_system.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // state from each closed document to the next one opened.
 #pragma once
 
-#include "viewer_host.h"
+#include "plugin/viewer/viewer_host.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "hit_marking.h"
+#include "plugin/viewer/hit_marking.h"
 
-#include "page_text.h"
+#include "plugin/viewer/page_text.h"
 
 #include <cstring>
 #include <vector>

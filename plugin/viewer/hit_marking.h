@@ -2,8 +2,8 @@
 // viewer's text selection highlighting.
 #pragma once
 
-#include "document_opener.h"
-#include "viewer_host.h"
+#include "plugin/viewer/document_opener.h"
+#include "plugin/viewer/viewer_host.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 // pages, is made by the navigator's own code through a NavigatorFactory.
 #pragma once
 
-#include "falbrix_viewer_sdk.h"
+#include "sdk/falbrix_viewer_sdk.h"
 
 #include <functional>
 #include <memory>

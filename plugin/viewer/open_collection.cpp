@@ -1,4 +1,4 @@
-#include "open_collection.h"
+#include "plugin/viewer/open_collection.h"
 
 namespace falbrix {
 

@@ -2,9 +2,9 @@
 // documents a search may report.
 #pragma once
 
-#include "collection_list.h"
-#include "data_set.h"
-#include "group_filter.h"
+#include "plugin/dataset/data_set.h"
+#include "plugin/search/group_filter.h"
+#include "plugin/settings/collection_list.h"
 
 #include <cstdint>
 #include <string>

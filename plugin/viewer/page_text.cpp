@@ -1,8 +1,8 @@
-#include "page_text.h"
+#include "plugin/viewer/page_text.h"
 
-#include "normalize.h"
-#include "page_words.h"
-#include "pattern_match.h"
+#include "common/text/normalize.h"
+#include "plugin/search/page_words.h"
+#include "plugin/search/pattern_match.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 // A drawn page's words as one text the marking searches, and the word ranges of what it finds.
 #pragma once
 
-#include "falbrix_viewer_sdk.h"
+#include "sdk/falbrix_viewer_sdk.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "plugin.h"
+#include "plugin/viewer/plugin.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "plugin_entry.h"
+#include "plugin/viewer/plugin_entry.h"
 
-#include "language_files.h"
-#include "plugin.h"
-#include "shielded_call.h"
-#include "start_menu.h"
-#include "system_environment.h"
+#include "plugin/settings/language_files.h"
+#include "plugin/settings/system_environment.h"
+#include "plugin/viewer/plugin.h"
+#include "plugin/viewer/shielded_call.h"
+#include "plugin/viewer/start_menu.h"
 
 #include <filesystem>
 

@@ -2,7 +2,7 @@
 // notifications, the start item and the page-drawn procedure. All work on Plugin::live().
 #pragma once
 
-#include "falbrix_viewer_sdk.h"
+#include "sdk/falbrix_viewer_sdk.h"
 
 namespace falbrix {
 

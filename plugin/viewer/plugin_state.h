@@ -1,8 +1,8 @@
 // What the plug-in keeps of its hand-shake with the viewer and of the navigator's life.
 #pragma once
 
-#include "falbrix_viewer_sdk.h"
-#include "navigator.h"
+#include "plugin/viewer/navigator.h"
+#include "sdk/falbrix_viewer_sdk.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "start_menu.h"
+#include "plugin/viewer/start_menu.h"
 
 namespace falbrix {
 

@@ -1,8 +1,8 @@
 // The "Falbrix" menu in the viewer's menu bar and its "&Start" item.
 #pragma once
 
-#include "plugin_state.h"
-#include "viewer_host.h"
+#include "plugin/viewer/plugin_state.h"
+#include "plugin/viewer/viewer_host.h"
 
 namespace falbrix {
 

@@ -2,7 +2,7 @@
 // exception frames, and each viewer operation the plug-in uses, by name.
 #pragma once
 
-#include "falbrix_viewer_sdk.h"
+#include "sdk/falbrix_viewer_sdk.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -90,6 +90,9 @@ public:
     // ---- "Win"
     void RegisterModelessWindow(FalbrixWindow window);
     void UnregisterModelessWindow(FalbrixWindow window);
+    // The viewer's main window, or none from a viewer whose "Win" table is older than the
+    // operation.
+    FalbrixWindow GetViewerWindow();
 
 private:
     // Thrown by the frames' restore procedure; caught only by guarded.

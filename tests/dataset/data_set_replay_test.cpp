@@ -1,10 +1,10 @@
 // Every data set input the fuzzer was seeded with or ever broke a reader with, replayed; and
 // the writer's own output framed the same way.
-#include "data_set_input_check.h"
+#include "tests/fuzz/data_set_input_check.h"
 
-#include "data_set_builder.h"
-#include "fuzz_inputs.h"
-#include "sample_collection.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "tests/support/fuzz_inputs.h"
+#include "tests/support/sample_collection.h"
 
 #include <gtest/gtest.h>
 

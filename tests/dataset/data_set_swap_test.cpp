@@ -1,12 +1,12 @@
 // Searches that open a collection while falbrix-index puts new data sets in place, over and over:
 // each must see the old data set or the new one whole, never files of both.
-#include "data_set.h"
+#include "plugin/dataset/data_set.h"
 
-#include "codepage.h"
-#include "data_folder_swap.h"
-#include "data_set_builder.h"
-#include "search_fixture.h"
-#include "temp_folder.h"
+#include "common/text/codepage.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "tests/search/search_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tools/index/data_folder_swap.h"
 
 #include <array>
 #include <atomic>

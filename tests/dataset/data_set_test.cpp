@@ -1,9 +1,9 @@
-#include "data_set.h"
+#include "plugin/dataset/data_set.h"
 
-#include "data_set_builder.h"
-#include "fifo_feeder.h"
-#include "file_system.h"
-#include "temp_folder.h"
+#include "plugin/dataset/file_system.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "tests/support/fifo_feeder.h"
+#include "tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

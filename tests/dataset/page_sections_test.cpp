@@ -1,8 +1,8 @@
-#include "page_sections.h"
+#include "plugin/dataset/page_sections.h"
 
-#include "data_set_builder.h"
-#include "record_patch.h"
-#include "sample_collection.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "tests/support/record_patch.h"
+#include "tests/support/sample_collection.h"
 
 #include <gtest/gtest.h>
 

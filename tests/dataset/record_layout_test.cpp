@@ -1,9 +1,9 @@
 // The bytes of the data set files, field by field: the reader, the writer and the test patchers
 // share one statement of where each field lies, so only a fixed byte pattern shows a field
 // that moved.
-#include "data_set_builder.h"
-#include "structure_file.h"
-#include "word_index.h"
+#include "plugin/dataset/structure_file.h"
+#include "plugin/dataset/word_index.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "regular_file.h"
+#include "plugin/dataset/regular_file.h"
 
-#include "fifo_feeder.h"
-#include "temp_folder.h"
+#include "tests/support/fifo_feeder.h"
+#include "tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,9 +1,9 @@
-#include "structure_file.h"
+#include "plugin/dataset/structure_file.h"
 
-#include "data_set_builder.h"
-#include "file_system.h"
-#include "record_patch.h"
-#include "sample_collection.h"
+#include "plugin/dataset/file_system.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "tests/support/record_patch.h"
+#include "tests/support/sample_collection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "word_index.h"
+#include "plugin/dataset/word_index.h"
 
-#include "data_set_builder.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "combo_box.h"
-#include "dialog.h"
-#include "message_box.h"
-#include "popup_menu.h"
-#include "property_page.h"
-#include "scroll_bar.h"
-#include "simple_controls.h"
-#include "wait_cursor.h"
+#include "plugin/framework/combo_box.h"
+#include "plugin/framework/dialog.h"
+#include "plugin/framework/message_box.h"
+#include "plugin/framework/popup_menu.h"
+#include "plugin/framework/property_page.h"
+#include "plugin/framework/scroll_bar.h"
+#include "plugin/framework/simple_controls.h"
+#include "plugin/framework/wait_cursor.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "dialog.h"
-#include "dialog_template.h"
-#include "dialog_units.h"
-#include "property_page.h"
+#include "plugin/framework/dialog.h"
+#include "plugin/framework/dialog_template.h"
+#include "plugin/framework/dialog_units.h"
+#include "plugin/framework/property_page.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,5 +1,5 @@
-#include "property_page.h"
-#include "property_sheet.h"
+#include "plugin/framework/property_page.h"
+#include "plugin/framework/property_sheet.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

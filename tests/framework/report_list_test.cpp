@@ -1,5 +1,5 @@
-#include "image_list.h"
-#include "report_list.h"
+#include "plugin/framework/image_list.h"
+#include "plugin/framework/report_list.h"
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "menu_resources.h"
-#include "resources.h"
-#include "screenshot.h"
+#include "plugin/resources/menu_resources.h"
+#include "plugin/resources/resources.h"
+#include "tests/support/qt/screenshot.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -1,18 +1,18 @@
 // Builds every template with sample contents, one of each control kind, and saves screenshots
 // of them and of the three small windows into the build folder.
-#include "combo_box.h"
-#include "dialog.h"
-#include "hover_tip.h"
-#include "image_list.h"
-#include "outline_tree.h"
-#include "progress_dialog.h"
-#include "property_page.h"
-#include "property_sheet.h"
-#include "report_list.h"
-#include "resources.h"
-#include "screenshot.h"
-#include "scroll_bar.h"
-#include "simple_controls.h"
+#include "plugin/framework/combo_box.h"
+#include "plugin/framework/dialog.h"
+#include "plugin/framework/image_list.h"
+#include "plugin/framework/property_page.h"
+#include "plugin/framework/property_sheet.h"
+#include "plugin/framework/report_list.h"
+#include "plugin/framework/scroll_bar.h"
+#include "plugin/framework/simple_controls.h"
+#include "plugin/navigation/ui/outline_tree.h"
+#include "plugin/navigator/ui/hover_tip.h"
+#include "plugin/resources/resources.h"
+#include "plugin/settings/ui/progress_dialog.h"
+#include "tests/support/qt/screenshot.h"
 
 #include <QApplication>
 #include <QTest>

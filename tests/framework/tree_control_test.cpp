@@ -1,5 +1,5 @@
-#include "image_list.h"
-#include "tree_control.h"
+#include "plugin/framework/image_list.h"
+#include "plugin/framework/tree_control.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
-#include "dialog.h"
-#include "property_page.h"
-#include "screenshot.h"
-#include "simple_controls.h"
+#include "plugin/framework/dialog.h"
+#include "plugin/framework/property_page.h"
+#include "plugin/framework/simple_controls.h"
+#include "tests/support/qt/screenshot.h"
 
 #include <QPainter>
 #include <QSignalSpy>

@@ -2,9 +2,9 @@
 // fuzz targets that search.
 #pragma once
 
-#include "result_row.h"
-#include "structure_file.h"
-#include "word_index.h"
+#include "plugin/dataset/structure_file.h"
+#include "plugin/dataset/word_index.h"
+#include "plugin/search/result_row.h"
 
 #include <string>
 

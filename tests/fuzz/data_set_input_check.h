@@ -6,13 +6,13 @@
 // then those files' bytes; whatever follows is data.re0. Lengths beyond the input are cut.
 #pragma once
 
-#include "checking_writer.h"
-#include "data_set_builder.h"
-#include "data_set_check.h"
-#include "group_filter.h"
-#include "query_pipeline.h"
-#include "structure_file.h"
-#include "word_index.h"
+#include "plugin/dataset/structure_file.h"
+#include "plugin/dataset/word_index.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/search/group_filter.h"
+#include "plugin/search/query_pipeline.h"
+#include "tests/fuzz/checking_writer.h"
+#include "tools/index/data_set_check.h"
 
 #include <cstring>
 #include <set>

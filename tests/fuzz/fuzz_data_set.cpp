@@ -1,5 +1,5 @@
 // Fuzz target: arbitrary bytes as the five data set files.
-#include "data_set_input_check.h"
+#include "tests/fuzz/data_set_input_check.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Queries are typed by the user: any bytes must parse without a crash and give a sound tree.
-#include "query_parser_check.h"
+#include "tests/fuzz/query_parser_check.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Fuzz target: any query searched on a fixed collection.
-#include "query_search_check.h"
+#include "tests/fuzz/query_search_check.h"
 
 #include <cstdio>
 #include <cstdlib>

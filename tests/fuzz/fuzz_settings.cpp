@@ -1,6 +1,6 @@
 // INI and language files are prepared outside the system: any bytes must read without a crash
 // and give answers that agree with the file. Read from memory, so that long runs stay fast.
-#include "settings_check.h"
+#include "tests/fuzz/settings_check.h"
 
 #include <cstdio>
 #include <cstdlib>

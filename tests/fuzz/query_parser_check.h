@@ -2,7 +2,7 @@
 // fuzz target and the replay of its inputs in the ordinary tests.
 #pragma once
 
-#include "query_pipeline.h"
+#include "plugin/search/query_pipeline.h"
 
 #include <algorithm>
 #include <cstdint>

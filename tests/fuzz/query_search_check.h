@@ -2,11 +2,11 @@
 // must end with rows that keep the result list's order.
 #pragma once
 
-#include "checking_writer.h"
-#include "data_set_builder.h"
-#include "group_filter.h"
-#include "query_pipeline.h"
-#include "sample_collection.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/search/group_filter.h"
+#include "plugin/search/query_pipeline.h"
+#include "tests/fuzz/checking_writer.h"
+#include "tests/support/sample_collection.h"
 
 namespace falbrix {
 

@@ -2,11 +2,11 @@
 // shared by the fuzz target and the replay of its inputs in the ordinary tests.
 #pragma once
 
-#include "characters.h"
-#include "collection_list.h"
-#include "ini_file.h"
-#include "language_files.h"
-#include "mount_table.h"
+#include "common/text/characters.h"
+#include "plugin/settings/collection_list.h"
+#include "plugin/settings/ini_file.h"
+#include "plugin/settings/language_files.h"
+#include "plugin/settings/mount_table.h"
 
 #include <algorithm>
 #include <string>

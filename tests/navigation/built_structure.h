@@ -2,8 +2,8 @@
 // StructureFile, with the few record fields a test damages on purpose.
 #pragma once
 
-#include "data_set_builder.h"
-#include "structure_file.h"
+#include "plugin/dataset/structure_file.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 
 namespace falbrix::testing {
 

@@ -1,8 +1,8 @@
-#include "contents_tree.h"
+#include "plugin/navigation/contents_tree.h"
 
-#include "built_structure.h"
-#include "recording_outline.h"
-#include "sample_collection.h"
+#include "tests/navigation/built_structure.h"
+#include "tests/navigation/recording_outline.h"
+#include "tests/support/sample_collection.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // sorts as a tree control does (letter case ignored), and writes itself out as text.
 #pragma once
 
-#include "outline_view.h"
+#include "plugin/navigation/outline_view.h"
 
 #include <algorithm>
 #include <cctype>

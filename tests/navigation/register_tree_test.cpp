@@ -1,7 +1,7 @@
-#include "register_tree.h"
+#include "plugin/navigation/register_tree.h"
 
-#include "built_structure.h"
-#include "recording_outline.h"
+#include "tests/navigation/built_structure.h"
+#include "tests/navigation/recording_outline.h"
 
 #include <gtest/gtest.h>
 

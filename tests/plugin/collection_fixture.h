@@ -3,9 +3,9 @@
 // becomes the plug-in's settings folder, as it does for a user who starts the viewer there.
 #pragma once
 
-#include "data_set_builder.h"
-#include "plugin_fixture.h"
-#include "temp_folder.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "tests/plugin/plugin_fixture.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "data_set_builder.h"
-#include "fifo_feeder.h"
-#include "plugin_fixture.h"
-#include "start_menu.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/viewer/start_menu.h"
+#include "tests/plugin/plugin_fixture.h"
+#include "tests/support/fifo_feeder.h"
 
 #include <gtest/gtest.h>
 

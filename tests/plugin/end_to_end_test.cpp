@@ -1,17 +1,17 @@
 // The real viewer loads the real falbrix module from its plug-in folder. A collection is built
 // by the data set writer from generated PDF files, searched with the core, and its first hit is
 // opened through the module; the rendered page view must show the query's words in red.
-#include "app/document_window.h"
-#include "app/main_window.h"
-#include "data_set.h"
-#include "data_set_builder.h"
-#include "engine_rows.h"
-#include "host/host_words.h"
-#include "indexed_pdfs.h"
-#include "marked_pixels.h"
-#include "navigator_in_viewer.h"
-#include "temp_folder.h"
-#include "view/page_view.h"
+#include "plugin/dataset/data_set.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "tests/plugin/engine_rows.h"
+#include "tests/plugin/indexed_pdfs.h"
+#include "tests/plugin/marked_pixels.h"
+#include "tests/plugin/navigator_in_viewer.h"
+#include "tests/support/temp_folder.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/main_window.h"
+#include "viewer/host/host_words.h"
+#include "viewer/view/page_view.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 // process: the rows the navigator's result list must show, with their texts.
 #pragma once
 
-#include "data_set.h"
-#include "query_pipeline.h"
-#include "result_row.h"
+#include "plugin/dataset/data_set.h"
+#include "plugin/search/query_pipeline.h"
+#include "plugin/search/result_row.h"
 
 #include <string>
 #include <vector>

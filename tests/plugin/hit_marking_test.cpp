@@ -1,6 +1,6 @@
-#include "plugin_entry.h"
-#include "plugin_fixture.h"
-#include "start_menu.h"
+#include "plugin/viewer/plugin_entry.h"
+#include "plugin/viewer/start_menu.h"
+#include "tests/plugin/plugin_fixture.h"
 
 #include <gtest/gtest.h>
 

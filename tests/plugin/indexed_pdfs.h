@@ -2,10 +2,10 @@
 // search finds a word on exactly the pages where the viewer marks it.
 #pragma once
 
-#include "data_set_builder.h"
-#include "host/host_words.h"
-#include "pdf/pdf_document.h"
-#include "pdf_fixture.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "tests/viewer/pdf_fixture.h"
+#include "viewer/host/host_words.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <string>
 #include <vector>

@@ -4,9 +4,9 @@
 // of what the collection itself says, or of the few texts that mean the same in both languages.
 // The marks seen are the text numbers the windows use: both shipped languages must give each.
 // The same check after switching to that language at run time shows what is re-labelled when.
-#include "language_files.h"
-#include "navigator_in_viewer.h"
-#include "system_environment.h"
+#include "plugin/settings/language_files.h"
+#include "plugin/settings/system_environment.h"
+#include "tests/plugin/navigator_in_viewer.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

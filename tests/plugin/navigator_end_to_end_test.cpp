@@ -1,8 +1,8 @@
 // The navigator in the real viewer with the real module, on a copy of the demo settings folder:
 // the viewer is started in it, so the navigator opens by itself and applies the demo collection.
-#include "app/document_window.h"
-#include "navigator_in_viewer.h"
-#include "view/page_view.h"
+#include "tests/plugin/navigator_in_viewer.h"
+#include "viewer/app/document_window.h"
+#include "viewer/view/page_view.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,9 +1,9 @@
-#include "navigator_in_viewer.h"
+#include "tests/plugin/navigator_in_viewer.h"
 
-#include "app/document_window.h"
-#include "host/host_words.h"
-#include "marked_pixels.h"
-#include "view/page_view.h"
+#include "tests/plugin/marked_pixels.h"
+#include "viewer/app/document_window.h"
+#include "viewer/host/host_words.h"
+#include "viewer/view/page_view.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -5,9 +5,9 @@
 // control number for each control).
 #pragma once
 
-#include "app/main_window.h"
-#include "named_widgets.h"
-#include "temp_folder.h"
+#include "tests/plugin/named_widgets.h"
+#include "tests/support/temp_folder.h"
+#include "viewer/app/main_window.h"
 
 #include <QModelIndex>
 #include <QRect>

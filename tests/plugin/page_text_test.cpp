@@ -1,6 +1,6 @@
-#include "page_text.h"
+#include "plugin/viewer/page_text.h"
 
-#include "page_words.h"
+#include "plugin/search/page_words.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // Down key and the stepping bar walk the rows; a word picked in the index browser lands in the
 // query box. The viewer is started in a settings folder that lists one collection, so the
 // navigator opens by itself and applies it.
-#include "indexed_pdfs.h"
-#include "navigator_in_viewer.h"
+#include "tests/plugin/indexed_pdfs.h"
+#include "tests/plugin/navigator_in_viewer.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,11 +5,11 @@
 // shows its error box; a contents entry and a register line open their pages with the last
 // query's words still marked; the navigator is closed and started again. Once on the demo
 // collection, once on Debian's packaged PDF manuals indexed by falbrix-index.
-#include "engine_rows.h"
-#include "navigator_in_viewer.h"
-#include "pdf/pdf_document.h"
-#include "pdf_fixture.h"
-#include "qt_codepage.h"
+#include "common/text_qt/qt_codepage.h"
+#include "tests/plugin/engine_rows.h"
+#include "tests/plugin/navigator_in_viewer.h"
+#include "tests/viewer/pdf_fixture.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "plugin_fixture.h"
-#include "viewer_host.h"
+#include "plugin/viewer/viewer_host.h"
+#include "tests/plugin/plugin_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,18 @@ TEST_F(ViewerHostTest, AFailureAbandonsTheRestOfTheSequenceAndFreesWhatItMade) {
     EXPECT_EQ(Tracked::alive, 0);
     EXPECT_EQ(m_viewer.pushedFrames(), 0u);
     EXPECT_EQ(m_viewer.callCount("GetActiveDocument"), 0);
+}
+
+TEST_F(ViewerHostTest, TheViewersWindowComesFromTheWinTableThatHasIt) {
+    int widget = 0; // any address stands for the viewer's window here
+    m_viewer.viewerWindow = reinterpret_cast<FalbrixWindow>(&widget);
+    EXPECT_EQ(m_host.GetViewerWindow(), m_viewer.viewerWindow);
+    EXPECT_EQ(m_viewer.callCount("GetViewerWindow"), 1);
+
+    // A viewer whose "Win" table is older has no such slot: it is not read.
+    m_viewer.offer(FALBRIX_WIN_NAME, {0x20002});
+    EXPECT_EQ(m_host.GetViewerWindow(), nullptr);
+    EXPECT_EQ(m_viewer.callCount("GetViewerWindow"), 1);
 }
 
 TEST_F(ViewerHostTest, AnInnerFrameKeepsTheOuterSequenceGoing) {

@@ -1,6 +1,6 @@
-#include "group_filter.h"
+#include "plugin/search/group_filter.h"
 
-#include "data_set_builder.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 
 #include <gtest/gtest.h>
 

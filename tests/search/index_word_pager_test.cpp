@@ -1,7 +1,7 @@
-#include "index_word_pager.h"
+#include "plugin/search/index_word_pager.h"
 
-#include "data_set_builder.h"
-#include "word_lists.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "tests/search/word_lists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "query_parser.h"
+#include "plugin/search/query_parser.h"
 
-#include "normalize.h"
+#include "common/text/normalize.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "search_fixture.h"
+#include "tests/search/search_fixture.h"
 
 #include <gtest/gtest.h>
 

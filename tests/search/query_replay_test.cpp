@@ -1,6 +1,6 @@
 // Every query input the fuzzer was seeded with or ever broke the parser with, replayed.
-#include "fuzz_inputs.h"
-#include "query_parser_check.h"
+#include "tests/fuzz/query_parser_check.h"
+#include "tests/support/fuzz_inputs.h"
 
 #include <gtest/gtest.h>
 

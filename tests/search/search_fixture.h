@@ -2,10 +2,10 @@
 // the result rows as short texts ("D Title", "H 12:3 Section", "W 0002 haus").
 #pragma once
 
-#include "data_set_builder.h"
-#include "group_filter.h"
-#include "query_pipeline.h"
-#include "sample_collection.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/search/group_filter.h"
+#include "plugin/search/query_pipeline.h"
+#include "tests/support/sample_collection.h"
 
 #include <algorithm>
 #include <string>

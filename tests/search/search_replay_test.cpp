@@ -1,6 +1,6 @@
 // Every query the search fuzzer was seeded with or ever broke the search with, replayed.
-#include "fuzz_inputs.h"
-#include "query_search_check.h"
+#include "tests/fuzz/query_search_check.h"
+#include "tests/support/fuzz_inputs.h"
 
 #include <gtest/gtest.h>
 

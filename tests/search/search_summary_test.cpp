@@ -1,9 +1,9 @@
-#include "search_summary.h"
+#include "plugin/search/search_summary.h"
 
-#include "language_files.h"
-#include "query_error_text.h"
-#include "query_parser.h"
-#include "system_environment.h"
+#include "plugin/search/query_error_text.h"
+#include "plugin/search/query_parser.h"
+#include "plugin/settings/language_files.h"
+#include "plugin/settings/system_environment.h"
 
 #include <gtest/gtest.h>
 

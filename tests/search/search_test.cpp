@@ -1,9 +1,9 @@
-#include "search_fixture.h"
+#include "tests/search/search_fixture.h"
 
-#include "memory_limit.h"
-#include "pattern_match.h"
-#include "record_patch.h"
-#include "term_lookup.h"
+#include "plugin/search/pattern_match.h"
+#include "plugin/search/term_lookup.h"
+#include "tests/support/memory_limit.h"
+#include "tests/support/record_patch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "collection_list.h"
+#include "plugin/settings/collection_list.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // environment variables, a working directory and a mount table.
 #pragma once
 
-#include "settings_environment.h"
+#include "plugin/settings/settings_environment.h"
 
 #include <map>
 #include <set>

@@ -1,8 +1,8 @@
-#include "ini_file.h"
+#include "plugin/settings/ini_file.h"
 
-#include "fifo_feeder.h"
-#include "regular_file.h"
-#include "temp_folder.h"
+#include "plugin/dataset/regular_file.h"
+#include "tests/support/fifo_feeder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "language_files.h"
+#include "plugin/settings/language_files.h"
 
-#include "system_environment.h"
-#include "temp_folder.h"
+#include "plugin/settings/system_environment.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "navigator_page_layout.h"
+#include "plugin/settings/navigator_page_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "settings_folder.h"
+#include "plugin/settings/settings_folder.h"
 
-#include "fake_environment.h"
-#include "mount_table.h"
+#include "plugin/settings/mount_table.h"
+#include "tests/settings/fake_environment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Every settings input the fuzzer was seeded with or ever broke a reader with, replayed.
-#include "settings_check.h"
+#include "tests/fuzz/settings_check.h"
 
-#include "fuzz_inputs.h"
+#include "tests/support/fuzz_inputs.h"
 
 #include <gtest/gtest.h>
 

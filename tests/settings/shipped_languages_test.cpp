@@ -1,7 +1,7 @@
 // The language files in lang/ give every text the user interface reads, in both languages.
-#include "language_files.h"
+#include "plugin/settings/language_files.h"
 
-#include "system_environment.h"
+#include "plugin/settings/system_environment.h"
 
 #include <gtest/gtest.h>
 

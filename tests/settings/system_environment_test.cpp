@@ -1,7 +1,7 @@
-#include "system_environment.h"
+#include "plugin/settings/system_environment.h"
 
-#include "settings_folder.h"
-#include "temp_folder.h"
+#include "plugin/settings/settings_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

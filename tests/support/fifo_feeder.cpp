@@ -1,4 +1,4 @@
-#include "fifo_feeder.h"
+#include "tests/support/fifo_feeder.h"
 
 #include <chrono>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "fuzz_inputs.h"
+#include "tests/support/fuzz_inputs.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // lies: for tests that damage a fixture on purpose.
 #pragma once
 
-#include "byte_view.h"
-#include "word_index.h"
+#include "plugin/dataset/byte_view.h"
+#include "plugin/dataset/word_index.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Collections for tests, written with the data set writer.
 #pragma once
 
-#include "data_set_builder.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // falbrix-viewer's options that only print: they answer without a display.
-#include "viewer_test_support.h"
+#include "tests/viewer/viewer_test_support.h"
 
 #include <QProcess>
 

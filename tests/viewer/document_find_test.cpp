@@ -1,11 +1,10 @@
 // Finding a text in a whole document: folded as the navigator's search folds it, every match in
 // document order, the current one moving round with next and previous.
-#include "view/document_find.h"
-#include "view/document_text.h"
-#include "view/page_texts.h"
-#include "viewer_test_support.h"
-
-#include "view/text_folding.h"
+#include "tests/viewer/viewer_test_support.h"
+#include "viewer/view/document_find.h"
+#include "viewer/view/document_text.h"
+#include "viewer/view/page_texts.h"
+#include "viewer/view/text_folding.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
 // Printing through QPrinter: the pages asked for, in their order and copies, on the paper as
 // the document shows them; the printed file is read back with poppler.
-#include "app/document_printer.h"
-#include "viewer_test_support.h"
+#include "tests/viewer/viewer_test_support.h"
+#include "viewer/app/document_printer.h"
 
 #include <QPrinter>
 

@@ -1,5 +1,5 @@
 // A module whose hand-shake procedure answers false: the viewer must unload it and say why.
-#include "falbrix_viewer_sdk.h"
+#include "sdk/falbrix_viewer_sdk.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Finding in the viewer as the user does: Ctrl+F, typing, Enter, F3 and Shift+F3, Esc.
-#include "app/find_bar.h"
-#include "viewer_window_fixture.h"
+#include "tests/viewer/viewer_window_fixture.h"
+#include "viewer/app/find_bar.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // A module that speaks an older hand-shake version: the viewer must refuse it and say why.
-#include "falbrix_viewer_sdk.h"
+#include "sdk/falbrix_viewer_sdk.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The outline sidebar: F9 shows it, the entry of the page shown follows the reader, a click on
 // an entry goes there and Back returns.
-#include "app/outline_sidebar.h"
-#include "viewer_window_fixture.h"
+#include "tests/viewer/viewer_window_fixture.h"
+#include "viewer/app/outline_sidebar.h"
 
 #include <QTreeWidget>
 

@@ -1,6 +1,6 @@
 // The mouse on the pages: links followed and gone back from, addresses outside opened only
 // once confirmed, text selected by dragging and copied, the right-click menu.
-#include "viewer_window_fixture.h"
+#include "tests/viewer/viewer_window_fixture.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -1,4 +1,4 @@
-#include "view/page_layout.h"
+#include "viewer/view/page_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // What the page view renders and keeps: each page once when paging, nothing for pages only
 // scrolled past, images for what is shown and its neighbours, tiles of a page zoomed in;
 // turned pages keep their boxes.
-#include "pdf/pdf_document.h"
-#include "view/page_tiles.h"
-#include "view/page_view.h"
-#include "viewer_test_support.h"
+#include "tests/viewer/viewer_test_support.h"
+#include "viewer/pdf/pdf_document.h"
+#include "viewer/view/page_tiles.h"
+#include "viewer/view/page_view.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>

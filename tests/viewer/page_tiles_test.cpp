@@ -1,4 +1,4 @@
-#include "view/page_tiles.h"
+#include "viewer/view/page_tiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The page view on a long file whose pages differ in size: it lays every page out at the first
 // page's size and corrects the sizes as the renderer reads them.
-#include "pdf/pdf_document.h"
-#include "view/page_layout.h"
-#include "view/page_view.h"
-#include "viewer_test_support.h"
+#include "tests/viewer/viewer_test_support.h"
+#include "viewer/pdf/pdf_document.h"
+#include "viewer/view/page_layout.h"
+#include "viewer/view/page_view.h"
 
 #include <QScrollBar>
 

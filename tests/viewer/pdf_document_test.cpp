@@ -1,7 +1,7 @@
-#include "falbrix_viewer_sdk.h"
-#include "host/host_words.h"
-#include "pdf/pdf_document.h"
-#include "viewer_test_support.h"
+#include "sdk/falbrix_viewer_sdk.h"
+#include "tests/viewer/viewer_test_support.h"
+#include "viewer/host/host_words.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <QFile>
 

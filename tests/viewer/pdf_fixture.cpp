@@ -1,4 +1,4 @@
-#include "pdf_fixture.h"
+#include "tests/viewer/pdf_fixture.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

@@ -1,9 +1,9 @@
 // The real viewer with the test plug-in module: the module's imported tables are called the
 // way a plug-in calls them, and the viewer calls back into the module.
-#include "app/document_window.h"
-#include "app/main_window.h"
-#include "test_plugin_control.h"
-#include "viewer_test_support.h"
+#include "tests/viewer/test_plugin_control.h"
+#include "tests/viewer/viewer_test_support.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/main_window.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -72,13 +72,21 @@ TEST_F(ViewerWithTestPlugin, RunsTheHandshakeInOrderAndGrantsTheTables) {
         FalbrixVersion version;
         bool granted;
     };
-    for (const Case& c :
-         {Case{"Win", 0x20000, true}, Case{"Win", 0x20003, false}, Case{"AcroView", 0x20002, true},
-          Case{"AcroView", 0x10002, false}, Case{"AcroView", 0x30000, false},
-          Case{"Cos", 0x20002, true}, Case{"Nothing", 0x20000, false}}) {
+    for (const Case& c : {Case{"Win", 0x20000, true}, Case{"Win", 0x20003, true},
+                          Case{"Win", 0x20004, false}, Case{"AcroView", 0x20002, true},
+                          Case{"AcroView", 0x10002, false}, Case{"AcroView", 0x30000, false},
+                          Case{"Cos", 0x20002, true}, Case{"Nothing", 0x20000, false}}) {
         EXPECT_EQ(getTable(atom(c.name), c.version) != nullptr, c.granted) << c.name << c.version;
     }
     EXPECT_EQ(getTable(atom("AcroView"), 0x20002), view());
+}
+
+TEST_F(ViewerWithTestPlugin, TellsItsMainWindowForThePluginsWindowsToBeTransientFor) {
+    const auto getTable = FALBRIX_CALL(m_control->core, GetTable);
+    const auto atom = FALBRIX_CALL(m_control->core, AtomFromString);
+    const FalbrixTable win = getTable(atom("Win"), 0x20003);
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(reinterpret_cast<QWidget*>(FALBRIX_CALL(win, GetViewerWindow)()), m_window.get());
 }
 
 TEST_F(ViewerWithTestPlugin, PluginMenuComesLastAndRunsItsExecuteProcedure) {

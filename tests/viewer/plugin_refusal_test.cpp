@@ -1,6 +1,6 @@
 // Modules that fail the hand-shake are refused with the reason, in-process and in the listing.
-#include "app/main_window.h"
-#include "viewer_test_support.h"
+#include "tests/viewer/viewer_test_support.h"
+#include "viewer/app/main_window.h"
 
 #include <QProcess>
 

@@ -1,7 +1,7 @@
 // Where documents were left and which were opened last, kept in one settings file.
-#include "app/reading_positions.h"
-#include "app/recent_files.h"
-#include "viewer_test_support.h"
+#include "tests/viewer/viewer_test_support.h"
+#include "viewer/app/reading_positions.h"
+#include "viewer/app/recent_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "view/render_cache.h"
+#include "viewer/view/render_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A plug-in module for the viewer's tests: goes through the hand-shake as a real plug-in does,
 // records every call the viewer makes into it and acts as the test asks.
-#include "test_plugin_control.h"
+#include "tests/viewer/test_plugin_control.h"
 
 #include <stdexcept>
 #include <string>

@@ -2,7 +2,7 @@
 // reached with dlsym(falbrixTestPluginControl), and the test reads and sets it in-process.
 #pragma once
 
-#include "falbrix_viewer_sdk.h"
+#include "sdk/falbrix_viewer_sdk.h"
 
 #include <string>
 #include <vector>

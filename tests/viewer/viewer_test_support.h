@@ -1,8 +1,8 @@
 // Shared by the viewer's tests: the fixture PDF files and waiting for the event loop.
 #pragma once
 
-#include "pdf_fixture.h"
-#include "view/page_view.h"
+#include "tests/viewer/pdf_fixture.h"
+#include "viewer/view/page_view.h"
 
 #include <QDir>
 #include <QProcessEnvironment>

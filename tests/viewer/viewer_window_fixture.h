@@ -2,10 +2,10 @@
 // way the user opens them, and the mouse and keys sent as real events.
 #pragma once
 
-#include "app/document_window.h"
-#include "app/main_window.h"
-#include "view/page_view.h"
-#include "viewer_test_support.h"
+#include "tests/viewer/viewer_test_support.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/main_window.h"
+#include "viewer/view/page_view.h"
 
 #include <QStatusBar>
 #include <QTemporaryDir>

@@ -1,14 +1,14 @@
-#include "collection_indexer.h"
+#include "tools/index/collection_indexer.h"
 
-#include "codepage.h"
-#include "data_folder_swap.h"
-#include "keyword_file.h"
-#include "keyword_register.h"
-#include "outline_contents.h"
-#include "page_word_stream.h"
-#include "pdf_reader.h"
-#include "regular_file.h"
-#include "source_folder.h"
+#include "common/text/codepage.h"
+#include "plugin/dataset/regular_file.h"
+#include "tools/index/data_folder_swap.h"
+#include "tools/index/keyword_file.h"
+#include "tools/index/keyword_register.h"
+#include "tools/index/outline_contents.h"
+#include "tools/index/page_word_stream.h"
+#include "tools/index/pdf_reader.h"
+#include "tools/index/source_folder.h"
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "tools/index/command_line.h"
 
 #include <stdexcept>
 

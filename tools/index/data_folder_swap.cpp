@@ -1,6 +1,6 @@
-#include "data_folder_swap.h"
+#include "tools/index/data_folder_swap.h"
 
-#include "durable_files.h"
+#include "tools/index/durable_files.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // previous data set or the new one, whole.
 #pragma once
 
-#include "data_set_builder.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 
 #include <filesystem>
 #include <string>

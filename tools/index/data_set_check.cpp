@@ -1,9 +1,9 @@
-#include "data_set_check.h"
+#include "tools/index/data_set_check.h"
 
-#include "codepage.h"
-#include "file_system.h"
-#include "structure_file.h"
-#include "word_index.h"
+#include "common/text/codepage.h"
+#include "plugin/dataset/file_system.h"
+#include "plugin/dataset/structure_file.h"
+#include "plugin/dataset/word_index.h"
 
 #include <algorithm>
 #include <cstring>

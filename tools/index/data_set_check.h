@@ -2,9 +2,9 @@
 // navigator trusts its data sets; this is where a damaged one is told apart.
 #pragma once
 
-#include "byte_view.h"
-#include "data_set.h"
-#include "data_set_builder.h"
+#include "plugin/dataset/byte_view.h"
+#include "plugin/dataset/data_set.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 
 #include <cstdint>
 #include <functional>

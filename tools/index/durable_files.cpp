@@ -1,4 +1,4 @@
-#include "durable_files.h"
+#include "tools/index/durable_files.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "index_words.h"
+#include "tools/index/index_words.h"
 
-#include "page_words.h"
+#include "plugin/search/page_words.h"
 
 namespace falbrix {
 

@@ -1,9 +1,9 @@
-#include "ini_writer.h"
+#include "tools/index/ini_writer.h"
 
-#include "characters.h"
-#include "durable_files.h"
-#include "ini_file.h"
-#include "regular_file.h"
+#include "common/text/characters.h"
+#include "plugin/dataset/regular_file.h"
+#include "plugin/settings/ini_file.h"
+#include "tools/index/durable_files.h"
 
 #include <cerrno>
 #include <cstring>

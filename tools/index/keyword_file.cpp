@@ -1,7 +1,7 @@
-#include "keyword_file.h"
+#include "tools/index/keyword_file.h"
 
-#include "characters.h"
-#include "codepage.h"
+#include "common/text/characters.h"
+#include "common/text/codepage.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "keyword_register.h"
+#include "tools/index/keyword_register.h"
 
-#include "normalize.h"
+#include "common/text/normalize.h"
 
 #include <map>
 

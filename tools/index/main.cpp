@@ -1,13 +1,13 @@
 // falbrix-index: builds a collection's data set from a folder of PDF files, or checks one.
-#include "codepage.h"
-#include "collection_indexer.h"
-#include "command_line.h"
-#include "data_set_check.h"
-#include "ini_writer.h"
-#include "pdf_reader.h"
-#include "regular_file.h"
-#include "source_folder.h"
-#include "terminal_progress.h"
+#include "common/text/codepage.h"
+#include "plugin/dataset/regular_file.h"
+#include "tools/index/collection_indexer.h"
+#include "tools/index/command_line.h"
+#include "tools/index/data_set_check.h"
+#include "tools/index/ini_writer.h"
+#include "tools/index/pdf_reader.h"
+#include "tools/index/source_folder.h"
+#include "tools/index/terminal_progress.h"
 
 #include <chrono>
 #include <cstdio>

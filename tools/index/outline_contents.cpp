@@ -1,4 +1,4 @@
-#include "outline_contents.h"
+#include "tools/index/outline_contents.h"
 
 #include <algorithm>
 

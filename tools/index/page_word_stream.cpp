@@ -1,7 +1,7 @@
-#include "page_word_stream.h"
+#include "tools/index/page_word_stream.h"
 
-#include "index_words.h"
-#include "pdf_reader.h"
+#include "tools/index/index_words.h"
+#include "tools/index/pdf_reader.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "pdf_reader.h"
+#include "tools/index/pdf_reader.h"
 
-#include "qt_codepage.h"
+#include "common/text_qt/qt_codepage.h"
 
 #include <GlobalParams.h>
 #include <Link.h>

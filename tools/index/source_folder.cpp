@@ -1,7 +1,7 @@
-#include "source_folder.h"
+#include "tools/index/source_folder.h"
 
-#include "characters.h"
-#include "codepage.h"
+#include "common/text/characters.h"
+#include "common/text/codepage.h"
 
 #include <algorithm>
 

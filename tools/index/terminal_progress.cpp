@@ -1,4 +1,4 @@
-#include "terminal_progress.h"
+#include "tools/index/terminal_progress.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 // output is no terminal.
 #pragma once
 
-#include "collection_indexer.h"
+#include "tools/index/collection_indexer.h"
 
 #include <cstdio>
 #include <string>

@@ -1,10 +1,10 @@
 // falbrix-search: searches a collection's data set from the shell with the navigator's engine.
-#include "codepage.h"
-#include "data_set.h"
-#include "group_filter.h"
-#include "query_error_text.h"
-#include "query_pipeline.h"
-#include "search_output.h"
+#include "common/text/codepage.h"
+#include "plugin/dataset/data_set.h"
+#include "plugin/search/group_filter.h"
+#include "plugin/search/query_error_text.h"
+#include "plugin/search/query_pipeline.h"
+#include "tools/search/search_output.h"
 
 #include <cstring>
 #include <iostream>

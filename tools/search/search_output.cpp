@@ -1,6 +1,6 @@
-#include "search_output.h"
+#include "tools/search/search_output.h"
 
-#include "codepage.h"
+#include "common/text/codepage.h"
 
 namespace falbrix {
 namespace {

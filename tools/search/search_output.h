@@ -2,8 +2,8 @@
 // per row whatever the texts hold.
 #pragma once
 
-#include "result_row.h"
-#include "search.h"
+#include "plugin/search/result_row.h"
+#include "plugin/search/search.h"
 
 #include <ostream>
 

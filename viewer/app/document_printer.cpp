@@ -1,6 +1,6 @@
-#include "document_printer.h"
+#include "viewer/app/document_printer.h"
 
-#include "view/page_geometry.h"
+#include "viewer/view/page_geometry.h"
 
 #include <QPainter>
 #include <QPrinter>

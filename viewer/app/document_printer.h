@@ -2,7 +2,7 @@
 // by poppler at the printer's resolution and fitted into the printable area.
 #pragma once
 
-#include "pdf/pdf_document.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <functional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "document_window.h"
+#include "viewer/app/document_window.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>

@@ -1,13 +1,13 @@
 // One document tab: the PDF file, its page view, its words and links, and the find in it.
 #pragma once
 
-#include "host/host_words.h"
-#include "host/viewer_shell.h"
-#include "pdf/pdf_document.h"
-#include "view/document_find.h"
-#include "view/document_text.h"
-#include "view/page_texts.h"
-#include "view/page_view.h"
+#include "viewer/host/host_words.h"
+#include "viewer/host/viewer_shell.h"
+#include "viewer/pdf/pdf_document.h"
+#include "viewer/view/document_find.h"
+#include "viewer/view/document_text.h"
+#include "viewer/view/page_texts.h"
+#include "viewer/view/page_view.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "find_bar.h"
+#include "viewer/app/find_bar.h"
 
-#include "document_window.h"
-#include "view/document_find.h"
-#include "view/page_view.h"
+#include "viewer/app/document_window.h"
+#include "viewer/view/document_find.h"
+#include "viewer/view/page_view.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

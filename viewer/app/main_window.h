@@ -2,12 +2,12 @@
 // the plug-in host.
 #pragma once
 
-#include "app/document_window.h"
-#include "host/plugin_host.h"
-#include "host/viewer_shell.h"
-#include "pdf/pdf_document.h"
-#include "reading_positions.h"
-#include "recent_files.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/reading_positions.h"
+#include "viewer/app/recent_files.h"
+#include "viewer/host/plugin_host.h"
+#include "viewer/host/viewer_shell.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -62,6 +62,7 @@ public:
     DocumentWindow* currentDocument() const override;
     void showDocument(host::ShellDocument* document) override;
     QMenuBar* viewerMenuBar() const override;
+    QWidget* viewerWindow() override { return this; }
     void modelessWindowsChanged() override;
 
 protected:

@@ -1,12 +1,12 @@
 // The main window's menus and what their commands do.
-#include "document_printer.h"
-#include "document_window.h"
-#include "find_bar.h"
-#include "main_window.h"
-#include "outline_sidebar.h"
-#include "qt_codepage.h"
-#include "view/page_view.h"
-#include "view/presentation_view.h"
+#include "common/text_qt/qt_codepage.h"
+#include "viewer/app/document_printer.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/find_bar.h"
+#include "viewer/app/main_window.h"
+#include "viewer/app/outline_sidebar.h"
+#include "viewer/view/page_view.h"
+#include "viewer/view/presentation_view.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
-#include "outline_sidebar.h"
+#include "viewer/app/outline_sidebar.h"
 
-#include "document_window.h"
-#include "view/document_text.h"
-#include "view/page_view.h"
+#include "viewer/app/document_window.h"
+#include "viewer/view/document_text.h"
+#include "viewer/view/page_view.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

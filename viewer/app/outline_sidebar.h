@@ -2,7 +2,7 @@
 // the page shown is selected as the reader moves on. The outline is read only while shown.
 #pragma once
 
-#include "pdf/pdf_document.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <QDockWidget>
 #include <QPointer>

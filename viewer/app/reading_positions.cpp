@@ -1,4 +1,4 @@
-#include "reading_positions.h"
+#include "viewer/app/reading_positions.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // file in the user's configuration folder, for the documents read last.
 #pragma once
 
-#include "view/view_state.h"
+#include "viewer/view/view_state.h"
 
 #include <QSettings>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "recent_files.h"
+#include "viewer/app/recent_files.h"
 
-#include "reading_positions.h"
+#include "viewer/app/reading_positions.h"
 
 namespace falbrix::app {
 

@@ -1,9 +1,9 @@
 // The "AcroView" table: documents, menus, notifications, page views and view states.
-#include "plugin_host.h"
-#include "qt_codepage.h"
-#include "table_builder.h"
-#include "tables.h"
-#include "view/page_view.h"
+#include "common/text_qt/qt_codepage.h"
+#include "viewer/host/plugin_host.h"
+#include "viewer/host/table_builder.h"
+#include "viewer/host/tables.h"
+#include "viewer/view/page_view.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -216,6 +216,8 @@ void GoToPage(FalbrixPageView pageView, int32_t page) {
         return;
     }
     found->goToPage(page);
+    // A page a plug-in goes to shows the first of the marks it puts on it.
+    found->revealFirstHighlight();
 }
 
 void RefreshPageView(FalbrixPageView pageView) {

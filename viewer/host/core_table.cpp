@@ -1,7 +1,7 @@
 // The core table: exception frames, atoms, callbacks and the other tables.
-#include "plugin_host.h"
-#include "table_builder.h"
-#include "tables.h"
+#include "viewer/host/plugin_host.h"
+#include "viewer/host/table_builder.h"
+#include "viewer/host/tables.h"
 
 namespace falbrix::host {
 

@@ -1,4 +1,4 @@
-#include "exception_frames.h"
+#include "viewer/host/exception_frames.h"
 
 #include <QtGlobal>
 

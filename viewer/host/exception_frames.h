@@ -1,7 +1,7 @@
 // The stack of plug-in exception frames, and what a failed operation does with it.
 #pragma once
 
-#include "falbrix_viewer_sdk.h"
+#include "sdk/falbrix_viewer_sdk.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "handle_registry.h"
+#include "viewer/host/handle_registry.h"
 
-#include "qt_codepage.h"
-#include "viewer_shell.h"
+#include "common/text_qt/qt_codepage.h"
+#include "viewer/host/viewer_shell.h"
 
 #include <algorithm>
 

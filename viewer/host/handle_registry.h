@@ -4,10 +4,10 @@
 // know, so a stale or foreign handle never reaches an object.
 #pragma once
 
-#include "exception_frames.h"
-#include "falbrix_viewer_sdk.h"
-#include "handle_counter.h"
-#include "host_words.h"
+#include "sdk/falbrix_viewer_sdk.h"
+#include "viewer/host/exception_frames.h"
+#include "viewer/host/handle_counter.h"
+#include "viewer/host/host_words.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "host_words.h"
+#include "viewer/host/host_words.h"
 
-#include "falbrix_viewer_sdk.h"
-#include "qt_codepage.h"
+#include "common/text_qt/qt_codepage.h"
+#include "sdk/falbrix_viewer_sdk.h"
 
 namespace falbrix::host {
 

@@ -1,7 +1,7 @@
 // A page's words as plug-ins read them: Windows-1252 text and the attribute bits.
 #pragma once
 
-#include "pdf/pdf_document.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <QRectF>
 

@@ -1,6 +1,6 @@
-#include "menu_registry.h"
+#include "viewer/host/menu_registry.h"
 
-#include "viewer_shell.h"
+#include "viewer/host/viewer_shell.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,9 +2,9 @@
 // found in it by name, new menus and new menu items with their execute procedures.
 #pragma once
 
-#include "exception_frames.h"
-#include "falbrix_viewer_sdk.h"
-#include "handle_counter.h"
+#include "sdk/falbrix_viewer_sdk.h"
+#include "viewer/host/exception_frames.h"
+#include "viewer/host/handle_counter.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,8 +1,8 @@
 // The plug-in host's modules: loading each through PlugInMain, its setup and its hand-shake,
 // starting them, and their unloading at exit.
-#include "plugin_host.h"
+#include "viewer/host/plugin_host.h"
 
-#include "tables.h"
+#include "viewer/host/tables.h"
 
 #include <dlfcn.h>
 

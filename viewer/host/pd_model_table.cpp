@@ -1,7 +1,7 @@
 // The "PDModel" table: page counts, pages, word finders, words and word selections.
-#include "plugin_host.h"
-#include "table_builder.h"
-#include "tables.h"
+#include "viewer/host/plugin_host.h"
+#include "viewer/host/table_builder.h"
+#include "viewer/host/tables.h"
 
 #include <algorithm>
 #include <cstring>

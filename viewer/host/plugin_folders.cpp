@@ -1,6 +1,6 @@
-#include "plugin_folders.h"
+#include "viewer/host/plugin_folders.h"
 
-#include "qt_codepage.h"
+#include "common/text_qt/qt_codepage.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Where the viewer looks for plug-in modules, and which modules a folder holds.
 #pragma once
 
-#include "plugin_host.h"
+#include "viewer/host/plugin_host.h"
 
 #include <QString>
 #include <QStringList>

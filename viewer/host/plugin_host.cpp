@@ -1,7 +1,7 @@
-#include "plugin_host.h"
+#include "viewer/host/plugin_host.h"
 
-#include "tables.h"
-#include "view/page_view.h"
+#include "viewer/host/tables.h"
+#include "viewer/view/page_view.h"
 
 #include <algorithm>
 #include <exception>

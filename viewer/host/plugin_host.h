@@ -3,13 +3,13 @@
 // one host through instance().
 #pragma once
 
-#include "exception_frames.h"
-#include "falbrix_viewer_sdk.h"
-#include "handle_counter.h"
-#include "handle_registry.h"
-#include "menu_registry.h"
-#include "registrations.h"
-#include "viewer_shell.h"
+#include "sdk/falbrix_viewer_sdk.h"
+#include "viewer/host/exception_frames.h"
+#include "viewer/host/handle_counter.h"
+#include "viewer/host/handle_registry.h"
+#include "viewer/host/menu_registry.h"
+#include "viewer/host/registrations.h"
+#include "viewer/host/viewer_shell.h"
 
 #include <QString>
 

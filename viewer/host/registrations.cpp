@@ -1,6 +1,6 @@
-#include "registrations.h"
+#include "viewer/host/registrations.h"
 
-#include "viewer_shell.h"
+#include "viewer/host/viewer_shell.h"
 
 #include <QApplication>
 #include <QWidget>

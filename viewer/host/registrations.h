@@ -2,8 +2,8 @@
 // modeless windows, and the extension each callback belongs to.
 #pragma once
 
-#include "exception_frames.h"
-#include "falbrix_viewer_sdk.h"
+#include "sdk/falbrix_viewer_sdk.h"
+#include "viewer/host/exception_frames.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 // The small tables: "AcroSupport" (file systems), "Cos" (empty) and "Win" (modeless windows).
-#include "plugin_host.h"
-#include "table_builder.h"
-#include "tables.h"
+#include "viewer/host/plugin_host.h"
+#include "viewer/host/table_builder.h"
+#include "viewer/host/tables.h"
 
 namespace falbrix::host {
 
@@ -22,6 +22,10 @@ void RegisterModelessWindow(FalbrixWindow window) {
 
 void UnregisterModelessWindow(FalbrixWindow window) {
     host().registrations().removeModelessWindow(window);
+}
+
+FalbrixWindow GetViewerWindow() {
+    return reinterpret_cast<FalbrixWindow>(host().shell().viewerWindow());
 }
 
 } // namespace
@@ -45,6 +49,7 @@ FalbrixTable winTable() {
         TableSlots<kFalbrixWinSlotCount> filled{};
         FALBRIX_OFFER(filled, RegisterModelessWindow);
         FALBRIX_OFFER(filled, UnregisterModelessWindow);
+        FALBRIX_OFFER(filled, GetViewerWindow);
         return filled;
     }();
     return offeredSlots.data();

@@ -2,7 +2,7 @@
 // against its typedef NameProc, into slot kNameSlot.
 #pragma once
 
-#include "falbrix_viewer_sdk.h"
+#include "sdk/falbrix_viewer_sdk.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The viewer's function tables, each filled once with the procedures of its slots.
 #pragma once
 
-#include "falbrix_viewer_sdk.h"
+#include "sdk/falbrix_viewer_sdk.h"
 
 namespace falbrix::host {
 

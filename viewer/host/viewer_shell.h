@@ -2,7 +2,7 @@
 // The host knows the viewer's windows only through these two interfaces.
 #pragma once
 
-#include "host_words.h"
+#include "viewer/host/host_words.h"
 
 #include <QString>
 
@@ -40,6 +40,8 @@ public:
     virtual ShellDocument* currentDocument() const = 0;
     virtual void showDocument(ShellDocument* document) = 0;
     virtual QMenuBar* viewerMenuBar() const = 0;
+    // The window plug-ins' top-level windows are transient for.
+    virtual QWidget* viewerWindow() = 0;
     virtual void modelessWindowsChanged() = 0;
 };
 

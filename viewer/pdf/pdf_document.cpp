@@ -1,4 +1,4 @@
-#include "pdf_document.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

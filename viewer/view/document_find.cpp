@@ -1,7 +1,7 @@
-#include "document_find.h"
+#include "viewer/view/document_find.h"
 
-#include "text_folding.h"
-#include "text_selection.h"
+#include "viewer/view/text_folding.h"
+#include "viewer/view/text_selection.h"
 
 #include <QElapsedTimer>
 

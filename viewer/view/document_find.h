@@ -3,8 +3,8 @@
 // come, so the viewer stays responsive on long files and the first matches show at once.
 #pragma once
 
-#include "document_text.h"
-#include "page_texts.h"
+#include "viewer/view/document_text.h"
+#include "viewer/view/page_texts.h"
 
 #include <QObject>
 #include <QRectF>

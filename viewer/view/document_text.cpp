@@ -1,4 +1,4 @@
-#include "document_text.h"
+#include "viewer/view/document_text.h"
 
 namespace falbrix::view {
 

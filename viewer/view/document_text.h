@@ -2,7 +2,7 @@
 // read on the user-interface thread from a file of its own, opened when first asked.
 #pragma once
 
-#include "pdf/pdf_document.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "freed_memory.h"
+#include "viewer/view/freed_memory.h"
 
 // Any header of the C library says whether it is glibc.
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "navigation_history.h"
+#include "viewer/view/navigation_history.h"
 
 namespace falbrix::view {
 

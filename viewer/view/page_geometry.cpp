@@ -1,4 +1,4 @@
-#include "page_geometry.h"
+#include "viewer/view/page_geometry.h"
 
 namespace falbrix::view {
 

@@ -1,6 +1,6 @@
-#include "page_layout.h"
+#include "viewer/view/page_layout.h"
 
-#include "page_geometry.h"
+#include "viewer/view/page_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "page_pointer.h"
+#include "viewer/view/page_pointer.h"
 
-#include "document_text.h"
-#include "page_view.h"
-#include "text_selection.h"
+#include "viewer/view/document_text.h"
+#include "viewer/view/page_view.h"
+#include "viewer/view/text_selection.h"
 
 #include <QApplication>
 #include <QMouseEvent>

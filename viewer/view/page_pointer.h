@@ -2,8 +2,8 @@
 // double click a word; a click on a link follows it, and the cursor shows where links are.
 #pragma once
 
-#include "pdf/pdf_document.h"
-#include "text_folding.h"
+#include "viewer/pdf/pdf_document.h"
+#include "viewer/view/text_folding.h"
 
 #include <QObject>
 #include <QPoint>

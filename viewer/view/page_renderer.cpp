@@ -1,6 +1,6 @@
-#include "page_renderer.h"
+#include "viewer/view/page_renderer.h"
 
-#include "pdf/pdf_document.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <algorithm>
 #include <iterator>

@@ -5,7 +5,7 @@
 // go, so the page is read once for them all.
 #pragma once
 
-#include "render_cache.h"
+#include "viewer/view/render_cache.h"
 
 #include <QImage>
 #include <QObject>

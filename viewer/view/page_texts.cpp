@@ -1,7 +1,7 @@
-#include "page_texts.h"
+#include "viewer/view/page_texts.h"
 
-#include "pdf/pdf_document.h"
-#include "text_folding.h"
+#include "viewer/pdf/pdf_document.h"
+#include "viewer/view/text_folding.h"
 
 #include <algorithm>
 

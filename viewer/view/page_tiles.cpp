@@ -1,4 +1,4 @@
-#include "page_tiles.h"
+#include "viewer/view/page_tiles.h"
 
 #include <algorithm>
 

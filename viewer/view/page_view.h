@@ -2,12 +2,12 @@
 // plug-ins' highlights, the matches of a find, the selected text and the jumps of links.
 #pragma once
 
-#include "navigation_history.h"
-#include "page_layout.h"
-#include "page_renderer.h"
-#include "render_cache.h"
-#include "text_selection.h"
-#include "view_state.h"
+#include "viewer/view/navigation_history.h"
+#include "viewer/view/page_layout.h"
+#include "viewer/view/page_renderer.h"
+#include "viewer/view/render_cache.h"
+#include "viewer/view/text_selection.h"
+#include "viewer/view/view_state.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -95,6 +95,9 @@ public:
     void setHighlightColor(const QColor& color) { m_highlightColor = color; }
     // Boxes in points on the page; drawn until the view next renders anew.
     void addHighlight(int page, const std::vector<QRectF>& boxes);
+    // Once the current page is next drawn and announced, the first highlight put on it is
+    // brought into view the way a find shows its match, unless it is in view already.
+    void revealFirstHighlight() { m_revealHighlight = true; }
     // Where a box in points on the page lies in the viewport, in pixels.
     QRectF pageToViewport(int page, const QRectF& box) const;
     // The page under a point of the viewport, and where on it.
@@ -189,6 +192,10 @@ private:
     void correctPageSizes(int first, const std::vector<QSizeF>& sizes);
     void announceIfDrawn();
     void showCurrentMatch();
+    void showFirstHighlight();
+    // Scrolls an area of the content (pixels) into the middle of the viewport, so the lines
+    // around it show too; false when it is in view already.
+    bool scrollIntoView(const QRectF& area);
     void paintBoxes(QPainter& painter, int page, const std::vector<QRectF>& boxes,
                     const QColor& color) const;
 
@@ -208,6 +215,7 @@ private:
     bool m_insidePageDrawn = false;
     int m_announcementsPending = 0;
     bool m_scrollingToPage = false;
+    bool m_revealHighlight = false;
     QTimer m_request;
     bool m_requestPosted = false;
     QTimer m_blankWait;

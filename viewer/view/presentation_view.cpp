@@ -1,7 +1,7 @@
-#include "presentation_view.h"
+#include "viewer/view/presentation_view.h"
 
-#include "page_geometry.h"
-#include "pdf/pdf_document.h"
+#include "viewer/pdf/pdf_document.h"
+#include "viewer/view/page_geometry.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

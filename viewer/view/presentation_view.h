@@ -2,8 +2,8 @@
 // clicks and the wheel page on, Esc ends it.
 #pragma once
 
-#include "page_renderer.h"
-#include "render_cache.h"
+#include "viewer/view/page_renderer.h"
+#include "viewer/view/render_cache.h"
 
 #include <QSizeF>
 #include <QWidget>

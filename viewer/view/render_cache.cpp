@@ -1,4 +1,4 @@
-#include "render_cache.h"
+#include "viewer/view/render_cache.h"
 
 #include <algorithm>
 

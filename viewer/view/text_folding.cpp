@@ -1,8 +1,8 @@
-#include "text_folding.h"
+#include "viewer/view/text_folding.h"
 
-#include "codepage.h"
-#include "normalize.h"
-#include "qt_codepage.h"
+#include "common/text/codepage.h"
+#include "common/text/normalize.h"
+#include "common/text_qt/qt_codepage.h"
 
 #include <array>
 

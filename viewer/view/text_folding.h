@@ -3,7 +3,7 @@
 // code page lacks are only lower-cased, so a Greek or Cyrillic word is found as well.
 #pragma once
 
-#include "pdf/pdf_document.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <QString>
 

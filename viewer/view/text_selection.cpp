@@ -1,4 +1,4 @@
-#include "text_selection.h"
+#include "viewer/view/text_selection.h"
 
 #include <algorithm>
 #include <cmath>

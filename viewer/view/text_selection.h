@@ -1,8 +1,8 @@
 // Stretches of one page's text, as the mouse selects them and a find match covers them.
 #pragma once
 
-#include "pdf/pdf_document.h"
-#include "text_folding.h"
+#include "viewer/pdf/pdf_document.h"
+#include "viewer/view/text_folding.h"
 
 #include <QPointF>
 #include <QRectF>

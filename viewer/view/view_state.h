@@ -1,7 +1,7 @@
 // How a document is shown: where, at which zoom, turned how far.
 #pragma once
 
-#include "navigation_history.h"
+#include "viewer/view/navigation_history.h"
 
 namespace falbrix::view {
 

@@ -2,14 +2,14 @@
 // the query's words marked, against the viewer alone opening that file at that page, in the
 // same run. The navigator is the real module's, started as a user starts it in a settings
 // folder that lists one collection: a handbook of 300 pages, and a library of 5 000 reports.
-#include "app/document_window.h"
-#include "app/main_window.h"
-#include "host/host_words.h"
-#include "indexed_pdfs.h"
-#include "marked_pixels.h"
-#include "named_widgets.h"
-#include "ratio_report.h"
-#include "view/page_view.h"
+#include "bench/search/ui/ratio_report.h"
+#include "tests/plugin/indexed_pdfs.h"
+#include "tests/plugin/marked_pixels.h"
+#include "tests/plugin/named_widgets.h"
+#include "viewer/app/document_window.h"
+#include "viewer/app/main_window.h"
+#include "viewer/host/host_words.h"
+#include "viewer/view/page_view.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

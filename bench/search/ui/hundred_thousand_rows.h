@@ -2,8 +2,8 @@
 // the benchmarks compare against.
 #pragma once
 
-#include "data_set_builder.h"
-#include "result_row.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/search/result_row.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ratio_report.h"
+#include "bench/search/ui/ratio_report.h"
 
 #include <algorithm>
 #include <cstdio>

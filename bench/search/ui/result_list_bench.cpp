@@ -1,10 +1,10 @@
 // 100 000 result rows handed to the result list and its first screen drawn, against the same
 // search into a plain vector of rows, in the same run. Goal: under 3x the vector.
-#include "hundred_thousand_rows.h"
-#include "query_pipeline.h"
-#include "ratio_report.h"
-#include "report_list.h"
-#include "result_list_bridge.h"
+#include "bench/search/ui/hundred_thousand_rows.h"
+#include "bench/search/ui/ratio_report.h"
+#include "plugin/framework/report_list.h"
+#include "plugin/search/query_pipeline.h"
+#include "plugin/search/ui/result_list_bridge.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,13 +1,13 @@
 // Enter in the search page's query box up to its list showing the 100 000 rows of the search,
 // against the same search into a plain vector of rows, in the same run. Goal: under 3x the
 // vector. The page is the real one, in a sheet of its own, over the data set mapped from disk.
-#include "combo_box.h"
-#include "hundred_thousand_rows.h"
-#include "plugin.h"
-#include "property_sheet.h"
-#include "ratio_report.h"
-#include "report_list.h"
-#include "search_page.h"
+#include "bench/search/ui/hundred_thousand_rows.h"
+#include "bench/search/ui/ratio_report.h"
+#include "plugin/framework/combo_box.h"
+#include "plugin/framework/property_sheet.h"
+#include "plugin/framework/report_list.h"
+#include "plugin/search/ui/search_page.h"
+#include "plugin/viewer/plugin.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,6 +19,11 @@ namespace {
 using namespace falbrix;
 
 const std::string kDataFolder = BENCH_OUTPUT_DIR "/hundred_thousand_rows/data";
+
+// The page tells which page came to the front; no navigator here listens.
+struct NoActivations : PageActivation {
+    void pageActivated(const DialogWindow*) override {}
+};
 
 // The collection written once per run and opened as the settings page opens it.
 OpenCollection& openCollection() {
@@ -52,7 +57,10 @@ void SearchIntoVector(benchmark::State& state) {
 
 void EnterToListShown(benchmark::State& state) {
     openCollection();
-    CSearchCtrlPage page(Plugin::live());
+    Plugin& plugin = Plugin::live();
+    NoActivations activations;
+    CSearchCtrlPage page({plugin.collection, plugin.language, plugin.documents, activations},
+                         plugin.query, plugin.marking);
     PropertySheet sheet(QStringLiteral("Suchmaske"));
     sheet.addPage(&page);
     sheet.create();

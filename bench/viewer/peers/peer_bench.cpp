@@ -4,10 +4,10 @@
 // timed from the key (or the start) to the moment the screen first showed what it then kept;
 // CPU is the viewer's own, all threads. Rounds interleave the viewers, in another order each
 // round, after a round that is not counted: the file and the programs are warm.
-#include "peer_viewers.h"
-#include "settling.h"
-#include "viewer_process.h"
-#include "x_display.h"
+#include "bench/viewer/peers/peer_viewers.h"
+#include "bench/viewer/peers/settling.h"
+#include "bench/viewer/peers/viewer_process.h"
+#include "bench/viewer/peers/x_display.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "peer_viewers.h"
+#include "bench/viewer/peers/peer_viewers.h"
 
 #include <X11/keysym.h>
 

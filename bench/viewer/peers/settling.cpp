@@ -1,4 +1,4 @@
-#include "settling.h"
+#include "bench/viewer/peers/settling.h"
 
 #include <map>
 #include <thread>

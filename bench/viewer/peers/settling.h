@@ -3,8 +3,8 @@
 // at the step's "shown" time; the step's work ended when it last used CPU.
 #pragma once
 
-#include "viewer_process.h"
-#include "x_display.h"
+#include "bench/viewer/peers/viewer_process.h"
+#include "bench/viewer/peers/x_display.h"
 
 #include <chrono>
 #include <cstdint>

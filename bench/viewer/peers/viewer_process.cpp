@@ -1,4 +1,4 @@
-#include "viewer_process.h"
+#include "bench/viewer/peers/viewer_process.h"
 
 #include <chrono>
 #include <csignal>

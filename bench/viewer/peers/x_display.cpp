@@ -1,4 +1,4 @@
-#include "x_display.h"
+#include "bench/viewer/peers/x_display.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>

@@ -2,8 +2,8 @@
 // choosing an entry opens its document at the entry's page.
 #pragma once
 
-#include "contents_tree.h"
-#include "navigation_page.h"
+#include "plugin/navigation/contents_tree.h"
+#include "plugin/navigation/ui/navigation_page.h"
 
 namespace falbrix {
 
@@ -15,7 +15,8 @@ public:
     static constexpr int kContextMenu = 126;
     static constexpr int kUnfoldCommand = 40004;
 
-    explicit CNavCtrl(Plugin& plugin);
+    // The selection is what the register page builds from.
+    CNavCtrl(PageContext context, ContentsSelection& selection);
 
     // The navigator closes: the tree is emptied and the selection forgotten.
     void clearContents();

@@ -1,6 +1,6 @@
-#include "outline_tree.h"
+#include "plugin/navigation/ui/outline_tree.h"
 
-#include "resources.h"
+#include "plugin/resources/resources.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

@@ -3,8 +3,8 @@
 // attached to it.
 #pragma once
 
-#include "image_list.h"
-#include "tree_control.h"
+#include "plugin/framework/image_list.h"
+#include "plugin/framework/tree_control.h"
 
 #include <QPixmap>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "outline_tree_view.h"
+#include "plugin/navigation/ui/outline_tree_view.h"
 
-#include "qt_codepage.h"
+#include "common/text_qt/qt_codepage.h"
 
 #include <algorithm>
 

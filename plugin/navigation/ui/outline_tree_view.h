@@ -2,9 +2,9 @@
 // turned from Windows-1252 into Qt strings here, and nowhere else on the way to the tree.
 #pragma once
 
-#include "outline_tree.h"
-#include "outline_view.h"
-#include "wait_cursor.h"
+#include "plugin/framework/wait_cursor.h"
+#include "plugin/navigation/outline_view.h"
+#include "plugin/navigation/ui/outline_tree.h"
 
 #include <QPointer>
 #include <memory>

@@ -2,8 +2,8 @@
 // chose last, under their headings; choosing a line opens its document at its page.
 #pragma once
 
-#include "navigation_page.h"
-#include "register_tree.h"
+#include "plugin/navigation/register_tree.h"
+#include "plugin/navigation/ui/navigation_page.h"
 
 namespace falbrix {
 
@@ -13,7 +13,8 @@ public:
     static constexpr int kTree = 1036;
     static constexpr int kLabel = 1074;
 
-    explicit CRegCtrl(Plugin& plugin);
+    // Builds from what the contents page chose last, its selection.
+    CRegCtrl(PageContext context, const ContentsSelection& selection);
 
     // The navigator closes: the register is emptied and the built selection forgotten.
     void onNavigatorClose();
@@ -26,6 +27,7 @@ protected:
     void OnTreeClick(const QPoint& point) override;
 
 private:
+    const ContentsSelection& m_selection;
     RegisterTree m_register;
 };
 

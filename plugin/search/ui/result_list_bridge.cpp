@@ -1,7 +1,7 @@
-#include "result_list_bridge.h"
+#include "plugin/search/ui/result_list_bridge.h"
 
-#include "qt_codepage.h"
-#include "report_list.h"
+#include "common/text_qt/qt_codepage.h"
+#include "plugin/framework/report_list.h"
 
 #include <QObject>
 #include <algorithm>

@@ -3,8 +3,8 @@
 // list draws it.
 #pragma once
 
-#include "report_model.h"
-#include "result_row.h"
+#include "plugin/framework/report_model.h"
+#include "plugin/search/result_row.h"
 
 #include <QMetaObject>
 

@@ -1,8 +1,8 @@
 // A text of the language table, as a window shows it.
 #pragma once
 
-#include "language_table.h"
-#include "qt_codepage.h"
+#include "common/text_qt/qt_codepage.h"
+#include "plugin/settings/language_table.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "progress_dialog.h"
+#include "plugin/settings/ui/progress_dialog.h"
 
-#include "simple_controls.h"
+#include "plugin/framework/simple_controls.h"
 
 #include <climits>
 #include <cstdint>

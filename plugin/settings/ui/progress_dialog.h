@@ -2,7 +2,7 @@
 // its tree. The bar always runs from 0 to 100 and shows the percentage of steps done.
 #pragma once
 
-#include "dialog.h"
+#include "plugin/framework/dialog.h"
 
 namespace falbrix {
 

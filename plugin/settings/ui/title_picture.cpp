@@ -1,7 +1,7 @@
-#include "title_picture.h"
+#include "plugin/settings/ui/title_picture.h"
 
-#include "characters.h"
-#include "file_system.h"
+#include "common/text/characters.h"
+#include "plugin/dataset/file_system.h"
 
 #include <FreeImage.h>
 

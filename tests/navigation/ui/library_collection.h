@@ -2,7 +2,7 @@
 // chapters and keywords in the first group, one document without entries in the second.
 #pragma once
 
-#include "data_set_builder.h"
+#include "plugin/dataset/writer/data_set_builder.h"
 
 #include <string>
 #include <vector>

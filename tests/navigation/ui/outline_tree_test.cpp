@@ -1,4 +1,4 @@
-#include "outline_tree.h"
+#include "plugin/navigation/ui/outline_tree.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

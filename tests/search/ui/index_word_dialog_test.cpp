@@ -1,10 +1,10 @@
-#include "index_word_dialog.h"
+#include "plugin/search/ui/index_word_dialog.h"
 
-#include "report_list.h"
-#include "scroll_bar.h"
-#include "search_window_fixture.h"
-#include "simple_controls.h"
-#include "word_lists.h"
+#include "plugin/framework/report_list.h"
+#include "plugin/framework/scroll_bar.h"
+#include "plugin/framework/simple_controls.h"
+#include "tests/search/ui/search_window_fixture.h"
+#include "tests/search/word_lists.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -88,7 +88,7 @@ protected:
         QTest::mouseRelease(scrollBar(), Qt::LeftButton, {}, QPoint(box.x(), y));
     }
 
-    CIndexWordDialog m_dialog{plugin()};
+    CIndexWordDialog m_dialog{pageContext()};
 };
 
 TEST_F(IndexWordDialogTest, OpensOnTheFirstWordsWithTheCountAndThePosition) {
@@ -107,7 +107,7 @@ TEST_F(IndexWordDialogTest, OpensOnTheFirstWordsWithTheCountAndThePosition) {
             EXPECT_EQ(edit(CIndexWordDialog::kWordCount), QString::number(count));
             EXPECT_EQ(scrollBar()->value(), 0);
             EXPECT_EQ(scrollBar()->maximum(), 5000);
-            EXPECT_EQ(plugin().records.lastActivatedPage, &m_dialog);
+            EXPECT_EQ(lastActivatedPage(), &m_dialog);
         });
         plugin().collection.close();
     }

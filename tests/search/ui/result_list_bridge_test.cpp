@@ -1,7 +1,7 @@
-#include "result_list_bridge.h"
+#include "plugin/search/ui/result_list_bridge.h"
 
-#include "report_list.h"
-#include "search_fixture.h"
+#include "plugin/framework/report_list.h"
+#include "tests/search/search_fixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

@@ -3,13 +3,13 @@
 // written down instead of shown.
 #pragma once
 
-#include "combo_box.h"
-#include "message_box.h"
-#include "property_page.h"
-#include "property_sheet.h"
-#include "report_list.h"
-#include "search_page.h"
-#include "search_window_fixture.h"
+#include "plugin/framework/combo_box.h"
+#include "plugin/framework/message_box.h"
+#include "plugin/framework/property_page.h"
+#include "plugin/framework/property_sheet.h"
+#include "plugin/framework/report_list.h"
+#include "plugin/search/ui/search_page.h"
+#include "tests/search/ui/search_window_fixture.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -57,7 +57,7 @@ protected:
         addPdf("boote.pdf", FakeFile{1, {}, true});
         openCollection(searchCollection());
         loadLanguage(language);
-        m_page = std::make_unique<CSearchCtrlPage>(plugin());
+        m_page = std::make_unique<CSearchCtrlPage>(pageContext(), plugin().query, plugin().marking);
         m_page->setStepBarVisibility([this](bool visible) { m_stepBar.push_back(visible); });
         m_sheet.addPage(m_page.get());
         m_sheet.addPage(&m_otherPage);

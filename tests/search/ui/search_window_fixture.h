@@ -3,10 +3,10 @@
 // shipped language files.
 #pragma once
 
-#include "data_set_builder.h"
-#include "language_files.h"
-#include "plugin_fixture.h"
-#include "system_environment.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/settings/language_files.h"
+#include "plugin/settings/system_environment.h"
+#include "tests/plugin/plugin_fixture.h"
 
 #include <QPointer>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "progress_dialog.h"
-#include "simple_controls.h"
+#include "plugin/framework/simple_controls.h"
+#include "plugin/settings/ui/progress_dialog.h"
 
 #include <gtest/gtest.h>
 #include <vector>

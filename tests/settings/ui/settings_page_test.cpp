@@ -1,14 +1,14 @@
 // The settings page in a sheet that stands in for the navigator: its boxes, the title picture,
 // and apply with what it opens and what it refuses.
-#include "collection_fixture.h"
-#include "combo_box.h"
-#include "dialog.h"
-#include "language_text.h"
-#include "message_box.h"
-#include "navigator_page_layout.h"
-#include "property_sheet.h"
-#include "screenshot.h"
-#include "settings_page.h"
+#include "plugin/framework/combo_box.h"
+#include "plugin/framework/dialog.h"
+#include "plugin/framework/message_box.h"
+#include "plugin/framework/property_sheet.h"
+#include "plugin/settings/navigator_page_layout.h"
+#include "plugin/settings/ui/language_text.h"
+#include "plugin/settings/ui/settings_page.h"
+#include "tests/plugin/collection_fixture.h"
+#include "tests/support/qt/screenshot.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -29,8 +29,8 @@ namespace {
 // asks of the navigator.
 class HostSheet : public PropertySheet, public CollectionPages {
 public:
-    explicit HostSheet(Plugin& plugin)
-        : PropertySheet(QStringLiteral("Navigator")), page(plugin, *this),
+    HostSheet(PageContext context, const SettingsFolder& settingsFolder)
+        : PropertySheet(QStringLiteral("Navigator")), page(context, settingsFolder, *this),
           other(141, QStringLiteral("Inhalt")) {
         addPage(&page);
         addPage(&other);
@@ -62,7 +62,7 @@ protected:
 
     void open() {
         loadPluginInSettingsFolder();
-        m_sheet = std::make_unique<HostSheet>(plugin());
+        m_sheet = std::make_unique<HostSheet>(pageContext(), plugin().settingsFolder);
         ASSERT_TRUE(m_sheet->create());
         m_sheet->widget()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_sheet->widget()));
@@ -112,7 +112,7 @@ protected:
 TEST_F(SettingsPageTest, InitialisationFillsBothBoxesAndItsLabels) {
     twoCollections();
     open();
-    EXPECT_EQ(plugin().records.lastActivatedPage, &page());
+    EXPECT_EQ(lastActivatedPage(), &page());
     EXPECT_EQ(entries(box(CConfCtrlPage::kLanguageBox)),
               (std::vector<std::string>{"[de] Deutsch", "[en] English"}));
     EXPECT_EQ(box(CConfCtrlPage::kLanguageBox)->text(), QStringLiteral("[de] Deutsch"));

@@ -1,4 +1,4 @@
-#include "screenshot.h"
+#include "tests/support/qt/screenshot.h"
 
 #include <QDir>
 #include <QImage>

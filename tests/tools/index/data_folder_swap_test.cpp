@@ -1,8 +1,8 @@
 // Putting a new data set in place: the exchange, and the two renames where the file system has
 // no exchange, each step failing in turn.
-#include "data_folder_swap.h"
+#include "tools/index/data_folder_swap.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

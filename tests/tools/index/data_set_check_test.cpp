@@ -1,9 +1,9 @@
-#include "data_set_check.h"
+#include "tools/index/data_set_check.h"
 
-#include "memory_limit.h"
-#include "record_patch.h"
-#include "sample_collection.h"
-#include "structure_file.h"
+#include "plugin/dataset/structure_file.h"
+#include "tests/support/memory_limit.h"
+#include "tests/support/record_patch.h"
+#include "tests/support/sample_collection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "index_words.h"
+#include "tools/index/index_words.h"
 
-#include "codepage.h"
+#include "common/text/codepage.h"
 
 #include <gtest/gtest.h>
 

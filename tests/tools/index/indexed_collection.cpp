@@ -1,11 +1,11 @@
-#include "indexed_collection.h"
+#include "tests/tools/index/indexed_collection.h"
 
-#include "codepage.h"
-#include "index_words.h"
-#include "qt_codepage.h"
-#include "query_pipeline.h"
+#include "common/text/codepage.h"
+#include "common/text_qt/qt_codepage.h"
+#include "plugin/search/query_pipeline.h"
+#include "tools/index/index_words.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdio>
 #include <filesystem>

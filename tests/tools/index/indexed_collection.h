@@ -2,9 +2,9 @@
 // navigator's own readers and search.
 #pragma once
 
-#include "collection_indexer.h"
-#include "data_set.h"
-#include "pdf_maker.h"
+#include "demo/generator/pdf_maker.h"
+#include "plugin/dataset/data_set.h"
+#include "tools/index/collection_indexer.h"
 
 #include <map>
 #include <set>

@@ -1,10 +1,10 @@
-#include "ini_writer.h"
+#include "tools/index/ini_writer.h"
 
-#include "characters.h"
-#include "fifo_feeder.h"
-#include "ini_file.h"
-#include "regular_file.h"
-#include "temp_folder.h"
+#include "common/text/characters.h"
+#include "plugin/dataset/regular_file.h"
+#include "plugin/settings/ini_file.h"
+#include "tests/support/fifo_feeder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

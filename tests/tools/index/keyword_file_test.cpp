@@ -1,7 +1,7 @@
-#include "keyword_file.h"
-#include "keyword_register.h"
+#include "tools/index/keyword_file.h"
+#include "tools/index/keyword_register.h"
 
-#include "codepage.h"
+#include "common/text/codepage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "outline_contents.h"
+#include "tools/index/outline_contents.h"
 
-#include "data_set_check.h"
+#include "tools/index/data_set_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "page_word_stream.h"
+#include "tools/index/page_word_stream.h"
 
-#include "index_words.h"
-#include "pdf_maker.h"
-#include "pdf_reader.h"
-#include "synthetic_source.h"
-#include "temp_folder.h"
+#include "demo/generator/pdf_maker.h"
+#include "demo/generator/synthetic_source.h"
+#include "tests/support/temp_folder.h"
+#include "tools/index/index_words.h"
+#include "tools/index/pdf_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The indexer reads each page's words as the viewer's word finder gives them (through another
 // part of poppler), so that a search finds a word on exactly the pages where the viewer marks it.
-#include "index_words.h"
-#include "pdf/pdf_document.h"
-#include "pdf_maker.h"
-#include "pdf_reader.h"
-#include "qt_codepage.h"
-#include "synthetic_source.h"
-#include "temp_folder.h"
+#include "common/text_qt/qt_codepage.h"
+#include "demo/generator/pdf_maker.h"
+#include "demo/generator/synthetic_source.h"
+#include "tests/support/temp_folder.h"
+#include "tools/index/index_words.h"
+#include "tools/index/pdf_reader.h"
+#include "viewer/pdf/pdf_document.h"
 
 #include <QFont>
 #include <QPainter>

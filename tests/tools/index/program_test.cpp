@@ -1,13 +1,13 @@
 // The falbrix-index program: exit statuses, messages, the settings entry, --check on sound and
 // damaged data sets, and runs killed half-way.
-#include "indexed_collection.h"
+#include "tests/tools/index/indexed_collection.h"
 
-#include "codepage.h"
-#include "fifo_feeder.h"
-#include "ini_file.h"
-#include "record_patch.h"
-#include "synthetic_source.h"
-#include "temp_folder.h"
+#include "common/text/codepage.h"
+#include "demo/generator/synthetic_source.h"
+#include "plugin/settings/ini_file.h"
+#include "tests/support/fifo_feeder.h"
+#include "tests/support/record_patch.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "source_folder.h"
+#include "tools/index/source_folder.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Runs the falbrix-search program on collections written by the data set writer.
-#include "data_set_builder.h"
-#include "fifo_feeder.h"
-#include "memory_limit.h"
-#include "record_patch.h"
-#include "temp_folder.h"
+#include "plugin/dataset/writer/data_set_builder.h"
+#include "tests/support/fifo_feeder.h"
+#include "tests/support/memory_limit.h"
+#include "tests/support/record_patch.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdio>
 #include <filesystem>
