@@ -38,6 +38,11 @@ TEST(RenderCache, ScaleTurnAndTileArePartOfTheKeyButOtherScalesOfTheTurnStandIn)
     EXPECT_EQ(standIns[1].key.tile, QRect(0, 0, 10, 10));
     EXPECT_TRUE(cache.standIns(4, 0, 1000).empty());
     EXPECT_TRUE(cache.standIns(5, 1, 1000).empty());
+    // Any scale of the turn, the most recently used.
+    ASSERT_TRUE(cache.findAnyScale(4, 1));
+    EXPECT_EQ(cache.findAnyScale(4, 1)->width(), 200);
+    EXPECT_FALSE(cache.findAnyScale(4, 0));
+    EXPECT_FALSE(cache.findAnyScale(5, 1));
 }
 
 TEST(RenderCache, AShrunkBudgetDropsTheLeastRecentlyUsedAtOnce) {

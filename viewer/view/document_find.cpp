@@ -51,6 +51,10 @@ DocumentFind::DocumentFind(DocumentText& text, PageTexts& texts, QObject* parent
     });
 }
 
+void DocumentFind::restart() {
+    start(m_text, m_fromPage);
+}
+
 void DocumentFind::start(const QString& text, int fromPage) {
     const int pageCount = m_pageTexts.pageCount();
     m_slice.stop();

@@ -37,6 +37,8 @@ public:
     // on. An empty text forgets the matches.
     void start(const QString& text, int fromPage);
     void clear() { start(QString(), 0); }
+    // The document read anew (its page texts reopened): the text is looked for again.
+    void restart();
     const QString& text() const { return m_text; }
     bool isRunning() const { return !m_folded.isEmpty() && m_searched < m_pageTexts.pageCount(); }
     // Whether the pages draw the matches; hidden, they are kept all the same.

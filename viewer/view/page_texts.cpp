@@ -16,11 +16,15 @@ unsigned readerCount() {
 } // namespace
 
 PageTexts::PageTexts(QString path, int pageCount, QObject* parent)
-    : QObject(parent), m_path(std::move(path)), m_pageCount(std::max(0, pageCount)),
-      m_taken(static_cast<size_t>(m_pageCount), false), m_untaken(m_pageCount),
-      m_texts(static_cast<size_t>(m_pageCount)), m_read(static_cast<size_t>(m_pageCount), false) {}
+    : QObject(parent), m_path(std::move(path)) {
+    forget(pageCount);
+}
 
 PageTexts::~PageTexts() {
+    stopReaders();
+}
+
+void PageTexts::stopReaders() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
@@ -28,10 +32,37 @@ PageTexts::~PageTexts() {
     for (std::thread& reader : m_readers) {
         reader.join();
     }
+    m_readers.clear();
+}
+
+void PageTexts::forget(int pageCount) {
+    // The readers are stopped: only this thread touches what follows. A hand-over already
+    // posted finds nothing to hand over.
+    m_pageCount = std::max(0, pageCount);
+    m_taken.assign(static_cast<size_t>(m_pageCount), false);
+    m_cursor = 0;
+    m_untaken = m_pageCount;
+    m_arrived.clear();
+    m_stopping = false;
+    m_texts.assign(static_cast<size_t>(m_pageCount), QString());
+    m_read.assign(static_cast<size_t>(m_pageCount), false);
+    m_readCount = 0;
+}
+
+void PageTexts::close() {
+    stopReaders();
+    forget(m_pageCount);
+    m_closed = true;
+}
+
+void PageTexts::reopen(int pageCount) {
+    stopReaders();
+    forget(pageCount);
+    m_closed = false;
 }
 
 void PageTexts::readFrom(int page) {
-    if (m_pageCount == 0) {
+    if (m_pageCount == 0 || m_closed) {
         return;
     }
     {

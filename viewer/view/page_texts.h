@@ -25,6 +25,11 @@ public:
     // Reads the pages not yet read from `page` on, going round; the first call starts the
     // readers.
     void readFrom(int page);
+    // The file is being rewritten: the readers stop and the texts are forgotten, as if nothing
+    // had been read; nothing is read until reopen.
+    void close();
+    // The file read anew, with this many pages: read again when next asked.
+    void reopen(int pageCount);
     // What has been announced by pagesRead.
     bool isRead(int page) const { return m_read[static_cast<size_t>(page)]; }
     int readCount() const { return m_readCount; }
@@ -36,6 +41,8 @@ signals:
     void pagesRead(const std::vector<int>& pages);
 
 private:
+    void stopReaders();
+    void forget(int pageCount);
     void read();
     // The next page no reader has taken, or -1 when none is left or the readers stop.
     int takeNextPage();
@@ -43,13 +50,14 @@ private:
     void handOver();
 
     const QString m_path;
-    const int m_pageCount;
+    int m_pageCount = 0;
+    bool m_closed = false;
     mutable std::mutex m_mutex;
     // Under the mutex: which pages a reader took, where the next one is looked for, and the
     // texts read that the user-interface thread has not taken over yet.
     std::vector<bool> m_taken;
     int m_cursor = 0;
-    int m_untaken;
+    int m_untaken = 0;
     std::vector<std::pair<int, QString>> m_arrived;
     bool m_handOverPosted = false;
     bool m_stopping = false;

@@ -19,6 +19,17 @@ bool RenderCache::contains(const RenderKey& key) const {
                        [&](const RenderedImage& entry) { return entry.key == key; });
 }
 
+std::optional<QImage> RenderCache::findAnyScale(int page, int quarterTurns) const {
+    const auto found =
+        std::find_if(m_entries.begin(), m_entries.end(), [&](const RenderedImage& entry) {
+            return entry.key.page == page && entry.key.quarterTurns == quarterTurns;
+        });
+    if (found == m_entries.end()) {
+        return std::nullopt;
+    }
+    return found->image;
+}
+
 std::vector<RenderedImage> RenderCache::standIns(int page, int quarterTurns, int scaleMilli) const {
     std::vector<RenderedImage> found;
     for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {

@@ -41,8 +41,11 @@ public:
     // Marks the image as just used.
     std::optional<QImage> find(const RenderKey& key);
     bool contains(const RenderKey& key) const;
+    // The most recently used image of the page so turned, at whatever scale: a stand-in while
+    // the right one renders.
+    std::optional<QImage> findAnyScale(int page, int quarterTurns) const;
     // The images of the page so turned at other scales than `scaleMilli`, whole or tiles, the
-    // least recently used first: stand-ins while the right ones render.
+    // least recently used first: the stand-ins of a page that comes in tiles.
     std::vector<RenderedImage> standIns(int page, int quarterTurns, int scaleMilli) const;
     // Drops the least recently used images beyond the budget; the newest always stays.
     void insert(const RenderKey& key, const QImage& image);
