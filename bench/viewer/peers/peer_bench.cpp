@@ -169,6 +169,12 @@ void zoom(Session& session, const PeerViewer& viewer, XDisplay& display, Figures
     quiet.screenMilliseconds = 600;
     quiet.cpuMilliseconds = 400;
     const Settled zoomed = session.after(at, before, cpu, quiet);
+    if (display.noPageShown()) {
+        // The page zoomed so far could not be shown (a whole page's image too large): nothing to
+        // compare.
+        std::fprintf(stderr, "%s showed no page after zooming\n", viewer.name.c_str());
+        return;
+    }
     // What a viewer shows of a page zoomed in may be blank paper, which a stretched picture
     // shows as well: the time its work ended says when the sharp page was there.
     figures["zoom to about 4x: shown, ms"].push_back(milliseconds(zoomed.shownSeconds));

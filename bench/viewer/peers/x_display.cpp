@@ -112,6 +112,24 @@ uint64_t XDisplay::pagesDigest() const {
     return digest;
 }
 
+bool XDisplay::noPageShown() const {
+    const int width = m_width * 3 / 5;
+    const int height = m_height / 2;
+    XImage* image = grab(m_width / 5, m_height / 4, width, height);
+    if (!image) {
+        return true;
+    }
+    const unsigned long first = XGetPixel(image, 0, 0);
+    bool uniform = true;
+    for (int y = 0; y < height && uniform; y += 4) {
+        for (int x = 0; x < width && uniform; x += 4) {
+            uniform = XGetPixel(image, x, y) == first;
+        }
+    }
+    XDestroyImage(image);
+    return uniform && (first & 0xffffff) != 0xffffff;
+}
+
 void XDisplay::saveScreen(const std::string& path) const {
     XImage* image = grab(0, 0, m_width, m_height);
     if (!image) {

@@ -23,6 +23,9 @@ public:
     // A digest of the middle of the screen, where the pages show: away from tool bars, status
     // lines and blinking text cursors.
     uint64_t pagesDigest() const;
+    // The middle of the screen is one colour other than white: no page shows there (blank
+    // paper is white).
+    bool noPageShown() const;
     // The whole screen as a PPM file, for looking at what a viewer showed.
     void saveScreen(const std::string& path) const;
     // Presses and releases the key of `keysym` with Control, Shift as needed by the layout.
