@@ -136,12 +136,16 @@ QSize PageView::pageImageSize(int page) const {
                  std::max(1, static_cast<int>(std::ceil(size.height() - 1e-3))));
 }
 
+bool PageView::isRenderedWhole(int page) const {
+    return rendersWhole(pageImageSize(page), viewport()->size() * devicePixelRatioF());
+}
+
 std::vector<RenderKey> PageView::keysShowing(int page, const QRect& content) const {
+    if (isRenderedWhole(page)) {
+        return {RenderKey{page, scaleMilli(), quarterTurns()}};
+    }
     const QSize image = pageImageSize(page);
     const double ratio = devicePixelRatioF();
-    if (rendersWhole(image, viewport()->size() * ratio)) {
-        return {RenderKey{page, scaleMilli(), quarterTurns(), {}}};
-    }
     const QRect rect = m_layout.pageRect(page);
     const QRectF part(content.intersected(rect).translated(-rect.topLeft()));
     const QRect area = QRectF(part.topLeft() * ratio, part.size() * ratio).toAlignedRect();
@@ -617,13 +621,8 @@ void PageView::requestVisiblePages() {
     }
     std::vector<RenderKey> ahead;
     for (int page : {last + 1, first - 1}) {
-        if (page >= 0 && page < pageCount() && (page < first || page > last)) {
-            const int top = m_layout.pageRect(page).top() - PageLayout::kGap;
-            const std::vector<RenderKey> keys =
-                keysShowing(page, shown.translated(0, top - shown.top()));
-            if (keys.size() == 1 && keys.front().tile.isEmpty()) {
-                ahead.push_back(keys.front());
-            }
+        if (page >= 0 && page < pageCount() && isRenderedWhole(page)) {
+            ahead.push_back({page, scaleMilli(), quarterTurns()});
         }
     }
     std::vector<RenderKey> wanted;

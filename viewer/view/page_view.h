@@ -169,6 +169,8 @@ private:
     int scaleMilli() const { return static_cast<int>(deviceScale() * 1000.0 + 0.5); }
     // The page's whole image at the zoom shown, in the screen's pixels.
     QSize pageImageSize(int page) const;
+    // Whether the page's image at the zoom shown is small enough to be rendered whole.
+    bool isRenderedWhole(int page) const;
     // The images that show the page's part inside `content` (in content pixels): the whole
     // page, or its tiles there.
     std::vector<RenderKey> keysShowing(int page, const QRect& content) const;
