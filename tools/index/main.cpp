@@ -19,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <sstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -58,6 +59,11 @@ void checkShownName(const char* option, const std::optional<std::string>& value)
     }
 }
 
+// "1 document", "2 documents".
+std::string counted(size_t count, const std::string& thing) {
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
 int runIndex(const falbrix::CommandLine& line) {
     const fs::path source = line.folder;
     if (!fs::is_directory(source)) {
@@ -94,9 +100,10 @@ int runIndex(const falbrix::CommandLine& line) {
         return kFailed;
     }
     const falbrix::WriteSummary& summary = report.summary;
-    std::printf("%zu documents, %zu pages, %zu words, %zu position codes in %.1f s -> %s\n",
-                summary.documents, summary.pages, summary.words, summary.positionCodes,
-                seconds.count(), (source / "data").string().c_str());
+    std::printf("%s, %s, %s, %s in %.1f s -> %s\n", counted(summary.documents, "document").c_str(),
+                counted(summary.pages, "page").c_str(), counted(summary.words, "word").c_str(),
+                counted(summary.positionCodes, "position code").c_str(), seconds.count(),
+                (source / "data").string().c_str());
     if (entry) {
         std::cout << "collection \"" << name << "\" listed in "
                   << (fs::path(*line.settingsFolder) / kSettingsFile).string() << '\n';
