@@ -66,7 +66,12 @@ std::string counted(size_t count, const std::string& thing) {
 
 int runIndex(const falbrix::CommandLine& line) {
     const fs::path source = line.folder;
-    if (!fs::is_directory(source)) {
+    std::error_code unknown;
+    if (!fs::exists(source, unknown)) {
+        std::cerr << "falbrix-index: " << line.folder << " does not exist\n";
+        return kFailed;
+    }
+    if (!fs::is_directory(source, unknown)) {
         std::cerr << "falbrix-index: " << line.folder << " is not a folder\n";
         return kFailed;
     }

@@ -169,6 +169,32 @@ TEST_F(Program, LeftOutFilesFailTheRunUnlessItKeepsGoing) {
     EXPECT_TRUE(contains(run.output, "2 documents")) << run.output;
 }
 
+// What poppler prints of a damaged file is said once in the indexer's words, with poppler's
+// reason after them; none of poppler's own lines reaches the terminal.
+TEST_F(Program, EachDamagedFileIsNamedOnceInItsOwnWords) {
+    writeFile(m_collection.file("Beta/broken.pdf"), "no PDF");
+    writeDamagedPdf(m_collection.file("Beta/damaged.pdf"), 70);
+    const ProgramRun run = runIndexer({m_collection.path(), "--keep-going", "--jobs", "3"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const auto count = [&](const std::string& part) {
+        size_t found = 0;
+        for (size_t at = run.output.find(part); at != std::string::npos;
+             at = run.output.find(part, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    EXPECT_EQ(count("Error"), 0u) << run.output;
+    EXPECT_EQ(count("broken.pdf"), 1u) << run.output;
+    EXPECT_EQ(count("left out: Beta/broken.pdf: not a readable PDF file (poppler: "), 1u)
+        << run.output;
+    EXPECT_EQ(count("damaged.pdf"), 1u) << run.output;
+    EXPECT_EQ(count("warning: Beta/damaged.pdf: damaged; indexed as far as it can be read "
+                    "(poppler: Unknown operator 'zork')\n"),
+              1u)
+        << run.output;
+}
+
 TEST_F(Program, UsageErrorsAndFoldersThatAreNone) {
     EXPECT_EQ(runIndexer({}).status, 2);
     EXPECT_EQ(runIndexer({m_collection.path(), "--colour"}).status, 2);
@@ -186,7 +212,10 @@ TEST_F(Program, UsageErrorsAndFoldersThatAreNone) {
     EXPECT_EQ(runIndexer({"--help"}).status, 0);
     const ProgramRun missing = runIndexer({m_collection.file("nowhere")});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_TRUE(contains(missing.output, "is not a folder")) << missing.output;
+    EXPECT_TRUE(contains(missing.output, "nowhere does not exist")) << missing.output;
+    const ProgramRun file = runIndexer({m_collection.file("Alpha/one.pdf")});
+    EXPECT_EQ(file.status, 1);
+    EXPECT_TRUE(contains(file.output, "one.pdf is not a folder")) << file.output;
     const ProgramRun empty = runIndexer({m_settings.path()});
     EXPECT_EQ(empty.status, 1);
     EXPECT_TRUE(contains(empty.output, "no PDF files below")) << empty.output;
