@@ -64,15 +64,23 @@ std::string counted(size_t count, const std::string& thing) {
     return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
 }
 
+// False, after saying why, when folder does not exist or is no folder.
+bool isFolder(const std::string& folder) {
+    std::error_code unknown;
+    if (!fs::exists(folder, unknown)) {
+        std::cerr << "falbrix-index: " << folder << " does not exist\n";
+        return false;
+    }
+    if (!fs::is_directory(folder, unknown)) {
+        std::cerr << "falbrix-index: " << folder << " is not a folder\n";
+        return false;
+    }
+    return true;
+}
+
 int runIndex(const falbrix::CommandLine& line) {
     const fs::path source = line.folder;
-    std::error_code unknown;
-    if (!fs::exists(source, unknown)) {
-        std::cerr << "falbrix-index: " << line.folder << " does not exist\n";
-        return kFailed;
-    }
-    if (!fs::is_directory(source, unknown)) {
-        std::cerr << "falbrix-index: " << line.folder << " is not a folder\n";
+    if (!isFolder(line.folder)) {
         return kFailed;
     }
     const std::string name = line.name.value_or(falbrix::folderName(source));
@@ -136,6 +144,9 @@ std::optional<int> pageCountOf(const fs::path& path, std::string& whyNot) {
 }
 
 int runCheck(const falbrix::CommandLine& line) {
+    if (!isFolder(line.folder)) {
+        return kFailed;
+    }
     const fs::path collection = line.folder;
     const fs::path data = collection / "data";
     // Opened as the navigator opens it: all five files from one data folder, however often

@@ -210,12 +210,19 @@ TEST_F(Program, UsageErrorsAndFoldersThatAreNone) {
     EXPECT_EQ(runIndexer({"--check", m_collection.path(), "--jobs", "2"}).status, 2);
     EXPECT_FALSE(fs::exists(m_collection.file("data"))) << "a usage error writes nothing";
     EXPECT_EQ(runIndexer({"--help"}).status, 0);
-    const ProgramRun missing = runIndexer({m_collection.file("nowhere")});
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_TRUE(contains(missing.output, "nowhere does not exist")) << missing.output;
-    const ProgramRun file = runIndexer({m_collection.file("Alpha/one.pdf")});
-    EXPECT_EQ(file.status, 1);
-    EXPECT_TRUE(contains(file.output, "one.pdf is not a folder")) << file.output;
+    const std::string nowhere = m_collection.file("nowhere");
+    const std::string aFile = m_collection.file("Alpha/one.pdf");
+    const std::pair<std::vector<std::string>, std::string> notFolders[] = {
+        {{nowhere}, nowhere + " does not exist"},
+        {{"--check", nowhere}, nowhere + " does not exist"},
+        {{aFile}, aFile + " is not a folder"},
+        {{"--check", aFile}, aFile + " is not a folder"},
+    };
+    for (const auto& [arguments, message] : notFolders) {
+        const ProgramRun run = runIndexer(arguments);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_TRUE(contains(run.output, message)) << run.output;
+    }
     const ProgramRun empty = runIndexer({m_settings.path()});
     EXPECT_EQ(empty.status, 1);
     EXPECT_TRUE(contains(empty.output, "no PDF files below")) << empty.output;
