@@ -14,6 +14,7 @@
 #include "plugin/viewer/plugin.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,8 @@ bool CSearchCtrlPage::OnInitDialog() {
     setItemText(kSearch, languageText(language, 17));
     setItemText(kIndexWords, languageText(language, 42));
     PropertyPage::OnInitDialog();
+    // What was not searched as written can take a second line.
+    control<QLabel>(kStatus)->setWordWrap(true);
     m_expand = control<QAbstractButton>(kExpand)->isChecked();
     ReportList* list = resultList();
     list->setSmallImages(&m_images);
@@ -171,7 +174,7 @@ void CSearchCtrlPage::OnSearch() {
     m_rowWriter->setDataSet(dataSet.structure(), dataSet.wordIndex());
     const SearchCounts counts =
         query.run(dataSet.wordIndex(), m_plugin.collection.groupFilter, m_expand, *m_rowWriter, {});
-    showStatus(counts.documentRows, counts.hitRows);
+    showStatus(counts, searchHints(query.queryText(), parsed));
     m_filling = false;
     m_clickLatch = false;
 
@@ -186,18 +189,17 @@ void CSearchCtrlPage::OnSearch() {
 }
 
 void CSearchCtrlPage::showQueryError(int code) {
-    std::string meaning = m_plugin.language.text(queryErrorTextNumber(code));
-    if (meaning.empty())
-        meaning = std::string(queryErrorEnglish(code));
-    messageBox(widget(), QStringLiteral("Error %1: %2").arg(code).arg(cp1252ToQString(meaning)),
-               QStringLiteral("Info"));
+    QString text = QStringLiteral("Error %1").arg(code);
+    // A language file without the meanings leaves the code alone, as the box always said it.
+    const std::string& meaning = m_plugin.language.text(queryErrorTextNumber(code));
+    if (!meaning.empty())
+        text += QStringLiteral(": ") + cp1252ToQString(meaning);
+    messageBox(widget(), text, QStringLiteral("Info"));
 }
 
-void CSearchCtrlPage::showStatus(int documents, int pages) {
-    const LanguageTable& language = m_plugin.language;
-    const SummaryTexts texts{language.text(80), language.text(81), language.text(82),
-                             language.text(83), language.text(84), language.text(85)};
-    setItemText(kStatus, cp1252ToQString(searchSummary(texts, documents, pages)));
+void CSearchCtrlPage::showStatus(const SearchCounts& counts, const SearchHints& hints) {
+    setItemText(kStatus, cp1252ToQString(statusLine(statusLineTexts(m_plugin.language),
+                                                    counts.documentRows, counts.hitRows, hints)));
 }
 
 void CSearchCtrlPage::OnQueryEdited() {

@@ -17,6 +17,8 @@ namespace falbrix {
 class Plugin;
 class ReportList;
 struct ItemChange;
+struct SearchCounts;
+struct SearchHints;
 
 class CSearchCtrlPage : public PropertyPage {
 public:
@@ -73,7 +75,7 @@ private:
     void showStepBar(bool visible);
     // The query was rejected: the code and what it means.
     void showQueryError(int code);
-    void showStatus(int documents, int pages);
+    void showStatus(const SearchCounts& counts, const SearchHints& hints);
 
     Plugin& m_plugin;
     std::function<void(bool)> m_showStepBar;

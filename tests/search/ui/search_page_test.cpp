@@ -1,6 +1,8 @@
 #include "tests/search/ui/search_page_fixture.h"
 
 #include "common/text_qt/qt_codepage.h"
+#include "plugin/search/query_error_text.h"
+#include "plugin/search/query_parser.h"
 #include "plugin/search/ui/index_word_dialog.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,15 @@ TEST_F(SearchPageTest, EveryRejectionHasItsMeaning) {
         ASSERT_EQ(m_messages.size(), 1u) << c.query;
         EXPECT_EQ(m_messages[0].text, QString::fromUtf8(c.message));
     }
+}
+
+// A language file without the meanings gives the code alone, never another language's words.
+TEST_F(SearchPageTest, ARejectedQueryWithoutItsMeaningInTheLanguageShowsTheCodeAlone) {
+    plugin().language.setText(queryErrorTextNumber(kBracketMismatch), "");
+    search("(haus or hof");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, "Error -3");
+    EXPECT_EQ(m_messages[0].caption, "Info");
 }
 
 TEST_F(SearchPageTest, ASearchWithoutResultsShowsTheBarAndOpensNothing) {
@@ -320,6 +331,23 @@ TEST_P(SearchStatusTest, CountsDocumentsAndPages) {
     };
     for (const Case& c : cases) {
         search(c.query);
+        EXPECT_EQ(status(), german ? c.german : c.english) << c.query;
+    }
+    // What was not searched as the query may look is said after the counts.
+    const Case hints[] = {
+        {"Dach ha",
+         "Gefunden: 2 Dokumente, 3 Seiten. Nicht gesucht: \"ha\" hat weniger als drei Zeichen; "
+         "\"+ha\" findet es",
+         "Found: 2 documents, 3 pages. Not searched: \"ha\" has fewer than three characters; "
+         "write \"+ha\" to find it"},
+        {"(Dach)",
+         "Keine Treffer. Klammern gruppieren Wörter nur mit und, oder, not: \"(dach)\" wurde "
+         "samt Klammern gesucht; \"dach\" findet das Wort",
+         "No matches. Brackets group words only with and, or, not: \"(dach)\" was looked up as "
+         "written, brackets included; write \"dach\" to find the word"},
+    };
+    for (const Case& c : hints) {
+        search(QString::fromUtf8(c.query));
         EXPECT_EQ(status(), german ? c.german : c.english) << c.query;
     }
     search("(dach or hof");

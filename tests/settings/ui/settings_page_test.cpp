@@ -11,6 +11,7 @@
 #include "tests/support/qt/screenshot.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTabBar>
@@ -18,6 +19,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,11 +39,16 @@ public:
         addPage(&other);
     }
     void ShowCollectionPages() override { requests.push_back("show"); }
-    void RemoveCollectionPages() override { requests.push_back("remove"); }
+    void RemoveCollectionPages() override {
+        requests.push_back("remove");
+        if (whileRemoving)
+            whileRemoving();
+    }
 
     CConfCtrlPage page;
     PropertyPage other;
     std::vector<std::string> requests;
+    std::function<void()> whileRemoving; // what else happens while the pages go
     int navigatorTicks = 0;
 
 protected:
@@ -55,6 +63,7 @@ protected:
     SettingsPageTest() {
         setMessageBoxAnswerer([this](const MessageBoxRequest& request) {
             m_messages.push_back(request);
+            m_cursorAtMessage = QApplication::overrideCursor() != nullptr;
             return int{IdOk};
         });
     }
@@ -107,6 +116,7 @@ protected:
 
     std::unique_ptr<HostSheet> m_sheet;
     std::vector<MessageBoxRequest> m_messages;
+    bool m_cursorAtMessage = false;
 };
 
 TEST_F(SettingsPageTest, InitialisationFillsBothBoxesAndItsLabels) {
@@ -287,6 +297,7 @@ TEST_F(SettingsPageTest, ApplyThatCannotOpenSaysWhyAndChangesNothing) {
         EXPECT_EQ(m_messages[0].text, languageText(plugin().language, c.text));
         EXPECT_EQ(m_messages[0].caption, QStringLiteral("Falbrix"));
         EXPECT_FALSE(m_messages[0].text.isEmpty());
+        EXPECT_FALSE(m_cursorAtMessage) << "the box comes with the normal cursor";
         EXPECT_TRUE(m_sheet->requests.empty());
         EXPECT_FALSE(page().collectionOpen());
         EXPECT_FALSE(plugin().collection.dataSet.isOpen());
@@ -314,6 +325,45 @@ TEST_F(SettingsPageTest, ARefusedCollectionLeavesTheOpenOneAsItWas) {
     EXPECT_TRUE(plugin().collection.dataSet.isOpen());
     EXPECT_EQ(plugin().collection.location.collectionFolder, good);
     EXPECT_EQ(plugin().collection.dataSet.wordCount(), 2u);
+}
+
+// A language file made before text 76 says what text 11 says rather than nothing.
+TEST_F(SettingsPageTest, AnUnreadableDataFileWithoutItsOwnTextSaysTheMissingFilesText) {
+    writeCollectionList({{"Leer", writeCollection("leer", {}, {"data.re0"})}});
+    open();
+    plugin().language.setText(CConfCtrlPage::kUnreadableDataSetText, "");
+    clickApply();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text,
+              languageText(plugin().language, CConfCtrlPage::kMissingDataSetText));
+    EXPECT_FALSE(m_messages[0].text.isEmpty());
+}
+
+// The data set mapped when it was tried and changed before it was opened: the collection open
+// before stays open, its pages come back and the title still names it.
+TEST_F(SettingsPageTest, ACollectionThatFailsAfterItsTrialGivesBackTheOneOpenBefore) {
+    const std::string second = twoCollections();
+    open();
+    pick(collections(), QStringLiteral("Erste"));
+    clickApply();
+    ASSERT_TRUE(plugin().collection.dataSet.isOpen());
+    page().setCollectionPagesShown(true);
+    m_sheet->requests.clear();
+    m_sheet->whileRemoving = [&] { std::filesystem::remove(second + "/data/data.re0"); };
+    pick(collections(), QStringLiteral("Zweite"));
+    clickApply();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text,
+              languageText(plugin().language, CConfCtrlPage::kUnreadableDataSetText));
+    EXPECT_FALSE(m_cursorAtMessage) << "the box comes with the normal cursor";
+    EXPECT_EQ(m_sheet->requests, (std::vector<std::string>{"remove", "show"}))
+        << "the pages come back";
+    EXPECT_TRUE(page().collectionOpen());
+    const OpenCollection& collection = plugin().collection;
+    EXPECT_TRUE(collection.dataSet.isOpen());
+    EXPECT_EQ(collection.location.collectionFolder, folder() + "/erste");
+    EXPECT_EQ(collection.dataSet.wordCount(), 2u);
+    EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Erste"));
 }
 
 TEST_F(SettingsPageTest, PickingALanguageLoadsItAndTheLabelsFollowAtTheNextInitialisation) {
