@@ -17,13 +17,30 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <FreeImage.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace {
+// What else happens while the image library starts up: once set, it runs at the next start.
+std::function<void()> whileTheImageLibraryStarts;
+} // namespace
+
+// The image library's start, with the test's step after it.
+extern "C" void FreeImage_Initialise(BOOL loadLocalPluginsOnly) {
+    using Start = void (*)(BOOL);
+    static const auto start = reinterpret_cast<Start>(::dlsym(RTLD_NEXT, "FreeImage_Initialise"));
+    start(loadLocalPluginsOnly);
+    if (whileTheImageLibraryStarts)
+        std::exchange(whileTheImageLibraryStarts, {})();
+}
 
 namespace falbrix::testing {
 namespace {
@@ -215,6 +232,26 @@ TEST_F(SettingsPageTest, PickingACollectionShowsItsPictureStretchedOverThePictur
         EXPECT_LT(pixel.green(), 70) << at.x() << "," << at.y();
     }
     EXPECT_TRUE(m_messages.empty());
+}
+
+// The picture decoded is the file that was checked to be a regular file, read through its
+// descriptor: the name given to another file once the check is done, while the image library
+// starts up, changes nothing.
+TEST_F(SettingsPageTest, ThePictureDecodedIsTheFileThatWasChecked) {
+    const std::string path = writeCollection("sammlung");
+    writeCollectionList({{"Erste", path}, {"Bild", path}});
+    writePicture("Bild.jpg", QColor(20, 200, 40));
+    writePicture("Anderes.jpg", QColor(200, 20, 40));
+    open();
+    whileTheImageLibraryStarts = [this] {
+        std::filesystem::rename(settingsFile("Anderes.jpg"), settingsFile("Bild.jpg"));
+    };
+    pick(collections(), QStringLiteral("Bild"));
+    EXPECT_FALSE(whileTheImageLibraryStarts) << "the library was started";
+    ASSERT_FALSE(page().picture().isNull());
+    const QColor shown = page().picture().pixelColor(10, 10);
+    EXPECT_GT(shown.green(), 170);
+    EXPECT_LT(shown.red(), 70);
 }
 
 TEST_F(SettingsPageTest, APictureThatIsNoJpegOrNoRegularFileShowsNothingAndSaysNothing) {
