@@ -12,6 +12,8 @@ public:
     static constexpr int kTemplate = 143;
     static constexpr int kTree = 1036;
     static constexpr int kLabel = 1074;
+    // Our own text: the collection has no keyword register, and how one is made.
+    static constexpr int kNoRegisterText = 77;
 
     explicit CRegCtrl(Plugin& plugin);
 
@@ -26,6 +28,9 @@ protected:
     void OnTreeClick(const QPoint& point) override;
 
 private:
+    // A collection without keyword entries says so in the tree, which stays empty.
+    void showWhetherThereIsARegister();
+
     RegisterTree m_register;
 };
 
