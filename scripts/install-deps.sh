@@ -11,7 +11,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libpoppler-qt6-dev libpoppler-private-dev libfreeimage-dev
     libcairo2-dev libpango1.0-dev libjpeg-dev libgl1-mesa-dev
     # to test
-    poppler-utils xvfb xauth fonts-dejavu-core
+    poppler-utils xvfb xauth fonts-dejavu-core python3
     bzip2-doc libtasn1-doc shared-mime-info  # PDF manuals of their own, for an end-to-end test
     man-db desktop-file-utils appstream      # the install test reads what it installs with them
 )

@@ -1,6 +1,8 @@
 #include "bench/navigation/large_structures.h"
 
-#include <cstring>
+#include "plugin/dataset/writer/data_set_builder.h"
+
+#include <cstdio>
 
 namespace falbrix::bench {
 namespace {
@@ -17,18 +19,16 @@ std::string numbered(const char* prefix, int number) {
 
 uint32_t LargeStructure::add(const Fields& fields, const std::string& text) {
     const uint32_t index = count();
-    const auto selfIndex = static_cast<uint16_t>(index); // wraps past 65535, as it may here
-    const auto textOffset = static_cast<uint32_t>(m_toc.size());
-    unsigned char bytes[StructureRecord::kSize] = {};
-    std::memcpy(bytes + 0, &selfIndex, 2);
-    bytes[2] = fields.kind;
-    std::memcpy(bytes + 4, &fields.next, 4);
-    std::memcpy(bytes + 8, &fields.first, 4);
-    std::memcpy(bytes + 12, &textOffset, 4);
-    bytes[16] = fields.textMode;
-    bytes[17] = fields.level;
-    std::memcpy(bytes + 18, &fields.target, 2);
-    m_re0.insert(m_re0.end(), bytes, bytes + sizeof bytes);
+    StructureRecord record{};
+    record.selfIndex = static_cast<uint16_t>(index); // wraps past 65535, as it may here
+    record.kind = fields.kind;
+    record.next = fields.next;
+    record.first = fields.first;
+    record.textOffset = static_cast<uint32_t>(m_toc.size());
+    record.textMode = fields.textMode;
+    record.level = fields.level;
+    record.target = fields.target;
+    appendStructureRecord(m_re0, record);
     m_toc.insert(m_toc.end(), text.begin(), text.end());
     m_toc.push_back(0);
     return index;

@@ -33,6 +33,10 @@ void radixSort(std::vector<PositionCode>& codes, std::vector<PositionCode>& buff
     }
 }
 
+// A proximity window: at most this many consecutive hits, within this many pages of the first.
+constexpr size_t kProximityWindow = 3;
+constexpr uint32_t kWindowPages = 3;
+
 // Below this many codes a comparison sort beats both the radix sort and the bitmap.
 constexpr size_t kFewCodes = 4096;
 // The bitmap may take up to this many bytes per code merged.
@@ -54,6 +58,26 @@ void sortUniqueCodes(std::vector<PositionCode>& codes, std::vector<PositionCode>
         }
     }
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+}
+
+void countProximityWindows(std::vector<Hit>& hits, uint32_t allTerms) {
+    for (size_t i = 0; i < hits.size(); ++i) {
+        const SplitCode start = splitCode(hits[i].code);
+        uint32_t mask = 0;
+        size_t end = i;
+        for (; end < hits.size() && end < i + kProximityWindow; ++end) {
+            const SplitCode at = splitCode(hits[end].code);
+            if (at.document != start.document || at.page > start.page + kWindowPages) {
+                break;
+            }
+            mask |= hits[end].termMask;
+        }
+        if (mask == allTerms) {
+            for (size_t j = i; j < end; ++j) {
+                ++hits[j].windowCount;
+            }
+        }
+    }
 }
 
 void HitSet::clear() {

@@ -46,6 +46,11 @@ private:
     CodeBitmap m_bitmap;
 };
 
+// Proximity mode: adds to each hit's windowCount the complete windows that hold it. A window is
+// at most three consecutive hits of one document, within three pages of the first; it is
+// complete when its hits together carry exactly allTerms. The hits are in ascending code order.
+void countProximityWindows(std::vector<Hit>& hits, uint32_t allTerms);
+
 // Sorts position codes ascending and removes repeats; scratch is working memory.
 void sortUniqueCodes(std::vector<PositionCode>& codes, std::vector<PositionCode>& scratch);
 

@@ -9,10 +9,6 @@
 namespace falbrix {
 namespace {
 
-// In proximity mode a window is at most three consecutive hits of one document, within three
-// pages of the first.
-constexpr size_t kProximityWindow = 3;
-constexpr uint32_t kWindowPages = 3;
 // Terms beyond the 32 bits of a mask are looked up but can no longer be told apart.
 constexpr uint32_t kMaskBits = 32;
 
@@ -190,23 +186,7 @@ void Search::emitHits(const QueryNode* tree) {
             collected.push_back(hit);
         }
     }
-    for (size_t i = 0; i < collected.size(); ++i) {
-        const SplitCode start = splitCode(collected[i].code);
-        uint32_t mask = 0;
-        size_t end = i;
-        for (; end < collected.size() && end < i + kProximityWindow; ++end) {
-            const SplitCode at = splitCode(collected[end].code);
-            if (at.document != start.document || at.page > start.page + kWindowPages) {
-                break;
-            }
-            mask |= collected[end].termMask;
-        }
-        if (mask == m_allowedMask) {
-            for (size_t j = i; j < end; ++j) {
-                ++collected[j].windowCount;
-            }
-        }
-    }
+    countProximityWindows(collected, m_allowedMask);
     emitHitsWhere(collected, [](const Hit& hit) { return hit.windowCount > 0; });
 }
 

@@ -9,9 +9,9 @@
 #include "plugin/framework/scroll_bar.h"
 #include "plugin/framework/simple_controls.h"
 #include "plugin/navigation/ui/outline_tree.h"
+#include "plugin/navigator/ui/hover_tip.h"
 #include "plugin/resources/resources.h"
 #include "plugin/settings/ui/progress_dialog.h"
-#include "plugin/viewer/ui/hover_tip.h"
 #include "tests/support/qt/screenshot.h"
 
 #include <QApplication>

@@ -230,15 +230,7 @@ DataSetFiles DataSetBuilder::build() const {
     }
     files.re0.reserve(records.size() * StructureRecord::kSize);
     for (const StructureRecord& r : records) {
-        unsigned char* at = appendRecord<StructureRecord>(files.re0);
-        storeField(at, StructureRecord::kSelfIndex, r.selfIndex);
-        storeField(at, StructureRecord::kKind, r.kind);
-        storeField(at, StructureRecord::kNext, r.next);
-        storeField(at, StructureRecord::kFirst, r.first);
-        storeField(at, StructureRecord::kTextOffset, r.textOffset);
-        storeField(at, StructureRecord::kTextMode, r.textMode);
-        storeField(at, StructureRecord::kLevel, r.level);
-        storeField(at, StructureRecord::kTarget, r.target);
+        appendStructureRecord(files.re0, r);
     }
     files.toc = texts.take();
 
@@ -344,6 +336,18 @@ WriteSummary DataSetBuilder::write(const std::string& dataFolder) const {
         std::filesystem::rename(path + kTemporarySuffix, path);
     }
     return summary();
+}
+
+void appendStructureRecord(std::vector<unsigned char>& re0, const StructureRecord& record) {
+    unsigned char* at = appendRecord<StructureRecord>(re0);
+    storeField(at, StructureRecord::kSelfIndex, record.selfIndex);
+    storeField(at, StructureRecord::kKind, record.kind);
+    storeField(at, StructureRecord::kNext, record.next);
+    storeField(at, StructureRecord::kFirst, record.first);
+    storeField(at, StructureRecord::kTextOffset, record.textOffset);
+    storeField(at, StructureRecord::kTextMode, record.textMode);
+    storeField(at, StructureRecord::kLevel, record.level);
+    storeField(at, StructureRecord::kTarget, record.target);
 }
 
 void writeFileReplacing(const std::string& path, const std::vector<unsigned char>& bytes) {

@@ -104,6 +104,10 @@ private:
     std::vector<WordPlace> m_places;
 };
 
+// Appends one data.re0 record, every field where the readers look for it: the builder's records,
+// and those of benchmarks that lay out structures larger than it can.
+void appendStructureRecord(std::vector<unsigned char>& re0, const StructureRecord& record);
+
 // Writes bytes to path atomically enough for a data set: a temporary file renamed over it.
 void writeFileReplacing(const std::string& path, const std::vector<unsigned char>& bytes);
 

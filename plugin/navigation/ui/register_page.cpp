@@ -2,14 +2,13 @@
 
 #include "plugin/framework/simple_controls.h"
 #include "plugin/settings/ui/language_text.h"
-#include "plugin/viewer/plugin.h"
 
 #include <QVBoxLayout>
 
 namespace falbrix {
 
-CRegCtrl::CRegCtrl(Plugin& plugin)
-    : NavigationPage(plugin, kTemplate, kTree, kLabel, 29),
+CRegCtrl::CRegCtrl(PageContext context, const ContentsSelection& selection)
+    : NavigationPage(context, kTemplate, kTree, kLabel, 29), m_selection(selection),
       m_register(m_view,
                  [this](int32_t document, int32_t page) { openDocumentAt(document, page); }) {}
 
@@ -24,11 +23,11 @@ bool CRegCtrl::OnInitDialog() {
 
 void CRegCtrl::showWhetherThereIsARegister() {
     OutlineTree* outline = tree();
-    if (!outline || holdsKeywords(m_plugin.collection.dataSet.structure()))
+    if (!outline || holdsKeywords(m_context.collection.dataSet.structure()))
         return;
     // Said where the register would be, so that an empty page does not look like a fault.
     QWidget* area = outline->viewport();
-    auto* note = new StaticText(languageText(m_plugin.language, kNoRegisterText), area);
+    auto* note = new StaticText(languageText(m_context.language, kNoRegisterText), area);
     note->setObjectName(QStringLiteral("noRegister"));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -39,8 +38,7 @@ void CRegCtrl::showWhetherThereIsARegister() {
 
 bool CRegCtrl::OnSetActive() {
     markActivated();
-    m_register.activate(m_plugin.collection.dataSet.structure(),
-                        m_plugin.records.contentsSelection);
+    m_register.activate(m_context.collection.dataSet.structure(), m_selection);
     return NavigationPage::OnSetActive();
 }
 

@@ -15,7 +15,8 @@ public:
     // Our own text: the collection has no keyword register, and how one is made.
     static constexpr int kNoRegisterText = 77;
 
-    explicit CRegCtrl(Plugin& plugin);
+    // Builds from what the contents page chose last, its selection.
+    CRegCtrl(PageContext context, const ContentsSelection& selection);
 
     // The navigator closes: the register is emptied and the built selection forgotten.
     void onNavigatorClose();
@@ -31,6 +32,7 @@ private:
     // A collection without keyword entries says so in the tree, which stays empty.
     void showWhetherThereIsARegister();
 
+    const ContentsSelection& m_selection;
     RegisterTree m_register;
 };
 

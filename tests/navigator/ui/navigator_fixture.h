@@ -5,8 +5,8 @@
 
 #include "plugin/framework/combo_box.h"
 #include "plugin/framework/message_box.h"
+#include "plugin/navigator/ui/navigator_window.h"
 #include "plugin/viewer/start_menu.h"
-#include "plugin/viewer/ui/navigator_window.h"
 #include "tests/plugin/collection_fixture.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "plugin/viewer/tip_text_table.h"
+#include "plugin/navigator/tip_text_table.h"
 
 namespace falbrix {
 

@@ -1,6 +1,6 @@
 // Which tip each control of the navigator's pages shows, each condition on both sides of its
 // boundary.
-#include "plugin/viewer/tip_text_table.h"
+#include "plugin/navigator/tip_text_table.h"
 
 #include <gtest/gtest.h>
 

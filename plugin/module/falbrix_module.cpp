@@ -4,7 +4,7 @@
 #include "sdk/falbrix_viewer_sdk.h"
 
 #ifdef FALBRIX_NAVIGATOR_WINDOWS
-#include "plugin/viewer/ui/navigator_window.h"
+#include "plugin/navigator/ui/navigator_window.h"
 #endif
 
 extern "C" FALBRIX_PLUGIN_EXPORT FalbrixBool PlugInMain(FalbrixVersion viewerVersion,

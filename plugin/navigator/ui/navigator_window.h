@@ -2,10 +2,10 @@
 // and the hit stepping bar of this start.
 #pragma once
 
+#include "plugin/navigator/ui/hit_step_bar.h"
+#include "plugin/navigator/ui/hover_tip.h"
+#include "plugin/navigator/ui/navigator_sheet.h"
 #include "plugin/viewer/navigator.h"
-#include "plugin/viewer/ui/hit_step_bar.h"
-#include "plugin/viewer/ui/hover_tip.h"
-#include "plugin/viewer/ui/navigator_sheet.h"
 
 #include <QPoint>
 #include <QSize>
@@ -33,7 +33,6 @@ public:
     CHitStepBar* stepBar() const { return m_stepBar.get(); }
 
 private:
-    Plugin& m_plugin;
     // Goes after the sheet, so no page ever reaches a destroyed bar.
     std::unique_ptr<CHitStepBar> m_stepBar;
     CAllControlsSheet m_sheet;

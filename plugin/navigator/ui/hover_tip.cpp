@@ -1,4 +1,4 @@
-#include "plugin/viewer/ui/hover_tip.h"
+#include "plugin/navigator/ui/hover_tip.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
