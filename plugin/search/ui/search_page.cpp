@@ -177,14 +177,14 @@ void CSearchCtrlPage::OnSearch() {
     showStatus(counts, searchHints(query.queryText(), parsed));
     m_filling = false;
     m_clickLatch = false;
-
+    // Set first: row 0 is opened here, not once more by the selection it is given.
+    m_lastOpenedRow = 0;
     if (list->itemCount() > 0) {
         const unsigned both = RowState::Focused | RowState::Selected;
         list->setItemState(0, both, both);
         openResultRow(0);
         list->setFocus(Qt::OtherFocusReason);
     }
-    m_lastOpenedRow = 0;
     showStepBar(true);
 }
 
@@ -234,7 +234,6 @@ void CSearchCtrlPage::OnClearQuery() {
 }
 
 void CSearchCtrlPage::openResultRow(int row) {
-    m_changeCount = 0;
     const ReportList* list = resultList();
     if (!list)
         return;
@@ -263,10 +262,14 @@ void CSearchCtrlPage::OnResultClicked(int row) {
 void CSearchCtrlPage::OnResultChanged(const ItemChange& change) {
     if (m_filling)
         return;
-    ++m_changeCount;
-    // A selection move reports three changes, the last on the new row (see report_list.h);
-    // the fifth catches a move whose third change named the row opened already.
-    if ((m_changeCount == 3 || m_changeCount == 5) && change.row != m_lastOpenedRow) {
+    // The row that becomes the current, selected one opens, whatever moved it there (an arrow,
+    // Shift with an arrow, a page key, the mouse): counting the notifications of a move, as the
+    // list's first page did, falls out of step with the selection after a move that reports
+    // fewer of them, and then opens the row before the selected one at every move.
+    constexpr unsigned current = RowState::Focused | RowState::Selected;
+    const bool becomesCurrent =
+        (change.newState & current) == current && (change.oldState & current) != current;
+    if (becomesCurrent && change.row != m_lastOpenedRow) {
         m_lastOpenedRow = change.row;
         openResultRow(change.row);
     }

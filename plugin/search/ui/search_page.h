@@ -97,7 +97,6 @@ private:
     bool m_clickLatch = false;
     bool m_resultOpened = false;
     int m_lastOpenedRow = 0;
-    int m_changeCount = 0;
 };
 
 } // namespace falbrix

@@ -188,18 +188,51 @@ TEST_F(SearchPageTest, KeyboardMovesOpenTheNewlySelectedRow) {
         QTest::keyClick(list(), step.key);
         EXPECT_EQ(shown(), step.shown) << step.row;
         EXPECT_EQ(m_page->lastOpenedRow(), step.row);
-        EXPECT_EQ(pagesShown(), before + 1) << "opened once, at the third change";
+        EXPECT_EQ(pagesShown(), before + 1) << "opened once, by the change that selects it";
         ASSERT_EQ(changes.size(), 3u) << "the list's own sequence for a move";
         EXPECT_EQ(changes[2].row, step.row);
     }
 }
 
-TEST_F(SearchPageTest, AMoveBackOntoTheOpenedRowOpensNothing) {
+// Shift with an arrow reports fewer changes than a plain move; whatever moves the selection,
+// the row opened is the current, selected one, and every later move stays in step.
+TEST_F(SearchPageTest, ShiftAndArrowsOpenTheSelectedRowAndStayInStep) {
+    search("haus");
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, Qt::ShiftModifier, 1, "garten.pdf 1"},
+        {Qt::Key_Down, Qt::NoModifier, 2, "garten.pdf 3"},
+        {Qt::Key_Down, Qt::NoModifier, 3, "garten.pdf 5"},
+        {Qt::Key_Down, Qt::NoModifier, 4, "hausbau.pdf 1"},
+        {Qt::Key_Up, Qt::ShiftModifier, 3, "garten.pdf 5"},
+        {Qt::Key_Up, Qt::NoModifier, 2, "garten.pdf 3"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.row);
+        const int before = pagesShown();
+        QTest::keyClick(list(), step.key, step.modifiers);
+        const unsigned current = RowState::Focused | RowState::Selected;
+        EXPECT_EQ(list()->itemState(step.row) & current, current);
+        EXPECT_EQ(m_page->lastOpenedRow(), step.row);
+        EXPECT_EQ(shown(), step.shown);
+        EXPECT_EQ(pagesShown(), before + 1) << "opened once";
+    }
+}
+
+// Selecting the row that is open already opens nothing more.
+TEST_F(SearchPageTest, SelectingTheOpenedRowAgainOpensNothing) {
     search("haus");
     QTest::keyClick(list(), Qt::Key_Down); // opens row 1
     const int opened = pagesShown();
-    // Shift+Up extends the selection to row 0: the row opened last is not the one named third.
-    QTest::keyClick(list(), Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(list(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_EQ(list()->itemState(1) & RowState::Selected, 0u) << "row 1 let go";
+    QTest::keyClick(list(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_EQ(list()->itemState(1), RowState::Focused | RowState::Selected);
     EXPECT_EQ(m_page->lastOpenedRow(), 1);
     EXPECT_EQ(pagesShown(), opened);
 }
