@@ -166,6 +166,25 @@ TEST_F(SearchPageTest, AClickOpensItsRowAndLatchesUntilTheListLosesTheFocus) {
     EXPECT_EQ(pagesShown(), movedTo + 1) << "the latch is open again";
 }
 
+// A new search opens the latch, also when the list keeps the focus all along (Enter in the
+// list presses the default button, the search).
+TEST_F(SearchPageTest, ANewSearchOpensTheClickLatch) {
+    search("haus");
+    clickRow(2);
+    ASSERT_EQ(shown(), "garten.pdf 3");
+    int losses = 0;
+    const QObject counting; // the count ends with the test, before the list goes
+    QObject::connect(list(), &ReportList::focusLost, &counting, [&losses] { ++losses; });
+    QTest::keyClick(list(), Qt::Key_Return);
+    ASSERT_EQ(shown(), "garten.pdf 1") << "searched again: row 0 is open";
+    ASSERT_EQ(m_page->lastOpenedRow(), 0);
+    ASSERT_EQ(losses, 0) << "the list kept the focus";
+    const int opened = pagesShown();
+    clickRow(1);
+    clickRow(1);
+    EXPECT_EQ(pagesShown(), opened + 2) << "the selection change, then the click the latch lets by";
+}
+
 TEST_F(SearchPageTest, KeyboardMovesOpenTheNewlySelectedRow) {
     search("haus");
     struct Step {
