@@ -406,15 +406,21 @@ TEST_F(SettingsPageTest, ACollectionThatFailsAfterItsTrialGivesBackTheOneOpenBef
 TEST_F(SettingsPageTest, PickingALanguageLoadsItAndTheLabelsFollowAtTheNextInitialisation) {
     twoCollections();
     open();
+    // The page shrinks with the window and keeps its layout until something lays it out.
+    m_sheet->widget()->resize(m_sheet->widget()->size() - QSize(60, 50));
+    const auto laidOut = [this] {
+        const Rect place =
+            SettingsPageLayout(Size{page().widget()->width(), page().widget()->height()},
+                               page().item(CConfCtrlPage::kApply)->height());
+        return QRect(place.x, place.y, place.width, place.height);
+    };
+    ASSERT_NE(page().item(CConfCtrlPage::kPictureArea)->geometry(), laidOut());
     pick(box(CConfCtrlPage::kLanguageBox), QStringLiteral("[en] English"));
     EXPECT_EQ(plugin().language.text(0), "Settings");
     EXPECT_EQ(page().itemText(CConfCtrlPage::kApply), QStringLiteral("Öffnen"))
         << "texts on screen keep their language";
-    const Rect expected =
-        SettingsPageLayout(Size{page().widget()->width(), page().widget()->height()},
-                           page().item(CConfCtrlPage::kApply)->height());
-    EXPECT_EQ(page().item(CConfCtrlPage::kPictureArea)->geometry(),
-              QRect(expected.x, expected.y, expected.width, expected.height));
+    EXPECT_EQ(page().item(CConfCtrlPage::kPictureArea)->geometry(), laidOut())
+        << "the pick lays the page out";
 
     m_sheet->removePage(&page());
     m_sheet->addPage(&page());
