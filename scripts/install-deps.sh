@@ -12,6 +12,7 @@ packages=(
     libcairo2-dev libpango1.0-dev libjpeg-dev libgl1-mesa-dev
     # to test
     poppler-utils xvfb xauth fonts-dejavu-core python3
+    openbox libx11-dev libxtst-dev  # the desktop tests: a window manager and real X input
     bzip2-doc libtasn1-doc shared-mime-info  # PDF manuals of their own, for an end-to-end test
     man-db desktop-file-utils appstream      # the install test reads what it installs with them
 )

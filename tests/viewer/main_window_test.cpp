@@ -117,12 +117,37 @@ TEST_F(ViewerWindow, EveryFileThatDoesNotOpenIsReportedWithItsReason) {
     const QString folder = QStringLiteral(TEST_OUTPUT_DIR);
     m_window->openFiles({missing, good, folder});
     EXPECT_EQ(m_window->documentCount(), 1);
+    // Shown from the event loop, once the window it belongs to is, and centred on it.
+    ASSERT_TRUE(
+        testing::waitFor([&] { return shown<QMessageBox>(QStringLiteral("OpenFailures")); }));
     auto* box = shown<QMessageBox>(QStringLiteral("OpenFailures"));
-    ASSERT_TRUE(box);
+    EXPECT_EQ(box->parentWidget(), m_window.get());
+    EXPECT_LE(
+        (box->frameGeometry().center() - m_window->frameGeometry().center()).manhattanLength(), 2);
     EXPECT_EQ(box->informativeText(), missing + QStringLiteral(": no such file\n") + folder +
                                           QStringLiteral(": not a regular file"));
     EXPECT_EQ(statusText(), QStringLiteral("Cannot open 2 files"));
     box->close();
+}
+
+TEST_F(ViewerWindow, ADocumentShownForAPluginLeavesTheKeyboardToTheWindowTheUserWorksIn) {
+    open(testing::fixturePdf("good.pdf"));
+    open(testing::fixturePdf("three_pages.pdf"));
+    QWidget navigator(m_window.get(), Qt::Dialog);
+    navigator.show();
+    QApplication::setActiveWindow(&navigator);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator));
+    // The tab shows; the other window keeps the keyboard.
+    m_window->showDocument(m_window->documentAt(0));
+    EXPECT_EQ(m_window->currentDocument(), m_window->documentAt(0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &navigator);
+    // Shown while the viewer is the window in use (or none of the viewer's is), it comes up.
+    navigator.hide();
+    QApplication::setActiveWindow(nullptr);
+    m_window->showDocument(m_window->documentAt(1));
+    EXPECT_EQ(m_window->currentDocument(), m_window->documentAt(1));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
 }
 
 TEST_F(ViewerWindow, OpenDialogStartsInTheFolderOfTheDocumentShown) {

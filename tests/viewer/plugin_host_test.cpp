@@ -72,13 +72,21 @@ TEST_F(ViewerWithTestPlugin, RunsTheHandshakeInOrderAndGrantsTheTables) {
         FalbrixVersion version;
         bool granted;
     };
-    for (const Case& c :
-         {Case{"Win", 0x20000, true}, Case{"Win", 0x20003, false}, Case{"AcroView", 0x20002, true},
-          Case{"AcroView", 0x10002, false}, Case{"AcroView", 0x30000, false},
-          Case{"Cos", 0x20002, true}, Case{"Nothing", 0x20000, false}}) {
+    for (const Case& c : {Case{"Win", 0x20000, true}, Case{"Win", 0x20003, true},
+                          Case{"Win", 0x20004, false}, Case{"AcroView", 0x20002, true},
+                          Case{"AcroView", 0x10002, false}, Case{"AcroView", 0x30000, false},
+                          Case{"Cos", 0x20002, true}, Case{"Nothing", 0x20000, false}}) {
         EXPECT_EQ(getTable(atom(c.name), c.version) != nullptr, c.granted) << c.name << c.version;
     }
     EXPECT_EQ(getTable(atom("AcroView"), 0x20002), view());
+}
+
+TEST_F(ViewerWithTestPlugin, TellsItsMainWindowForThePluginsWindowsToBeTransientFor) {
+    const auto getTable = FALBRIX_CALL(m_control->core, GetTable);
+    const auto atom = FALBRIX_CALL(m_control->core, AtomFromString);
+    const FalbrixTable win = getTable(atom("Win"), 0x20003);
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(reinterpret_cast<QWidget*>(FALBRIX_CALL(win, GetViewerWindow)()), m_window.get());
 }
 
 TEST_F(ViewerWithTestPlugin, PluginMenuComesLastAndRunsItsExecuteProcedure) {

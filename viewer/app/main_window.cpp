@@ -7,6 +7,7 @@
 #include "viewer/view/page_view.h"
 #include "viewer/view/presentation_view.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -21,14 +22,51 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QWindow>
+
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <functional>
+#include <utility>
 
 namespace falbrix::app {
 
 namespace {
 constexpr int kStatusMilliseconds = 10000;
 const QString kApplicationTitle = QStringLiteral("falbrix-viewer");
+
+// Runs a step once, when the window is first exposed: by then the window manager has placed it.
+class FirstExposure : public QObject {
+public:
+    FirstExposure(QWindow* window, std::function<void()> step)
+        : QObject(window), m_step(std::move(step)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() &&
+            m_step) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            std::exchange(m_step, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+void whenExposed(QWidget* widget, std::function<void()> step) {
+    widget->winId(); // the window exists from now on, shown or not
+    QWindow* window = widget->windowHandle();
+    if (window->isExposed()) {
+        step();
+        return;
+    }
+    new FirstExposure(window, std::move(step));
+}
 } // namespace
 
 QString MainWindow::userSettingsFile() {
@@ -145,7 +183,16 @@ void MainWindow::reportOpenFailures(const QStringList& failures) {
     box->setInformativeText(failures.join(QLatin1Char('\n')));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
-    box->show();
+    // Once the window is on the screen: a box mapped before the window it belongs to lands
+    // behind it, and one centred before the window manager placed the window is off centre.
+    whenExposed(this, [this, box] {
+        box->show();
+        // Centred after it laid itself out, which Qt does only after placing it.
+        QRect place(QPoint(), box->size());
+        place.moveCenter(geometry().center());
+        box->setGeometry(place);
+        box->activateWindow();
+    });
 }
 
 DocumentWindow* MainWindow::documentAt(int index) const {
@@ -198,6 +245,12 @@ DocumentWindow* MainWindow::currentDocument() const {
 
 void MainWindow::showDocument(host::ShellDocument* document) {
     m_tabs->setCurrentWidget(static_cast<DocumentWindow*>(document));
+    // A plug-in shows pages for the window the user works in: while that is another window of
+    // the viewer's process, it keeps the keyboard and stays above the viewer.
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active != this) {
+        return;
+    }
     raise();
     activateWindow();
 }

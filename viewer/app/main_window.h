@@ -62,6 +62,7 @@ public:
     DocumentWindow* currentDocument() const override;
     void showDocument(host::ShellDocument* document) override;
     QMenuBar* viewerMenuBar() const override;
+    QWidget* viewerWindow() override { return this; }
     void modelessWindowsChanged() override;
 
 protected:

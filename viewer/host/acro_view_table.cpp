@@ -216,6 +216,8 @@ void GoToPage(FalbrixPageView pageView, int32_t page) {
         return;
     }
     found->goToPage(page);
+    // A page a plug-in goes to shows the first of the marks it puts on it.
+    found->revealFirstHighlight();
 }
 
 void RefreshPageView(FalbrixPageView pageView) {

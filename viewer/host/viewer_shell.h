@@ -40,6 +40,8 @@ public:
     virtual ShellDocument* currentDocument() const = 0;
     virtual void showDocument(ShellDocument* document) = 0;
     virtual QMenuBar* viewerMenuBar() const = 0;
+    // The window plug-ins' top-level windows are transient for.
+    virtual QWidget* viewerWindow() = 0;
     virtual void modelessWindowsChanged() = 0;
 };
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace falbrix::view {
 
@@ -277,25 +278,45 @@ void PageView::showCurrentMatch() {
         }
         return area;
     };
-    QRectF area = matchArea();
     const QRect shown(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
                       viewport()->size());
-    if (shown.contains(area.toAlignedRect())) {
+    if (shown.contains(matchArea().toAlignedRect())) {
         return;
     }
     if (match.page != m_currentPage) {
         // In the fit-page zoom the page's own size sets the scale.
         setCurrentPage(match.page);
-        area = matchArea();
     }
-    // Into the middle of the viewport, so the lines around it show too.
+    scrollIntoView(matchArea());
+    renderAnew();
+}
+
+void PageView::showFirstHighlight() {
+    const auto found = m_highlights.find(m_currentPage);
+    if (found == m_highlights.end() || found->second.empty()) {
+        return;
+    }
+    if (scrollIntoView(pageToContent(m_currentPage).mapRect(found->second.front().box))) {
+        // The page stays the current one and keeps its highlights; the pages now beside it in
+        // view are asked for.
+        scheduleRequest(RequestTiming::Now);
+        viewport()->update();
+    }
+}
+
+bool PageView::scrollIntoView(const QRectF& area) {
+    const QRect shown(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+                      viewport()->size());
+    if (shown.contains(area.toAlignedRect())) {
+        return false;
+    }
     m_scrollingToPage = true;
     verticalScrollBar()->setValue(qRound(area.center().y() - viewport()->height() / 2.0));
     if (area.left() < shown.left() || area.right() > shown.right()) {
         horizontalScrollBar()->setValue(qRound(area.center().x() - viewport()->width() / 2.0));
     }
     m_scrollingToPage = false;
-    renderAnew();
+    return true;
 }
 
 std::optional<pdf::PdfLink> PageView::linkAt(QPoint viewportPoint) const {
@@ -551,6 +572,9 @@ void PageView::announceIfDrawn() {
         m_insidePageDrawn = true;
         emit currentPageDrawn();
         m_insidePageDrawn = false;
+        if (std::exchange(m_revealHighlight, false)) {
+            showFirstHighlight();
+        }
     });
 }
 

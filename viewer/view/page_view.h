@@ -93,6 +93,9 @@ public:
     void setHighlightColor(const QColor& color) { m_highlightColor = color; }
     // Boxes in points on the page; drawn until the view next renders anew.
     void addHighlight(int page, const std::vector<QRectF>& boxes);
+    // Once the current page is next drawn and announced, the first highlight put on it is
+    // brought into view the way a find shows its match, unless it is in view already.
+    void revealFirstHighlight() { m_revealHighlight = true; }
     // Where a box in points on the page lies in the viewport, in pixels.
     QRectF pageToViewport(int page, const QRectF& box) const;
     // The page under a point of the viewport, and where on it.
@@ -169,6 +172,10 @@ private:
     void correctPageSizes(int first, const std::vector<QSizeF>& sizes);
     void announceIfDrawn();
     void showCurrentMatch();
+    void showFirstHighlight();
+    // Scrolls an area of the content (pixels) into the middle of the viewport, so the lines
+    // around it show too; false when it is in view already.
+    bool scrollIntoView(const QRectF& area);
     void paintBoxes(QPainter& painter, int page, const std::vector<QRectF>& boxes,
                     const QColor& color) const;
 
@@ -184,6 +191,7 @@ private:
     bool m_insidePageDrawn = false;
     int m_announcementsPending = 0;
     bool m_scrollingToPage = false;
+    bool m_revealHighlight = false;
     QTimer m_request;
     bool m_requestPosted = false;
     QTimer m_blankWait;
