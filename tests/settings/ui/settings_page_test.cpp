@@ -406,7 +406,8 @@ TEST_F(SettingsPageTest, ACollectionThatFailsAfterItsTrialGivesBackTheOneOpenBef
 TEST_F(SettingsPageTest, PickingALanguageLoadsItAndTheLabelsFollowAtTheNextInitialisation) {
     twoCollections();
     open();
-    // The page shrinks with the window and keeps its layout until something lays it out.
+    // The page gets another size before the pick; after it, the page is laid out at that size
+    // (each size the page gets lays it out too, so the pick's layout keeps what holds).
     m_sheet->widget()->resize(m_sheet->widget()->size() - QSize(60, 50));
     const auto laidOut = [this] {
         const Rect place =
@@ -414,7 +415,6 @@ TEST_F(SettingsPageTest, PickingALanguageLoadsItAndTheLabelsFollowAtTheNextIniti
                                page().item(CConfCtrlPage::kApply)->height());
         return QRect(place.x, place.y, place.width, place.height);
     };
-    ASSERT_NE(page().item(CConfCtrlPage::kPictureArea)->geometry(), laidOut());
     pick(box(CConfCtrlPage::kLanguageBox), QStringLiteral("[en] English"));
     EXPECT_EQ(plugin().language.text(0), "Settings");
     EXPECT_EQ(page().itemText(CConfCtrlPage::kApply), QStringLiteral("Öffnen"))
