@@ -7,10 +7,10 @@ set -euo pipefail
 top=$1
 build=$2
 
-failures=0
-fail() {
-    echo "FAILED: $*" >&2
-    failures=$((failures + 1))
+# shellcheck source=../support/checks.sh
+source "$(dirname "$0")/../support/checks.sh"
+fail() { # what went wrong
+    check "$1" false
 }
 
 # The build type every configuration of build/ has: scripts/build.sh's.
@@ -38,8 +38,4 @@ for program in falbrix-viewer falbrix-index falbrix-search falbrix-make-sample; 
     fi
 done
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+finish_checks

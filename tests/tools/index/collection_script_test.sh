@@ -14,23 +14,8 @@ export HOME=$work/home FALBRIX_INDEX=$index FALBRIX_LANG_DIR=$languages
 unset XDG_DATA_HOME DISPLAY WAYLAND_DISPLAY
 mkdir -p "$HOME"
 
-failures=0
-check() { # description, command...
-    local description=$1
-    shift
-    if "$@"; then
-        echo "ok: $description"
-    else
-        echo "FAILED: $description" >&2
-        failures=$((failures + 1))
-    fi
-}
-contains() { # text, wanted
-    case "$1" in *"$2"*) return 0 ;; esac
-    echo "  --- missing \"$2\" in:" >&2
-    printf '%s\n' "$1" | sed 's/^/  | /' >&2
-    return 1
-}
+# shellcheck source=../../support/checks.sh
+source "$(dirname "$0")/../../support/checks.sh"
 
 # One readable PDF file and one damaged one.
 library=$work/library
@@ -58,8 +43,4 @@ check "a run without --keep-going does not take the data set it made as up to da
     test "$status" = 1
 check "... and says why" contains "$strict" "left out: broken.pdf"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+finish_checks
