@@ -270,9 +270,9 @@ void CSearchCtrlPage::OnResultChanged(const ItemChange& change) {
     if (m_filling)
         return;
     // The row that becomes the current, selected one opens, whatever moved it there (an arrow,
-    // Shift with an arrow, a page key, the mouse): counting the notifications of a move, as the
-    // list's first page did, falls out of step with the selection after a move that reports
-    // fewer of them, and then opens the row before the selected one at every move.
+    // Shift with an arrow, a page key, the mouse). Counting the notifications since the last
+    // open instead falls out of step with the selection after a move that reports fewer of
+    // them (Shift with an arrow), and then opens the row before the selected one at every move.
     constexpr unsigned current = RowState::Focused | RowState::Selected;
     const bool becomesCurrent =
         (change.newState & current) == current && (change.oldState & current) != current;
