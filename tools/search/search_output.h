@@ -3,10 +3,8 @@
 #pragma once
 
 #include "plugin/search/result_row.h"
-#include "plugin/search/search.h"
 
 #include <ostream>
-#include <string>
 #include <vector>
 
 namespace falbrix {
@@ -17,14 +15,10 @@ public:
 
     // Row texts are read from structure and index as the rows arrive.
     SearchOutput(Format format, const StructureFile& structure, const WordIndex& index,
-                 std::ostream& rows, std::ostream& status)
-        : m_format(format), m_texts(structure, index), m_rows(rows), m_status(status) {}
+                 std::ostream& rows)
+        : m_format(format), m_texts(structure, index), m_rows(rows) {}
 
     void writeRows(const std::vector<ResultRow>& rows);
-    void writeStatus(const std::string& status);
-
-    // The pieces of the status line, as the English language file words them.
-    static StatusTexts statusTexts() { return {"Found: ", " documents, ", "result pages"}; }
 
 private:
     void writeRow(const ResultRow& row);
@@ -32,7 +26,6 @@ private:
     Format m_format;
     RowTexts m_texts;
     std::ostream& m_rows;
-    std::ostream& m_status;
 };
 
 } // namespace falbrix

@@ -20,6 +20,8 @@ class HitMarker;
 class QueryPipeline;
 class ReportList;
 struct ItemChange;
+struct SearchCounts;
+struct SearchHints;
 
 class CSearchCtrlPage : public PropertyPage {
 public:
@@ -90,7 +92,7 @@ private:
     void openStepped(ReportList& list, int row, int from);
     // The query was rejected: the code and what it means.
     void showQueryError(int code);
-    void showStatus(int documents, int pages);
+    void showStatus(const SearchCounts& counts, const SearchHints& hints);
 
     PageContext m_context;
     QueryPipeline& m_query;
@@ -105,7 +107,6 @@ private:
     bool m_clickLatch = false;
     bool m_resultOpened = false;
     ResultCursor m_cursor; // on the row opened last
-    int m_changeCount = 0;
 };
 
 } // namespace falbrix
