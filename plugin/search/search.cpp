@@ -63,11 +63,6 @@ private:
 
 } // namespace
 
-std::string searchStatus(const StatusTexts& texts, int documentRows, int hitRows) {
-    return texts.documents + std::to_string(documentRows) + texts.hits + std::to_string(hitRows) +
-           " " + texts.tail + " ";
-}
-
 std::vector<std::string_view> queryPieces(std::string_view text) {
     std::vector<std::string_view> pieces;
     const size_t lastBlank = text.rfind(' ');

@@ -8,21 +8,10 @@
 #include "plugin/search/query_node.h"
 #include "plugin/search/result_row.h"
 
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace falbrix {
-
-// The pieces of the status line: language texts 51, 48 and 21.
-struct StatusTexts {
-    std::string documents;
-    std::string hits;
-    std::string tail;
-};
-
-// "%s%i%s%i %s ": the status line under the result list.
-std::string searchStatus(const StatusTexts& texts, int documentRows, int hitRows);
 
 struct SearchCounts {
     int documentRows = 0;

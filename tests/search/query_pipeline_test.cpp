@@ -100,7 +100,8 @@ TEST(QueryPipeline, TheSearchLeavesTheQueryItsTermsAndItsTreeToTheCaller) {
     testing::RecordedRows again(fixture.structure(), fixture.index());
     again.record(fixture.run());
     EXPECT_EQ(again.rows, first.rows);
-    EXPECT_EQ(again.status, "Documents: 2 Hits: 5 found ");
+    EXPECT_EQ(again.counts.documentRows, 2);
+    EXPECT_EQ(again.counts.hitRows, 5);
 }
 
 TEST(QueryPipeline, ARejectedQueryIsNeverSearchedAndLeavesNothingForTheNext) {

@@ -22,8 +22,7 @@ public:
     void record(const SearchResult& result) {
         std::for_each(result.rows.begin(), result.rows.end(),
                       [this](const ResultRow& row) { record(row); });
-        status = searchStatus({"Documents: ", " Hits: ", "found"}, result.counts.documentRows,
-                              result.counts.hitRows);
+        counts = result.counts;
     }
     void record(const ResultRow& row) {
         const SplitCode at = splitCode(row.itemData);
@@ -44,7 +43,7 @@ public:
 
     std::vector<std::string> rows;
     std::vector<PositionCode> items;
-    std::string status; // the status line of the counts
+    SearchCounts counts;
 
 private:
     RowTexts m_texts; // as the result list reads them

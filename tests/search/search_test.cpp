@@ -109,11 +109,13 @@ TEST_F(WordKinds, EachKindListsItsWordsInOrderThenThePages) {
     EXPECT_EQ(m_fixture.search("haus"), Rows({"D Doc 0", "H 2:1 Start 0", "H 2:2 Start 0"}));
 }
 
-TEST_F(WordKinds, StatusCountsDocumentAndHitRows) {
+TEST_F(WordKinds, CountsTheDocumentAndHitRows) {
     m_fixture.search("haus");
-    EXPECT_EQ(m_fixture.last.status, "Documents: 1 Hits: 2 found ");
+    EXPECT_EQ(m_fixture.last.counts.documentRows, 1);
+    EXPECT_EQ(m_fixture.last.counts.hitRows, 2);
     m_fixture.search("nichts");
-    EXPECT_EQ(m_fixture.last.status, "Documents: 0 Hits: 0 found ");
+    EXPECT_EQ(m_fixture.last.counts.documentRows, 0);
+    EXPECT_EQ(m_fixture.last.counts.hitRows, 0);
 }
 
 TEST(Search, WordFormWithSigns) {
