@@ -378,7 +378,8 @@ protected:
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return navigator() && navigator()->isVisible(); }, kPatienceMs));
         ASSERT_TRUE(waitForTabs(4));
-        QTest::qWait(kSettleMs);
+        // Whatever the viewer does to make room, it has done by then.
+        QTest::qWait(kSettleMs + app::kSettledMs);
     }
 
     QRect m_shown; // the viewer's frame as the window manager placed it

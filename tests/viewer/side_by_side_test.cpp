@@ -58,10 +58,10 @@ protected:
         m_pluginPlace = QRect(m_free.topLeft() + QPoint(10, 60), QSize(150, 300));
     }
 
-    void startViewer() {
+    void startViewer(void (QWidget::*show)() = &QWidget::show) {
         m_viewer.emplace(m_folder.filePath(QStringLiteral("viewer.ini")));
         m_viewer->setGeometry(m_viewerPlace);
-        m_viewer->show();
+        (*m_viewer.*show)();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&*m_viewer));
         m_shownFrame = m_viewer->frameGeometry();
     }
@@ -75,10 +75,10 @@ protected:
         ASSERT_TRUE(m_viewer->pluginHost().registrations().addModelessWindow(
             reinterpret_cast<FalbrixWindow>(&*m_plugin)));
     }
-    // Whatever the viewer does with its window, it does within this.
+    // Whatever the viewer does with its window, it has done by then.
     void settle() {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&*m_plugin));
-        QTest::qWait(50);
+        QTest::qWait(2 * app::kSettledMs);
     }
     QRect besidePlace() const {
         return QRect(
@@ -107,6 +107,12 @@ TEST_F(RoomForAPluginWindow, TheViewerMovesBesideItWhenItFirstShows) {
     showPluginWindow();
     settle();
     EXPECT_EQ(m_viewer->frameGeometry(), beside);
+    // Its own move is no place of the user's: a wider window of a later start over it moves it
+    // on beside that one.
+    m_plugin.reset();
+    m_pluginPlace.setWidth(250);
+    showPluginWindow();
+    EXPECT_TRUE(testing::waitFor([&] { return m_viewer->frameGeometry() == besidePlace(); }));
 }
 
 TEST_F(RoomForAPluginWindow, AWindowRegisteredHiddenMakesRoomWhenItShows) {
@@ -114,36 +120,42 @@ TEST_F(RoomForAPluginWindow, AWindowRegisteredHiddenMakesRoomWhenItShows) {
     m_plugin.emplace(&*m_viewer, Qt::Dialog);
     m_plugin->setGeometry(m_pluginPlace);
     registerPluginWindow();
-    QTest::qWait(50);
+    QTest::qWait(2 * app::kSettledMs);
     EXPECT_EQ(m_viewer->frameGeometry(), m_shownFrame) << "nothing shows yet";
     m_plugin->show();
     EXPECT_TRUE(testing::waitFor([&] { return m_viewer->frameGeometry() == besidePlace(); }));
 }
 
 TEST_F(RoomForAPluginWindow, AViewerPlacedByTheUserOrByItsStateStaysWhereItIs) {
-    // Each from the place the viewer showed at.
     struct Case {
         const char* what;
-        std::function<void(app::MainWindow&)> place;
+        void (QWidget::*show)();
+        std::function<void(app::MainWindow&)> place; // after it showed
     };
     const QPoint shownAt = m_viewerPlace.topLeft();
     const QSize shownSize = m_viewerPlace.size();
+    const auto fullScreenByKey = [](app::MainWindow& viewer) {
+        QApplication::setActiveWindow(&viewer);
+        QTest::keyClick(&viewer, Qt::Key_F11);
+        ASSERT_TRUE(testing::waitFor([&] { return viewer.isFullScreen(); }));
+    };
     const Case cases[] = {
-        {"moved after it showed",
+        {"moved after it showed", &QWidget::show,
          [&](app::MainWindow& viewer) { viewer.move(shownAt + QPoint(20, 10)); }},
-        {"resized after it showed",
+        {"resized after it showed", &QWidget::show,
          [&](app::MainWindow& viewer) { viewer.resize(shownSize - QSize(30, 0)); }},
-        {"maximized", [](app::MainWindow& viewer) { viewer.showMaximized(); }},
-        {"full screen",
-         [](app::MainWindow& viewer) {
-             QApplication::setActiveWindow(&viewer);
-             QTest::keyClick(&viewer, Qt::Key_F11);
-             ASSERT_TRUE(testing::waitFor([&] { return viewer.isFullScreen(); }));
-         }},
+        {"maximized after it showed", &QWidget::show,
+         [](app::MainWindow& viewer) { viewer.showMaximized(); }},
+        {"full screen after it showed", &QWidget::show, fullScreenByKey},
+        // Where it first showed, the window manager put it so.
+        {"maximized as it showed", &QWidget::showMaximized, nullptr},
+        {"full screen as it showed", &QWidget::showFullScreen, nullptr},
     };
     for (const Case& c : cases) {
-        startViewer();
-        c.place(*m_viewer);
+        startViewer(c.show);
+        if (c.place) {
+            c.place(*m_viewer);
+        }
         QTest::qWait(50);
         const QRect placed = m_viewer->frameGeometry();
         showPluginWindow();

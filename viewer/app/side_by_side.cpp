@@ -15,11 +15,6 @@ namespace falbrix::app {
 
 namespace {
 
-// A window's place and size this long unchanged after it first showed are those the window
-// manager granted: it maps a window at the size it had when shown and grants the size asked
-// for after that.
-constexpr int kSettledMs = 150;
-
 // Runs the step once the window has kept its place and size for kSettledMs.
 class WhenSettled : public QObject {
 public:

@@ -21,6 +21,10 @@ namespace falbrix::app {
 constexpr int kNarrowestMainWindow = 480;
 // Between the plug-in's window and the main window moved beside it.
 constexpr int kGapBesideWindow = 4;
+// A plug-in's window this long unchanged after it first showed has the place and size the window
+// manager granted: it maps a window at the size it had when shown, and grants the size asked for
+// after that. The main window makes room then.
+constexpr int kSettledMs = 150;
 
 // Where the main window's frame goes to lie to the right of the other window's frame, inside the
 // screen's free area and at least `narrowest` wide: its top and height stay, its width too where
