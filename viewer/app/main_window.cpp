@@ -94,8 +94,8 @@ MainWindow::MainWindow(const QString& settingsFile)
             [this](int index) { m_host->closeWindow(documentAt(index)); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { currentDocumentChanged(); });
     resize(fittedToScreen(*this, QSize(900, 1000)));
-    // Where the user left the window, on a screen that is still there (else the size above).
     m_sideBySide = new SideBySide(*this);
+    // Where the user left the window, on a screen that is still there (else the size above).
     if (restoreGeometry(m_settings.value(kGeometryKey).toByteArray())) {
         m_sideBySide->keepPlace();
     }

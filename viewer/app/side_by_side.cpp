@@ -110,9 +110,10 @@ void SideBySide::makeRoomFor(const QWidget& other) {
     if (!m_ownPlace) {
         m_ownPlace = m_window.geometry(); // this is its first exposure
     }
-    constexpr Qt::WindowStates kPlacedByState =
+    // In these states the window's place is the state's.
+    constexpr Qt::WindowStates kPlacingStates =
         Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (placedByUser() || (m_window.windowState() & kPlacedByState) || !other.isVisible() ||
+    if (placedByUser() || (m_window.windowState() & kPlacingStates) || !other.isVisible() ||
         !m_window.screen()) {
         return;
     }
