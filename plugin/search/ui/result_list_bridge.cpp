@@ -43,6 +43,7 @@ std::string ResultListRows::rowBytes(int row) const {
 }
 
 ResultListWriter::ResultListWriter(ReportList& list) : m_list(list) {
+    m_columnWidth[0] = m_list.growColumn(0, m_list.headingWidth(0), kWidestColumn);
     m_fitting = QObject::connect(&list, &ReportList::rowsShown, &list,
                                  [this](int first, int last) { fitColumnToRows(first, last); });
 }

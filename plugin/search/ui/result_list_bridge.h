@@ -39,7 +39,8 @@ private:
 
 // The page's row writer: hands each search's rows to the list in one piece. Column widths
 // follow the texts shown: 8 pixels per character and the room of the row's image, grown to at
-// most 350 pixels, never narrowed, also across searches.
+// most 350 pixels, never narrowed, also across searches. The first column starts as wide as
+// its heading, so that the heading of an empty list reads whole.
 class ResultListWriter {
 public:
     static constexpr int kPixelsPerCharacter = 8;
@@ -48,7 +49,7 @@ public:
     static constexpr int kWidestColumn = 350;
     static constexpr int kFirstColumnWidth = 20;
 
-    // The list must outlive the writer.
+    // The list, with its first column inserted, must outlive the writer.
     explicit ResultListWriter(ReportList& list);
     ~ResultListWriter();
     ResultListWriter(const ResultListWriter&) = delete;
