@@ -21,14 +21,9 @@ private:
     ReportList& m_list;
 };
 
-ReportList::ReportList(bool singleSelection, QWidget* parent) : QTreeView(parent), m_model(this) {
+ReportList::ReportList(bool singleSelection, QWidget* parent) : ReportView(parent), m_model(this) {
     setModel(&m_model);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
     setEditTriggers(NoEditTriggers);
-    setSelectionBehavior(SelectRows);
     setSelectionMode(singleSelection ? SingleSelection : ExtendedSelection);
     header()->setStretchLastSection(false);
     // A column is as narrow as it is set: pages size columns by their texts, from 20 pixels.
@@ -162,23 +157,23 @@ void ReportList::keyPressEvent(QKeyEvent* event) {
     if (!hasFocus() && !typed.isEmpty() && typed.front().isPrint())
         return;
     StateBatch batch(*this);
-    QTreeView::keyPressEvent(event);
+    ReportView::keyPressEvent(event);
 }
 
 void ReportList::mousePressEvent(QMouseEvent* event) {
     StateBatch batch(*this);
-    QTreeView::mousePressEvent(event);
+    ReportView::mousePressEvent(event);
 }
 
 void ReportList::mouseMoveEvent(QMouseEvent* event) {
     StateBatch batch(*this);
-    QTreeView::mouseMoveEvent(event);
+    ReportView::mouseMoveEvent(event);
 }
 
 void ReportList::mouseReleaseEvent(QMouseEvent* event) {
     {
         StateBatch batch(*this);
-        QTreeView::mouseReleaseEvent(event);
+        ReportView::mouseReleaseEvent(event);
     }
     if (event->button() == Qt::LeftButton)
         emit rowClicked(hitTest(event->position().toPoint()));
@@ -187,7 +182,7 @@ void ReportList::mouseReleaseEvent(QMouseEvent* event) {
 void ReportList::mouseDoubleClickEvent(QMouseEvent* event) {
     {
         StateBatch batch(*this);
-        QTreeView::mouseDoubleClickEvent(event);
+        ReportView::mouseDoubleClickEvent(event);
     }
     if (event->button() == Qt::LeftButton)
         emit rowDoubleClicked(hitTest(event->position().toPoint()));
@@ -195,24 +190,21 @@ void ReportList::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ReportList::focusInEvent(QFocusEvent* event) {
     StateBatch batch(*this);
-    QTreeView::focusInEvent(event);
+    ReportView::focusInEvent(event);
 }
 
 void ReportList::focusOutEvent(QFocusEvent* event) {
-    QTreeView::focusOutEvent(event);
+    ReportView::focusOutEvent(event);
     emit focusLost();
 }
 
 void ReportList::paintEvent(QPaintEvent* event) {
     if (m_model.columnCount() > 0) {
-        // Any point of a column finds its row; column 0 may be scrolled partly out of view.
-        const int x = std::max(0, columnViewportPosition(0));
-        const QModelIndex top = indexAt(QPoint(x, 0));
-        const QModelIndex bottom = indexAt(QPoint(x, viewport()->height() - 1));
-        if (top.isValid())
-            emit rowsShown(top.row(), bottom.isValid() ? bottom.row() : m_model.rowCount() - 1);
+        const auto [first, last] = rowsInView();
+        if (first >= 0)
+            emit rowsShown(first, last);
     }
-    QTreeView::paintEvent(event);
+    ReportView::paintEvent(event);
 }
 
 std::vector<int> ReportList::currentSelection() const {

@@ -19,8 +19,8 @@
 
 #include "plugin/framework/item_data.h"
 #include "plugin/framework/report_model.h"
+#include "plugin/framework/report_view.h"
 
-#include <QTreeView>
 #include <memory>
 #include <vector>
 
@@ -38,7 +38,7 @@ struct ItemChange {
     unsigned newState = 0;
 };
 
-class ReportList : public QTreeView {
+class ReportList : public ReportView {
     Q_OBJECT
 public:
     ReportList(bool singleSelection, QWidget* parent = nullptr);

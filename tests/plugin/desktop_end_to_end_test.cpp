@@ -12,6 +12,7 @@
 #include "tests/support/desktop/x_desktop.h"
 #include "viewer/app/side_by_side.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMenu>
@@ -22,7 +23,6 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ protected:
     }
 
     QComboBox* queryBox() { return qobject_cast<QComboBox*>(control(140, 1033)); }
-    QTreeView* results() { return tree(140, 1032); }
+    QAbstractItemView* results() { return list(140, 1032); }
     QWidget* stepBar() { return findWidget(QStringLiteral("dialog162")); }
 
     void clickOn(QWidget* widget, QPoint at) { m_x.click(widget->mapToGlobal(at)); }

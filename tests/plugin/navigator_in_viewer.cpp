@@ -224,33 +224,38 @@ QTreeView* NavigatorInViewer::tree(int dialog, int id) {
     return qobject_cast<QTreeView*>(control(dialog, id));
 }
 
-QModelIndex NavigatorInViewer::row(const QTreeView* tree, const QString& text,
+QAbstractItemView* NavigatorInViewer::list(int dialog, int id) {
+    return qobject_cast<QAbstractItemView*>(control(dialog, id));
+}
+
+QModelIndex NavigatorInViewer::row(const QAbstractItemView* view, const QString& text,
                                    const QModelIndex& parent) {
-    const QAbstractItemModel* model = tree->model();
+    const QAbstractItemModel* model = view->model();
     for (int r = 0; r < model->rowCount(parent); ++r) {
         const QModelIndex index = model->index(r, 0, parent);
         if (index.data().toString() == text)
             return index;
-        const QModelIndex below = row(tree, text, index);
+        const QModelIndex below = row(view, text, index);
         if (below.isValid())
             return below;
     }
     return {};
 }
 
-QStringList NavigatorInViewer::childTexts(const QTreeView* tree, const QModelIndex& parent) {
+QStringList NavigatorInViewer::childTexts(const QAbstractItemView* view,
+                                          const QModelIndex& parent) {
     QStringList texts;
-    for (int r = 0; r < tree->model()->rowCount(parent); ++r)
-        texts << tree->model()->index(r, 0, parent).data().toString();
+    for (int r = 0; r < view->model()->rowCount(parent); ++r)
+        texts << view->model()->index(r, 0, parent).data().toString();
     return texts;
 }
 
-void NavigatorInViewer::click(QTreeView* tree, const QModelIndex& index) {
+void NavigatorInViewer::click(QAbstractItemView* view, const QModelIndex& index) {
     ASSERT_TRUE(index.isValid());
-    tree->scrollTo(index);
-    const QRect place = tree->visualRect(index);
+    view->scrollTo(index);
+    const QRect place = view->visualRect(index);
     ASSERT_TRUE(place.isValid()) << index.data().toString().toStdString() << " is not shown";
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       QPoint(place.left() + 4, place.center().y()));
 }
 

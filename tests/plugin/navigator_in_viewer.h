@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemView;
 class QAction;
 class QTabBar;
 class QTreeView;
@@ -77,13 +78,15 @@ public:
     // Waits until the page in front shows the ink of its text.
     bool pageDrawn() const;
 
-    // Trees of the contents and register pages (and lists, which are trees of one level).
+    // Trees of the contents and register pages.
     static QTreeView* tree(int dialog, int id);
+    // Report lists: the result list, the index browser's words.
+    static QAbstractItemView* list(int dialog, int id);
     // The row below parent (depth first) showing text; invalid when there is none.
-    static QModelIndex row(const QTreeView* tree, const QString& text,
+    static QModelIndex row(const QAbstractItemView* view, const QString& text,
                            const QModelIndex& parent = {});
-    static QStringList childTexts(const QTreeView* tree, const QModelIndex& parent);
-    static void click(QTreeView* tree, const QModelIndex& index);
+    static QStringList childTexts(const QAbstractItemView* view, const QModelIndex& parent);
+    static void click(QAbstractItemView* view, const QModelIndex& index);
     static void clickExpandButton(QTreeView* tree, const QModelIndex& index);
 
     // Saves a picture of the widget as <name>.png in the test output folder.

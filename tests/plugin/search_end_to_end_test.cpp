@@ -6,12 +6,12 @@
 #include "tests/plugin/indexed_pdfs.h"
 #include "tests/plugin/navigator_in_viewer.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@
 namespace falbrix::testing {
 namespace {
 
-int rowOf(QTreeView* list, const QString& text) {
-    for (int row = 0; row < list->model()->rowCount(); ++row) {
-        if (list->model()->index(row, 0).data().toString() == text)
+int rowOf(QAbstractItemView* words, const QString& text) {
+    for (int row = 0; row < words->model()->rowCount(); ++row) {
+        if (words->model()->index(row, 0).data().toString() == text)
             return row;
     }
     return -1;
@@ -59,7 +59,7 @@ protected:
         auto* box = qobject_cast<QComboBox*>(control(140, 1033));
         return box ? box->lineEdit() : nullptr;
     }
-    QTreeView* results() { return tree(140, 1032); }
+    QAbstractItemView* results() { return list(140, 1032); }
     QWidget* stepBar() { return findWidget(QStringLiteral("dialog162")); }
 
     void search(const char* query) {
@@ -118,7 +118,7 @@ TEST_P(SearchEndToEnd, AWordPickedInTheIndexBrowserLandsInTheQueryBox) {
         QWidget* browser = QApplication::activeModalWidget();
         ASSERT_NE(browser, nullptr);
         ASSERT_EQ(browser->objectName(), "dialog131");
-        QTreeView* words = tree(131, 1056);
+        QAbstractItemView* words = list(131, 1056);
         ASSERT_NE(words, nullptr);
         QTest::keyClick(words, Qt::Key_H); // the prefix search moves to the words with "h"
         screenshot(browser, "index_browser");

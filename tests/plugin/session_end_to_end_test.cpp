@@ -12,6 +12,7 @@
 #include "viewer/pdf/pdf_document.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -62,7 +63,7 @@ struct SessionPlan {
 class Session : public ::testing::Test, protected NavigatorInViewer {
 protected:
     QComboBox* queryBox() { return qobject_cast<QComboBox*>(control(140, 1033)); }
-    QTreeView* results() { return tree(140, 1032); }
+    QAbstractItemView* results() { return list(140, 1032); }
     QWidget* stepBar() { return findWidget(QStringLiteral("dialog162")); }
 
     QStringList history() {
