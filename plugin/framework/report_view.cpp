@@ -523,14 +523,6 @@ void ReportView::mousePressEvent(QMouseEvent* event) {
     QAbstractItemView::mousePressEvent(event);
 }
 
-void ReportView::mouseDoubleClickEvent(QMouseEvent* event) {
-    // Below the rows a double click is no more than its first click was.
-    const QPoint point = event->position().toPoint();
-    if (state() != NoState || !viewport()->rect().contains(point) || rowAt(point.y()) < 0)
-        return;
-    QAbstractItemView::mouseDoubleClickEvent(event);
-}
-
 void ReportView::keyboardSearch(const QString& search) {
     const int count = rowCount();
     if (count == 0 || m_header->count() == 0)

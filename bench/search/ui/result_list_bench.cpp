@@ -1,5 +1,6 @@
 // 100 000 result rows handed to the result list and its first screen drawn, against the same
 // search into a plain vector of rows, in the same run. Goal: under 3x the vector.
+#include "bench/search/ui/first_screen.h"
 #include "bench/search/ui/hundred_thousand_rows.h"
 #include "bench/search/ui/ratio_report.h"
 #include "plugin/framework/report_list.h"
@@ -60,13 +61,16 @@ void SearchIntoResultList(benchmark::State& state) {
     list.show();
     ResultListWriter writer(list);
     writer.setDataSet(collection().structure, collection().index);
+    bench::FirstScreen firstScreen(list);
     for (auto _ : state) {
         state.PauseTiming();
         list.deleteAllItems();
         QApplication::processEvents();
         state.ResumeTiming();
         writer.writeRows(search().rows);
-        list.repaint(); // lays the rows out and draws the first screen, texts read from the set
+        // Laid out and drawn, the texts of the rows in view read from the data set.
+        if (!firstScreen.draw())
+            state.SkipWithError("the list drew no rows");
         if (list.itemCount() != bench::kHundredThousandRows)
             state.SkipWithError("the list does not hold 100 000 rows");
     }

@@ -1,6 +1,7 @@
 // Enter in the search page's query box up to its list showing the 100 000 rows of the search,
 // against the same search into a plain vector of rows, in the same run. Goal: under 3x the
 // vector. The page is the real one, in a sheet of its own, over the data set mapped from disk.
+#include "bench/search/ui/first_screen.h"
 #include "bench/search/ui/hundred_thousand_rows.h"
 #include "bench/search/ui/ratio_report.h"
 #include "plugin/framework/combo_box.h"
@@ -68,9 +69,12 @@ void EnterToListShown(benchmark::State& state) {
     QLineEdit* queryBox = page.control<ComboBox>(CSearchCtrlPage::kQueryBox)->lineEdit();
     QTest::keyClicks(queryBox, bench::kHundredThousandRowsQuery);
     ReportList* list = page.resultList();
+    bench::FirstScreen firstScreen(*list);
     for (auto _ : state) {
         QTest::keyClick(queryBox, Qt::Key_Return);
-        list->repaint(); // the first screen drawn, its texts read from the data set
+        // The first screen drawn, its texts read from the data set.
+        if (!firstScreen.draw())
+            state.SkipWithError("the list drew no rows");
         if (list->itemCount() != bench::kHundredThousandRows)
             state.SkipWithError("the page does not list 100 000 rows");
         state.PauseTiming();
