@@ -3,10 +3,10 @@
 #include "plugin/dataset/data_set.h"
 
 #include "common/text/codepage.h"
+#include "indexer/data_folder_swap.h"
 #include "plugin/dataset/writer/data_set_builder.h"
 #include "tests/search/search_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "tools/index/data_folder_swap.h"
 
 #include <array>
 #include <atomic>

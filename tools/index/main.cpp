@@ -1,12 +1,12 @@
 // falbrix-index: builds a collection's data set from a folder of PDF files, or checks one.
 #include "common/text/codepage.h"
+#include "indexer/collection_indexer.h"
+#include "indexer/ini_writer.h"
+#include "indexer/pdf_reader.h"
+#include "indexer/source_folder.h"
 #include "plugin/dataset/regular_file.h"
-#include "tools/index/collection_indexer.h"
 #include "tools/index/command_line.h"
 #include "tools/index/data_set_check.h"
-#include "tools/index/ini_writer.h"
-#include "tools/index/pdf_reader.h"
-#include "tools/index/source_folder.h"
 #include "tools/index/terminal_progress.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 // The falbrix-index program: exit statuses, messages, the settings entry, --check on sound and
 // damaged data sets, and runs killed half-way.
-#include "tests/tools/index/indexed_collection.h"
+#include "tests/indexer/indexed_collection.h"
 
 #include "common/text/codepage.h"
 #include "demo/generator/synthetic_source.h"

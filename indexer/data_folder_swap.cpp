@@ -1,6 +1,6 @@
-#include "tools/index/data_folder_swap.h"
+#include "indexer/data_folder_swap.h"
 
-#include "tools/index/durable_files.h"
+#include "indexer/durable_files.h"
 
 #include <cerrno>
 #include <cstdio>

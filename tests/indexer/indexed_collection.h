@@ -3,8 +3,8 @@
 #pragma once
 
 #include "demo/generator/pdf_maker.h"
+#include "indexer/collection_indexer.h"
 #include "plugin/dataset/data_set.h"
-#include "tools/index/collection_indexer.h"
 
 #include <map>
 #include <set>

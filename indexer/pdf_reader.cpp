@@ -1,4 +1,4 @@
-#include "tools/index/pdf_reader.h"
+#include "indexer/pdf_reader.h"
 
 #include "common/text_qt/qt_codepage.h"
 

@@ -3,9 +3,9 @@
 #include "common/text_qt/qt_codepage.h"
 #include "demo/generator/pdf_maker.h"
 #include "demo/generator/synthetic_source.h"
+#include "indexer/index_words.h"
+#include "indexer/pdf_reader.h"
 #include "tests/support/temp_folder.h"
-#include "tools/index/index_words.h"
-#include "tools/index/pdf_reader.h"
 #include "viewer/pdf/pdf_document.h"
 
 #include <QFont>

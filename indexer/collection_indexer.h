@@ -3,8 +3,8 @@
 // page's words and writes the five files in one swap.
 #pragma once
 
+#include "indexer/staged_change.h"
 #include "plugin/dataset/writer/data_set_builder.h"
-#include "tools/index/staged_change.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "tools/index/source_folder.h"
+#include "indexer/source_folder.h"
 
 #include "common/text/characters.h"
 #include "common/text/codepage.h"

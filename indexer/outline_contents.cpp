@@ -1,4 +1,4 @@
-#include "tools/index/outline_contents.h"
+#include "indexer/outline_contents.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tools/index/source_folder.h"
+#include "indexer/source_folder.h"
 
 #include "tests/support/temp_folder.h"
 

@@ -1,7 +1,7 @@
-#include "tools/index/page_word_stream.h"
+#include "indexer/page_word_stream.h"
 
-#include "tools/index/index_words.h"
-#include "tools/index/pdf_reader.h"
+#include "indexer/index_words.h"
+#include "indexer/pdf_reader.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,7 +2,7 @@
 // that falbrix-index adds its collection to. Lines are read by the same rules as IniFile's.
 #pragma once
 
-#include "tools/index/staged_change.h"
+#include "indexer/staged_change.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 // the keywords below them from level 3, and one more entry for each further page.
 #pragma once
 
-#include "tools/index/keyword_file.h"
+#include "indexer/keyword_file.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 // What makes the indexer leave a file out or refuse to write, and that the previous data set
 // survives every refusal.
-#include "tests/tools/index/indexed_collection.h"
+#include "tests/indexer/indexed_collection.h"
 
+#include "indexer/pdf_reader.h"
 #include "tests/support/fifo_feeder.h"
 #include "tests/support/temp_folder.h"
-#include "tools/index/pdf_reader.h"
 
 #include <cairo-pdf.h>
 #include <gtest/gtest.h>

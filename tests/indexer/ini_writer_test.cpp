@@ -1,4 +1,4 @@
-#include "tools/index/ini_writer.h"
+#include "indexer/ini_writer.h"
 
 #include "common/text/characters.h"
 #include "plugin/dataset/regular_file.h"

@@ -1,9 +1,9 @@
-#include "tests/tools/index/indexed_collection.h"
+#include "tests/indexer/indexed_collection.h"
 
 #include "common/text/codepage.h"
 #include "common/text_qt/qt_codepage.h"
+#include "indexer/index_words.h"
 #include "plugin/search/query_pipeline.h"
-#include "tools/index/index_words.h"
 
 #include "tests/support/temp_folder.h"
 

@@ -1,9 +1,9 @@
-#include "tools/index/ini_writer.h"
+#include "indexer/ini_writer.h"
 
 #include "common/text/characters.h"
+#include "indexer/durable_files.h"
 #include "plugin/dataset/regular_file.h"
 #include "plugin/settings/ini_file.h"
-#include "tools/index/durable_files.h"
 
 #include <cerrno>
 #include <cstring>

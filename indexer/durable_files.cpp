@@ -1,4 +1,4 @@
-#include "tools/index/durable_files.h"
+#include "indexer/durable_files.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tools/index/keyword_file.h"
+#include "indexer/keyword_file.h"
 
 #include "common/text/characters.h"
 #include "common/text/codepage.h"

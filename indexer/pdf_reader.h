@@ -3,7 +3,7 @@
 // that sees a poppler type.
 #pragma once
 
-#include "tools/index/finder_word.h"
+#include "indexer/finder_word.h"
 
 #include <memory>
 #include <string>

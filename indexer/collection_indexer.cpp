@@ -1,14 +1,14 @@
-#include "tools/index/collection_indexer.h"
+#include "indexer/collection_indexer.h"
 
 #include "common/text/codepage.h"
+#include "indexer/data_folder_swap.h"
+#include "indexer/keyword_file.h"
+#include "indexer/keyword_register.h"
+#include "indexer/outline_contents.h"
+#include "indexer/page_word_stream.h"
+#include "indexer/pdf_reader.h"
+#include "indexer/source_folder.h"
 #include "plugin/dataset/regular_file.h"
-#include "tools/index/data_folder_swap.h"
-#include "tools/index/keyword_file.h"
-#include "tools/index/keyword_register.h"
-#include "tools/index/outline_contents.h"
-#include "tools/index/page_word_stream.h"
-#include "tools/index/pdf_reader.h"
-#include "tools/index/source_folder.h"
 
 #include <memory>
 #include <optional>

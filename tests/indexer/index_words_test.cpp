@@ -1,4 +1,4 @@
-#include "tools/index/index_words.h"
+#include "indexer/index_words.h"
 
 #include "common/text/codepage.h"
 

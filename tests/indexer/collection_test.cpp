@@ -1,13 +1,13 @@
 // Generated PDF files indexed and read back: words, outline, groups, keywords, ligatures,
 // and the files and limits that make the indexer leave things out.
-#include "tests/tools/index/indexed_collection.h"
+#include "tests/indexer/indexed_collection.h"
 
 #include "common/text/codepage.h"
 #include "common/text_qt/qt_codepage.h"
+#include "indexer/index_words.h"
+#include "indexer/pdf_reader.h"
 #include "plugin/search/group_filter.h"
 #include "tests/support/temp_folder.h"
-#include "tools/index/index_words.h"
-#include "tools/index/pdf_reader.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // Putting a new data set in place: the exchange, and the two renames where the file system has
 // no exchange, each step failing in turn.
-#include "tools/index/data_folder_swap.h"
+#include "indexer/data_folder_swap.h"
 
 #include "tests/support/temp_folder.h"
 

@@ -2,8 +2,8 @@
 // have no keyword file of their own (falbrix-index --keywords).
 #pragma once
 
-#include "tools/index/keyword_file.h"
-#include "tools/index/pdf_reader.h"
+#include "indexer/keyword_file.h"
+#include "indexer/pdf_reader.h"
 
 #include <cstdint>
 #include <string>

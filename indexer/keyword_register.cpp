@@ -1,4 +1,4 @@
-#include "tools/index/keyword_register.h"
+#include "indexer/keyword_register.h"
 
 #include "common/text/normalize.h"
 

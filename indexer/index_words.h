@@ -3,7 +3,7 @@
 // on exactly the pages where the marking finds it.
 #pragma once
 
-#include "tools/index/finder_word.h"
+#include "indexer/finder_word.h"
 
 #include <string>
 #include <string_view>

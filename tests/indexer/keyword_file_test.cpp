@@ -1,5 +1,5 @@
-#include "tools/index/keyword_file.h"
-#include "tools/index/keyword_register.h"
+#include "indexer/keyword_file.h"
+#include "indexer/keyword_register.h"
 
 #include "common/text/codepage.h"
 

@@ -1,10 +1,10 @@
-#include "tools/index/page_word_stream.h"
+#include "indexer/page_word_stream.h"
 
 #include "demo/generator/pdf_maker.h"
 #include "demo/generator/synthetic_source.h"
+#include "indexer/index_words.h"
+#include "indexer/pdf_reader.h"
 #include "tests/support/temp_folder.h"
-#include "tools/index/index_words.h"
-#include "tools/index/pdf_reader.h"
 
 #include <gtest/gtest.h>
 
