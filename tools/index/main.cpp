@@ -1,10 +1,12 @@
 // falbrix-index: builds a collection's data set from a folder of PDF files, or checks one.
 #include "common/text/codepage.h"
 #include "indexer/collection_indexer.h"
+#include "indexer/collection_list_entry.h"
 #include "indexer/ini_writer.h"
 #include "indexer/pdf_reader.h"
 #include "indexer/source_folder.h"
 #include "plugin/dataset/regular_file.h"
+#include "plugin/settings/settings_folder.h"
 #include "tools/index/command_line.h"
 #include "tools/index/data_set_check.h"
 #include "tools/index/terminal_progress.h"
@@ -24,31 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kSettingsFile = "Falbrix2.ini";
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
-
-// The collection's section in the settings folder's collection list, checked before anything
-// is read and written along with the data set. Throws std::invalid_argument for a name the list
-// cannot hold, std::runtime_error for a folder or file that cannot be used.
-std::unique_ptr<falbrix::IniFileUpdate> settingsEntry(const falbrix::CommandLine& line,
-                                                      const std::string& name,
-                                                      const fs::path& collection) {
-    // The navigator keeps paths in Windows-1252 and turns them into UTF-8 names to open them.
-    const std::string path = fs::absolute(collection).lexically_normal().string();
-    if (!falbrix::fitsWindows1252(path)) {
-        throw std::runtime_error("the path " + path +
-                                 " holds characters that Windows-1252 lacks: the navigator "
-                                 "could not open the collection; move or rename it");
-    }
-    const fs::path folder = *line.settingsFolder;
-    if (fs::exists(folder) && !fs::is_directory(folder)) {
-        throw std::runtime_error("--settings " + folder.string() + " is not a folder");
-    }
-    return std::make_unique<falbrix::IniFileUpdate>((folder / kSettingsFile).string(),
-                                                    falbrix::utf8ToCp1252(name), "Path",
-                                                    falbrix::utf8ToCp1252(path));
-}
 
 // Names the navigator shows come from the settings and the data set in Windows-1252.
 void checkShownName(const char* option, const std::optional<std::string>& value) {
@@ -66,7 +45,8 @@ int runIndex(const falbrix::CommandLine& line) {
     }
     const std::string name = line.name.value_or(falbrix::folderName(source));
     const std::unique_ptr<falbrix::IniFileUpdate> entry =
-        line.settingsFolder ? settingsEntry(line, name, source) : nullptr;
+        line.settingsFolder ? falbrix::collectionListEntry(*line.settingsFolder, name, source)
+                            : nullptr;
     falbrix::IndexRequest request;
     request.alongside = entry.get();
     request.sourceFolder = source;
@@ -99,7 +79,7 @@ int runIndex(const falbrix::CommandLine& line) {
                 seconds.count(), (source / "data").string().c_str());
     if (entry) {
         std::cout << "collection \"" << name << "\" listed in "
-                  << (fs::path(*line.settingsFolder) / kSettingsFile).string() << '\n';
+                  << (fs::path(*line.settingsFolder) / falbrix::kSettingsFileName).string() << '\n';
     }
     return 0; // problems stop the writing unless the run keeps going
 }
