@@ -15,12 +15,17 @@ MappedFile::~MappedFile() {
 }
 
 bool MappedFile::map(RegularFile file, const std::string& path, std::ostream& diagnostics) {
-    // An empty file cannot be mapped, and a file beyond 4 GiB does not fit the size field.
-    if (file.size() == 0 || file.size() > std::numeric_limits<uint32_t>::max()) {
+    // A file beyond 4 GiB does not fit the size field.
+    if (file.size() > std::numeric_limits<uint32_t>::max()) {
         diagnostics << "filemap error " << path << "\n";
         return false;
     }
     const auto size = static_cast<uint32_t>(file.size());
+    if (size == 0) {
+        // The system maps no empty range: the view of an empty file holds nothing.
+        m_file = file.release();
+        return true;
+    }
     void* view = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, file.descriptor(), 0);
     if (view == MAP_FAILED) {
         const long error = errno;
