@@ -8,6 +8,7 @@
 #include "indexer/page_word_stream.h"
 #include "indexer/pdf_reader.h"
 #include "indexer/source_folder.h"
+#include "indexer/source_manifest.h"
 #include "plugin/dataset/regular_file.h"
 
 #include <memory>
@@ -140,8 +141,16 @@ void addChain(const std::string& title, bool grouped, const std::vector<PlannedG
     }
 }
 
-void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSetBuilder& builder,
-              IndexProgress& progress, size_t pagesTotal) {
+void stopWhenCancelled(const IndexProgress& progress) {
+    if (progress.cancelled()) {
+        throw IndexCancelled();
+    }
+}
+
+// Returns the documents without a single word.
+std::vector<std::string> addWords(const std::vector<PlannedGroup>& groups, unsigned threads,
+                                  DataSetBuilder& builder, IndexProgress& progress,
+                                  size_t pagesTotal) {
     std::vector<PdfPages> files;
     for (const PlannedGroup& group : groups) {
         for (const PlannedDocument& document : group.documents) {
@@ -151,17 +160,34 @@ void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSet
     PageWordStream pages(std::move(files),
                          threads == 0 ? PageWordStream::defaultThreads() : threads);
     size_t pagesDone = 0;
+    std::vector<std::string> withoutText;
     for (const PlannedGroup& group : groups) {
         for (const PlannedDocument& document : group.documents) {
+            bool hasText = false;
             for (int page = 0; page < document.pageCount; ++page) {
-                for (std::string& word : pages.nextPage()) {
+                stopWhenCancelled(progress);
+                std::vector<std::string> words = pages.nextPage();
+                hasText = hasText || !words.empty();
+                for (std::string& word : words) {
                     builder.addNormalizedWord(document.number, static_cast<uint32_t>(page),
                                               std::move(word));
                 }
                 progress.pageDone(++pagesDone, pagesTotal, document.source->relativePath);
             }
+            if (!hasText) {
+                withoutText.push_back(document.source->relativePath);
+            }
         }
     }
+    return withoutText;
+}
+
+DataFolderFile manifestOf(const IndexRequest& request, std::vector<SourceStamp> sources) {
+    SourceManifest manifest;
+    manifest.title = request.title;
+    manifest.outlineKeywords = request.outlineKeywords;
+    manifest.files = std::move(sources);
+    return {kSourceManifestName, manifestText(manifest)};
 }
 
 } // namespace
@@ -176,6 +202,8 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
         throw std::runtime_error(why);
     }
     checkDataFolderReplaceable(request.sourceFolder);
+    // Taken before any file is read: a file changed while the run reads it counts as changed.
+    std::vector<SourceStamp> sources = stampSources(request.sourceFolder, source);
     IndexReport report;
     report.problems = source.problems;
     if (!fitsWindows1252(fs::absolute(request.sourceFolder).string())) {
@@ -187,10 +215,14 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
     Planner planner(request, builder, report);
     std::vector<PlannedGroup> groups;
     size_t pagesTotal = 0;
+    size_t filesOpened = 0;
     for (const SourceGroup& group : source.groups) {
         PlannedGroup planned{utf8ToCp1252(group.name), {}};
         for (const SourceDocument& document : group.documents) {
-            if (const std::optional<PlannedDocument> plan = planner.plan(document)) {
+            stopWhenCancelled(progress);
+            const std::optional<PlannedDocument> plan = planner.plan(document);
+            progress.fileOpened(++filesOpened, source.documentCount());
+            if (plan) {
                 planned.documents.push_back(*plan);
                 pagesTotal += static_cast<size_t>(plan->pageCount);
             }
@@ -213,7 +245,7 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
         return report;
     }
 
-    addWords(groups, request.threads, builder, progress, pagesTotal);
+    report.withoutText = addWords(groups, request.threads, builder, progress, pagesTotal);
     DataSetFiles files;
     try {
         files = builder.build();
@@ -223,7 +255,9 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
     if (request.alongside != nullptr) {
         request.alongside->stage();
     }
-    const std::string leftBehind = replaceDataFolder(files, request.sourceFolder);
+    stopWhenCancelled(progress);
+    const std::string leftBehind = replaceDataFolder(files, request.sourceFolder, FolderMoves(),
+                                                     {manifestOf(request, std::move(sources))});
     report.summary = builder.summary();
     report.written = true;
     if (!leftBehind.empty()) {

@@ -7,6 +7,7 @@
 #include "plugin/dataset/writer/data_set_builder.h"
 
 #include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,22 +27,36 @@ struct IndexReport {
     WriteSummary summary;
     std::vector<std::string> problems; // what made a file or a line be left out
     std::vector<std::string> warnings; // what was indexed all the same
+    // The documents on whose pages not one word was found (scans without a text layer).
+    std::vector<std::string> withoutText;
     bool written = false;
 };
 
 class IndexProgress {
 public:
     virtual ~IndexProgress() = default;
+    // Each PDF file is opened once to plan the collection before any page is read.
+    virtual void fileOpened(size_t /*filesDone*/, size_t /*filesTotal*/) {}
     virtual void pageDone(size_t pagesDone, size_t pagesTotal, const std::string& file) = 0;
+    // Asked before each file is opened and each page is read, and once more before the new data
+    // set goes into place: true ends the run there, with nothing written.
+    virtual bool cancelled() const { return false; }
+};
+
+// Thrown by indexCollection when the progress asked it to stop.
+class IndexCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "indexing cancelled"; }
 };
 
 // A document can have this many pages: position codes count pages from 0 to 9999.
 inline constexpr int kMaxPagesPerDocument = 10000;
 
-// Problems leave the data set unwritten unless the request keeps going. Throws
-// std::runtime_error when there is nothing to index or the collection is too big for the
-// formats, and when the data folder cannot be written (found out before any page is read); the
-// previous data set then stays.
+// Writes the data set and, beside it in the data folder, the record of its sources
+// (source_manifest.h). Problems leave the data set unwritten unless the request keeps going.
+// Throws std::runtime_error when there is nothing to index or the collection is too big for the
+// formats, and when the data folder cannot be written (found out before any page is read), and
+// IndexCancelled; the previous data set then stays.
 IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress);
 
 } // namespace falbrix

@@ -39,8 +39,10 @@ void clearLeftovers(const fs::path& collectionFolder) {
     fs::remove_all(retired);
 }
 
-// The five files in a new staging folder, each created anew and synced, the folder too.
-void writeStaging(const DataSetFiles& files, const fs::path& staging) {
+// The five files and those beside them in a new staging folder, each created anew and synced,
+// the folder too.
+void writeStaging(const DataSetFiles& files, const std::vector<DataFolderFile>& besides,
+                  const fs::path& staging) {
     if (::mkdir(staging.c_str(), 0755) != 0) {
         throw failure("cannot create " + staging.string());
     }
@@ -59,6 +61,9 @@ void writeStaging(const DataSetFiles& files, const fs::path& staging) {
             writeNewFile(
                 folder, name,
                 std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        }
+        for (const DataFolderFile& file : besides) {
+            writeNewFile(folder, file.name.c_str(), file.bytes);
         }
     } catch (...) {
         ::close(folder);
@@ -108,13 +113,14 @@ void checkDataFolderReplaceable(const fs::path& collectionFolder) {
 }
 
 std::string replaceDataFolder(const DataSetFiles& files, const fs::path& collectionFolder,
-                              const FolderMoves& moves) {
+                              const FolderMoves& moves,
+                              const std::vector<DataFolderFile>& besides) {
     const fs::path data = collectionFolder / kDataFolder;
     const fs::path staging = collectionFolder / kStagingFolder;
     const fs::path retired = collectionFolder / kRetiredFolder;
     clearLeftovers(collectionFolder);
     try {
-        writeStaging(files, staging);
+        writeStaging(files, besides, staging);
     } catch (...) {
         std::error_code ignored;
         fs::remove_all(staging, ignored);

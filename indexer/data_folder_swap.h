@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace falbrix {
 
@@ -27,12 +28,19 @@ public:
 // in place. Called before anything is read, so that such a run stops before its work.
 void checkDataFolderReplaceable(const std::filesystem::path& collectionFolder);
 
+// A file of the data folder beside the five, written and put in place with them.
+struct DataFolderFile {
+    std::string name;
+    std::string bytes;
+};
+
 // Throws std::runtime_error or std::filesystem::filesystem_error when the new data set cannot be
 // written or put in place; the previous data set then stays where it was. Returns a warning when
 // the previous data set could not be removed afterwards (the new one is in place all the same),
 // else "".
 std::string replaceDataFolder(const DataSetFiles& files,
                               const std::filesystem::path& collectionFolder,
-                              const FolderMoves& moves = FolderMoves());
+                              const FolderMoves& moves = FolderMoves(),
+                              const std::vector<DataFolderFile>& besides = {});
 
 } // namespace falbrix

@@ -19,12 +19,6 @@ namespace {
 
 constexpr std::string_view kLineBreaks("\r\n\0", 3);
 
-// A section name the reader gives back as it was written.
-bool sectionReadsBack(std::string_view name) {
-    return !name.empty() && name.find_first_of(kLineBreaks) == std::string_view::npos &&
-           readIniLine("[" + std::string(name) + "]").name == name;
-}
-
 // A key the reader gives back as it was written: no "=", not beginning like a comment or a
 // header.
 bool keyReadsBack(std::string_view key) {
@@ -47,9 +41,14 @@ std::string lineEndOf(const std::vector<std::string_view>& lines) {
 
 } // namespace
 
+bool isIniSectionName(std::string_view name) {
+    return !name.empty() && name.find_first_of(kLineBreaks) == std::string_view::npos &&
+           readIniLine("[" + std::string(name) + "]").name == name;
+}
+
 std::string withIniValue(std::string_view bytes, std::string_view section, std::string_view key,
                          std::string_view value) {
-    if (!sectionReadsBack(section)) {
+    if (!isIniSectionName(section)) {
         throw std::invalid_argument("cannot use \"" + std::string(section) +
                                     "\" as an INI section");
     }
@@ -105,16 +104,47 @@ std::string withIniValue(std::string_view bytes, std::string_view section, std::
     return result;
 }
 
+std::string withoutIniSection(std::string_view bytes, std::string_view section) {
+    if (!isIniSectionName(section)) {
+        throw std::invalid_argument("cannot use \"" + std::string(section) +
+                                    "\" as an INI section");
+    }
+    std::string result;
+    bool inSection = false;
+    for (const std::string_view line : iniLines(bytes)) {
+        const IniLine meaning = readIniLine(withoutLineEnd(line));
+        if (meaning.kind == IniLine::Kind::Section) {
+            inSection = !meaning.name.empty() && equalsIgnoringCase(meaning.name, section);
+        }
+        if (!inSection) {
+            result += line;
+        }
+    }
+    return result;
+}
+
 IniFileUpdate::IniFileUpdate(std::string path, std::string_view section, std::string_view key,
                              std::string_view value)
-    : m_path(std::move(path)) {
+    : IniFileUpdate(std::move(path), [&](std::string_view bytes) {
+          return withIniValue(bytes, section, key, value);
+      }) {}
+
+std::unique_ptr<IniFileUpdate> IniFileUpdate::removingSection(std::string path,
+                                                              std::string_view section) {
+    return std::unique_ptr<IniFileUpdate>(
+        new IniFileUpdate(std::move(path), [&](std::string_view bytes) {
+            return withoutIniSection(bytes, section);
+        }));
+}
+
+IniFileUpdate::IniFileUpdate(std::string path, const Change& change) : m_path(std::move(path)) {
     // A missing file is started afresh; anything else that cannot be read whole stays as it is.
     RegularFile file = RegularFile::open(m_path, kTextFileLimit);
     std::string bytes;
     if (!file.isMissing() && !(file.isOpen() && file.readAll(bytes))) {
         throw std::runtime_error(m_path + " " + file.failure());
     }
-    m_bytes = withIniValue(bytes, section, key, value);
+    m_bytes = change(bytes);
     // The nearest folder that is there must take a new file or folder.
     fs::path folder = fs::path(m_path).parent_path();
     while (!folder.empty() && !fs::exists(folder) && folder != folder.parent_path()) {

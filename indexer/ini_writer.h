@@ -5,11 +5,16 @@
 #include "indexer/staged_change.h"
 
 #include <filesystem>
-
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace falbrix {
+
+// Whether a section of that name reads back as written: not empty, without line breaks, NUL bytes
+// or blanks around it.
+bool isIniSectionName(std::string_view name);
 
 // The file's bytes with key set to value in section: the first line of the section that holds
 // the key is rewritten; a section without the key gets it right below its first header; a
@@ -21,17 +26,25 @@ namespace falbrix {
 std::string withIniValue(std::string_view bytes, std::string_view section, std::string_view key,
                          std::string_view value);
 
-// One value set in the INI file at path, checked when made and written in two steps: the
-// file's new bytes go to a new hidden file beside it (created anew, synced), which is then
-// renamed over it. A folder made for the file is removed again when the update is dropped
-// before it is committed, and so is the hidden file.
+// The file's bytes without the section: every line from a header of that name (matched without
+// regard to case) up to the next header of another section goes, each other byte stays. Throws
+// std::invalid_argument as withIniValue does for the section.
+std::string withoutIniSection(std::string_view bytes, std::string_view section);
+
+// One change of the INI file at path, checked when made and written in two steps: the file's new
+// bytes go to a new hidden file beside it (created anew, synced), which is then renamed over it.
+// A folder made for the file is removed again when the update is dropped before it is
+// committed, and so is the hidden file.
 class IniFileUpdate : public StagedChange {
 public:
-    // Reads the file (a missing file is empty) and works out its new bytes. Throws
-    // std::invalid_argument as withIniValue does, std::runtime_error when the file is no
+    // Reads the file (a missing file is empty) and works out its new bytes, with the value set.
+    // Throws std::invalid_argument as withIniValue does, std::runtime_error when the file is no
     // regular file or cannot be read, or its folder cannot be written.
     IniFileUpdate(std::string path, std::string_view section, std::string_view key,
                   std::string_view value);
+    // The same, with the section taken out.
+    static std::unique_ptr<IniFileUpdate> removingSection(std::string path,
+                                                          std::string_view section);
     ~IniFileUpdate() override;
     IniFileUpdate(const IniFileUpdate&) = delete;
     IniFileUpdate& operator=(const IniFileUpdate&) = delete;
@@ -41,6 +54,9 @@ public:
     void commit() override;
 
 private:
+    using Change = std::function<std::string(std::string_view bytes)>;
+    IniFileUpdate(std::string path, const Change& change);
+
     std::string m_path;
     std::string m_bytes;
     std::filesystem::path m_madeFolder; // the first folder stage() had to make, or empty

@@ -66,6 +66,17 @@ TEST(DataFolderSwap, ExchangesTheDataFolderAndLeavesNothingBeside) {
     EXPECT_EQ(entries(collection), std::vector<std::string>{"data"});
 }
 
+// A file beside the five belongs to its data set: a later data set without it leaves none.
+TEST(DataFolderSwap, FilesBesideTheFiveComeAndGoWithTheirDataSet) {
+    TempFolder collection;
+    replaceDataFolder(filesHolding("alt"), collection.path(), FolderMoves(),
+                      {{"sources.manifest", "made from alt"}});
+    EXPECT_EQ(testing::readFile(collection.file("data/sources.manifest")), "made from alt");
+    replaceDataFolder(filesHolding("neu"), collection.path());
+    EXPECT_FALSE(fs::exists(collection.file("data/sources.manifest")));
+    EXPECT_TRUE(fs::exists(collection.file("data/data.idx")));
+}
+
 TEST(DataFolderSwap, WithoutTheExchangeTwoRenamesPutTheNewSetInPlace) {
     TempFolder collection;
     replaceDataFolder(filesHolding("alt"), collection.path());

@@ -132,6 +132,92 @@ TEST(IniEdit, KeepsTheReadersViewOfRandomFiles) {
     }
 }
 
+struct RemovalCase {
+    const char* name;
+    std::string before;
+    std::string after;
+};
+
+class IniSectionRemoval : public ::testing::TestWithParam<RemovalCase> {};
+
+TEST_P(IniSectionRemoval, TakesOutTheSectionAndKeepsEveryOtherByte) {
+    EXPECT_EQ(withoutIniSection(GetParam().before, "Demo"), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniSectionRemoval,
+    ::testing::Values(
+        RemovalCase{"Middle", "[A]\r\nPath=/a\r\n\r\n[Demo]\r\nPath=/d\r\n\r\n[B]\r\nPath=/b",
+                    "[A]\r\nPath=/a\r\n\r\n[B]\r\nPath=/b"},
+        RemovalCase{"LastWithoutLineEnd", "; list\n[A]\nPath=/a\n[demo]\nPath=/d",
+                    "; list\n[A]\nPath=/a\n"},
+        RemovalCase{"EveryRepeatIgnoringCase", "[DEMO]\nChecks=1\n[A]\nx=1\n [demo] \nPath=/d\n",
+                    "[A]\nx=1\n"},
+        // Its comments and stray lines go with it; those before the first header stay.
+        RemovalCase{"CommentsInside", "top=1\n[Demo]\n; note\nPath=/d\n[A]\n", "top=1\n[A]\n"},
+        RemovalCase{"CarriageReturnLines", "[Demo]\rPath=/d\r[B]\rPath=/b", "[B]\rPath=/b"},
+        RemovalCase{"NotThere", "[A]\nPath=/a\n[Demo2]\n", "[A]\nPath=/a\n[Demo2]\n"},
+        RemovalCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever the file holds, the reader afterwards lists every other section with its values as
+// before, and that one no more.
+TEST(IniSectionRemoval, KeepsTheReadersViewOfTheOtherSections) {
+    const std::vector<std::string> pieces = {"[Demo]",
+                                             "[demo ]",
+                                             " [DEMO] trailing",
+                                             "[Other]",
+                                             "[",
+                                             "[]",
+                                             "Path=/old",
+                                             "; note",
+                                             "Checks=101",
+                                             "=nothing",
+                                             "[B\xFC"
+                                             "cher]",
+                                             "x=\"y\""};
+    uint64_t state = 54321;
+    const auto next = [&state](size_t bound) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<size_t>((state >> 33) % bound);
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::string file;
+        const size_t lines = next(12);
+        for (size_t i = 0; i < lines; ++i) {
+            file += pieces[next(pieces.size())];
+            const char* const ends[] = {"\r\n", "\r", "\n", "\n"};
+            file += i + 1 == lines && next(2) == 0 ? "" : ends[next(4)];
+        }
+        const IniFile before = IniFile::parse(file);
+        const IniFile after = IniFile::parse(withoutIniSection(file, "Demo"));
+        std::vector<std::string> expectedNames;
+        for (const std::string& name : before.sectionNames()) {
+            if (!equalsIgnoringCase(name, "Demo"))
+                expectedNames.push_back(name);
+        }
+        ASSERT_EQ(after.sectionNames(), expectedNames) << ::testing::PrintToString(file);
+        for (const std::string& section : expectedNames) {
+            for (const char* key : {"Path", "Checks", "x"}) {
+                ASSERT_EQ(after.value(section, key), before.value(section, key))
+                    << ::testing::PrintToString(file) << section << key;
+            }
+        }
+    }
+}
+
+TEST(IniFileWrite, ASectionIsRemovedAsAValueIsSet) {
+    testing::TempFolder folder;
+    const std::string path = folder.file("Falbrix2.ini");
+    testing::writeFile(path, "[A]\r\nPath=/a\r\n[Demo]\r\nPath=/d\r\n");
+    const std::unique_ptr<IniFileUpdate> removal = IniFileUpdate::removingSection(path, "demo");
+    removal->stage();
+    EXPECT_EQ(testing::readFile(path), "[A]\r\nPath=/a\r\n[Demo]\r\nPath=/d\r\n");
+    removal->commit();
+    EXPECT_EQ(testing::readFile(path), "[A]\r\nPath=/a\r\n");
+    EXPECT_THROW(IniFileUpdate::removingSection(path, " Demo"), std::invalid_argument);
+}
+
 TEST(IniEdit, RefusesNamesTheReaderCannotGiveBack) {
     for (const char* section : {"", " Demo", "De\nmo"}) {
         EXPECT_THROW(withIniValue("", section, "Path", "/x"), std::invalid_argument) << section;

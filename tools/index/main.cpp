@@ -37,6 +37,25 @@ void checkShownName(const char* option, const std::optional<std::string>& value)
     }
 }
 
+// Scans and other PDF files without a text layer give no words; what gives them one.
+void tellAboutFilesWithoutText(const std::vector<std::string>& files, size_t documents) {
+    constexpr size_t kNamed = 10;
+    if (files.empty()) {
+        return;
+    }
+    std::cout << files.size() << " of " << documents
+              << " PDF files have no text, so no search finds their pages (scans, for example):\n";
+    for (size_t i = 0; i < files.size() && i < kNamed; ++i) {
+        std::cout << "  " << files[i] << '\n';
+    }
+    if (files.size() > kNamed) {
+        std::cout << "  and " << files.size() - kNamed << " more\n";
+    }
+    std::cout << "An OCR program gives a PDF file a text layer, for example ocrmypdf (Debian "
+                 "package ocrmypdf): ocrmypdf scan.pdf scan-text.pdf; put the result in the "
+                 "file's place and index again.\n";
+}
+
 int runIndex(const falbrix::CommandLine& line) {
     const fs::path source = line.folder;
     if (!fs::is_directory(source)) {
@@ -77,6 +96,7 @@ int runIndex(const falbrix::CommandLine& line) {
     std::printf("%zu documents, %zu pages, %zu words, %zu position codes in %.1f s -> %s\n",
                 summary.documents, summary.pages, summary.words, summary.positionCodes,
                 seconds.count(), (source / "data").string().c_str());
+    tellAboutFilesWithoutText(report.withoutText, summary.documents);
     if (entry) {
         std::cout << "collection \"" << name << "\" listed in "
                   << (fs::path(*line.settingsFolder) / falbrix::kSettingsFileName).string() << '\n';
