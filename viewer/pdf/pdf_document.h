@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -44,6 +45,13 @@ struct PdfOutlineEntry {
     std::vector<PdfOutlineEntry> children;
 };
 
+// The sheet pages are printed on, in points; pages larger than its printable area are shrunk to
+// fit, and a page is turned a quarter where that suits the sheet better.
+struct PdfSheet {
+    QSizeF size;
+    QMarginsF margins;
+};
+
 // Why a file did not open.
 enum class PdfOpenError { None, Missing, NotARegularFile, Locked, Unreadable };
 QString describe(PdfOpenError error);
@@ -68,6 +76,13 @@ public:
     // (it is asked now and then while the page renders, on the rendering thread).
     QImage render(int page, double scale, int quarterTurns = 0,
                   const std::function<bool()>& abandon = {}) const;
+
+    // Writes the pages (from 0, in this order, repeats allowed) to a PostScript file, as vectors
+    // and text where the page has them; `pageDone` is told of each page written. False when the
+    // file cannot be written or a page is out of range.
+    bool writePostScript(const QString& path, const std::vector<int>& pages, const PdfSheet& sheet,
+                         const QString& title,
+                         const std::function<void(int written)>& pageDone = {}) const;
 
 private:
     struct Backend;

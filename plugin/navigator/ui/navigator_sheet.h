@@ -62,7 +62,6 @@ protected:
 private:
     // What the sheet hands each of its pages.
     PageContext pageContext(Plugin& plugin);
-    void layOutActivePage();
     void followCursor();
     // The tip text for the control under the cursor, empty for none.
     QString tipText(int controlId, QPoint point) const;
