@@ -47,8 +47,9 @@ bool isCollectionName(const std::string& name) {
 }
 
 fs::path listedFolder(const fs::path& settingsFolder, const std::string& name) {
-    const IniFile list =
-        IniFile::load((settingsFolder / std::string(kSettingsFileName)).string(), std::cerr);
+    // The reader takes Windows-1252 paths, as the navigator keeps them.
+    const IniFile list = IniFile::load(
+        utf8ToCp1252((settingsFolder / std::string(kSettingsFileName)).string()), std::cerr);
     return cp1252ToUtf8(list.value(utf8ToCp1252(name), "Path"));
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempFolder;
+using testing::writeFile;
 
 TEST(CollectionFolderCheck, AFolderWithPdfFilesWhereTheDataSetCanGoPasses) {
     TempFolder folder;
@@ -65,11 +66,12 @@ TEST(CollectionName, IsWhatTheListHoldsAndTheNavigatorShows) {
 
 TEST(CollectionName, TheListNamesTheFolderOfACollectionWithoutRegardToCase) {
     TempFolder settings;
-    settings.write("Falbrix2.ini", "[Handb\xFC"
-                                   "cher]\r\nPath=/home/b\xFC"
-                                   "cher\r\n");
-    EXPECT_EQ(listedFolder(settings.path(), "HANDBÜCHER"), fs::path("/home/bücher"));
-    EXPECT_EQ(listedFolder(settings.path(), "Other"), fs::path());
+    const std::string folder = settings.makeFolder("Einstellungen für alle");
+    writeFile(folder + "/Falbrix2.ini", "[Handb\xFC"
+                                        "cher]\r\nPath=/home/b\xFC"
+                                        "cher\r\n");
+    EXPECT_EQ(listedFolder(folder, "HANDBÜCHER"), fs::path("/home/bücher"));
+    EXPECT_EQ(listedFolder(folder, "Other"), fs::path());
     EXPECT_EQ(listedFolder(settings.file("missing"), "Other"), fs::path());
 }
 

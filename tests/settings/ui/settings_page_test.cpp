@@ -37,6 +37,13 @@ public:
     }
     void ShowCollectionPages() override { requests.push_back("show"); }
     void RemoveCollectionPages() override { requests.push_back("remove"); }
+    bool IndexAgain(const CollectionEntry& entry, const std::string& title,
+                    bool outlineKeywords) override {
+        requests.push_back("index again " + entry.name + " titled " + title +
+                           (outlineKeywords ? " with keywords" : ""));
+        return indexAgainStarts;
+    }
+    bool indexAgainStarts = true;
 
     CConfCtrlPage page;
     PropertyPage other;
