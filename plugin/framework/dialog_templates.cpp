@@ -62,7 +62,7 @@ std::map<int, DialogTemplate> makeTemplates() {
     // language at start.
     templates[135] = {
         135,
-        260,
+        300,
         127,
         DialogStyle::Popup | DialogStyle::Caption | DialogStyle::SystemMenu |
             DialogStyle::ModalFrame,
@@ -70,16 +70,16 @@ std::map<int, DialogTemplate> makeTemplates() {
         "MS Sans Serif",
         8,
         {
-            {1090, K::StaticText, 7, 7, 246, 9, None, "Ordner mit den PDF-Dateien:"},
-            {1091, K::Edit, 7, 18, 190, 12, AutoScroll},
-            {1092, K::PushButton, 201, 17, 52, 14, None, "Durchsuchen\u2026"},
-            {1093, K::StaticText, 7, 37, 246, 9, None, "Name der Sammlung:"},
-            {1094, K::Edit, 7, 48, 190, 12, AutoScroll},
-            {1095, K::CheckBox, 7, 66, 246, 12, None, "Stichworte aus den Lesezeichen"},
+            {1090, K::StaticText, 7, 7, 286, 9, None, "Ordner mit den PDF-Dateien:"},
+            {1091, K::Edit, 7, 18, 230, 12, AutoScroll},
+            {1092, K::PushButton, 241, 17, 52, 14, None, "Durchsuchen\u2026"},
+            {1093, K::StaticText, 7, 37, 286, 9, None, "Name der Sammlung:"},
+            {1094, K::Edit, 7, 48, 230, 12, AutoScroll},
+            {1095, K::CheckBox, 7, 66, 286, 12, None, "Stichworte aus den Lesezeichen"},
             {1096, K::StaticText, 7, 86, 90, 9, None, "Sprache beim Start:"},
             {1097, K::ComboBox, 100, 84, 97, 80, DropDownList},
-            {1, K::PushButton, 147, 106, 50, 14, DefaultButton, "Indexieren"},
-            {2, K::PushButton, 203, 106, 50, 14, None, "Abbrechen"},
+            {1, K::PushButton, 187, 106, 50, 14, DefaultButton, "Indexieren"},
+            {2, K::PushButton, 243, 106, 50, 14, None, "Abbrechen"},
         }};
     templates[137] = {137,
                       187,
