@@ -9,6 +9,7 @@
 #include "plugin/settings/ui/new_collection_dialog.h"
 #include "tests/support/qt/modal_run.h"
 #include "tests/support/qt/screenshot.h"
+#include "tests/support/qt/typing.h"
 #include "tests/support/temp_folder.h"
 
 #include <QAbstractItemView>
@@ -52,9 +53,7 @@ protected:
         QTest::mouseClick(edit, Qt::LeftButton);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
-        // Each character as a key with its text: QTest's own typing knows ASCII only.
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        typeText(edit, text);
     }
     static QString text(QWidget* window, int id) {
         return window->findChild<EditBox*>(QString::number(id))->text();
