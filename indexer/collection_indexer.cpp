@@ -34,7 +34,13 @@ struct PlannedDocument {
     int number; // in the builder
     const SourceDocument* source;
     int pageCount;
+    bool damageReported; // what poppler found damaged while planning is in the warnings
 };
+
+// A file poppler read in spite of damage: said once, in our words, poppler's reasons after.
+std::string damageWarning(const std::string& relativePath, const std::string& damage) {
+    return relativePath + ": damaged; indexed as far as it can be read (poppler: " + damage + ")";
+}
 
 struct PlannedGroup {
     std::string name; // Windows-1252
@@ -84,7 +90,11 @@ public:
              registerEntries(keywordsOf(source, pageCount, contents))) {
             m_builder.addKeywordEntry(number, entry.text, entry.level, entry.page, entry.textMode);
         }
-        return PlannedDocument{number, &source, pageCount};
+        const std::string damage = reader->damage();
+        if (!damage.empty()) {
+            m_report.warnings.push_back(damageWarning(source.relativePath, damage));
+        }
+        return PlannedDocument{number, &source, pageCount, !damage.empty()};
     }
 
 private:
@@ -147,10 +157,9 @@ void stopWhenCancelled(const IndexProgress& progress) {
     }
 }
 
-// Returns the documents without a single word.
-std::vector<std::string> addWords(const std::vector<PlannedGroup>& groups, unsigned threads,
-                                  DataSetBuilder& builder, IndexProgress& progress,
-                                  size_t pagesTotal) {
+// Also names the documents without a single word in the report.
+void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSetBuilder& builder,
+              IndexProgress& progress, size_t pagesTotal, IndexReport& report) {
     std::vector<PdfPages> files;
     for (const PlannedGroup& group : groups) {
         for (const PlannedDocument& document : group.documents) {
@@ -160,7 +169,7 @@ std::vector<std::string> addWords(const std::vector<PlannedGroup>& groups, unsig
     PageWordStream pages(std::move(files),
                          threads == 0 ? PageWordStream::defaultThreads() : threads);
     size_t pagesDone = 0;
-    std::vector<std::string> withoutText;
+    size_t file = 0;
     for (const PlannedGroup& group : groups) {
         for (const PlannedDocument& document : group.documents) {
             bool hasText = false;
@@ -175,11 +184,14 @@ std::vector<std::string> addWords(const std::vector<PlannedGroup>& groups, unsig
                 progress.pageDone(++pagesDone, pagesTotal, document.source->relativePath);
             }
             if (!hasText) {
-                withoutText.push_back(document.source->relativePath);
+                report.withoutText.push_back(document.source->relativePath);
+            }
+            const std::string damage = pages.damageOf(file++);
+            if (!document.damageReported && !damage.empty()) {
+                report.warnings.push_back(damageWarning(document.source->relativePath, damage));
             }
         }
     }
-    return withoutText;
 }
 
 DataFolderFile manifestOf(const IndexRequest& request, std::vector<SourceStamp> sources) {
@@ -232,8 +244,12 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
         }
     }
     if (groups.empty()) {
-        throw std::runtime_error("none of the PDF files below " + request.sourceFolder.string() +
-                                 " can be read");
+        std::string why =
+            "none of the PDF files below " + request.sourceFolder.string() + " can be read:";
+        for (const std::string& problem : report.problems) {
+            why += "\n  " + problem;
+        }
+        throw std::runtime_error(why);
     }
     addChain(request.title, source.grouped, groups, builder);
     try {
@@ -245,7 +261,7 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
         return report;
     }
 
-    report.withoutText = addWords(groups, request.threads, builder, progress, pagesTotal);
+    addWords(groups, request.threads, builder, progress, pagesTotal, report);
     DataSetFiles files;
     try {
         files = builder.build();

@@ -46,8 +46,10 @@ public:
     // The navigator's periodic timer, started on the navigator window.
     static constexpr int kNavigatorTimer = 1;
     static constexpr int kNavigatorTimerMilliseconds = 50;
-    // Our own texts: a data set file that exists but cannot be mapped; a folder changed since
-    // its data set was made; the remove button, its question, and a list that cannot be written.
+    // Data set files missing; our own texts: one that exists but cannot be mapped; a folder
+    // changed since its data set was made; the remove button, its question, and a list that
+    // cannot be written.
+    static constexpr int kMissingDataSetText = 11;
     static constexpr int kUnreadableDataSetText = 76;
     static constexpr int kOutOfDateText = 36;
     static constexpr int kRemoveText = 39;
@@ -98,6 +100,8 @@ private:
     void showMessage(int textNumber);
     // The data set of the folder maps, tried on its own so a failure changes nothing.
     static bool dataSetMaps(const std::string& dataFolder);
+    // Opens the collection's data set there; false, with nothing open, when it does not map.
+    bool openCollectionAt(const DataSetLocation& location);
 
     PageContext m_context;
     const SettingsFolder& m_settingsFolder;
