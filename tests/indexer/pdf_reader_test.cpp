@@ -5,8 +5,8 @@
 #include "demo/generator/synthetic_source.h"
 #include "indexer/index_words.h"
 #include "indexer/pdf_reader.h"
-#include "tests/support/temp_folder.h"
 #include "tests/indexer/indexed_collection.h"
+#include "tests/support/temp_folder.h"
 #include "viewer/pdf/pdf_document.h"
 
 #include <QFont>

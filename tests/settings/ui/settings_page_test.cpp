@@ -424,7 +424,7 @@ TEST_F(SettingsPageTest, ACollectionWithoutARecordOrUnchangedOpensWithoutAQuesti
     writeFile(prepared + "/gamma.pdf", "%PDF-1.4\n");
     writeCollectionList({{"Vorbereitet", prepared}, {"Aktuell", current}});
     open();
-    for (const QString name : {QStringLiteral("Vorbereitet"), QStringLiteral("Aktuell")}) {
+    for (const QString& name : {QStringLiteral("Vorbereitet"), QStringLiteral("Aktuell")}) {
         pick(collections(), name);
         clickApply();
         EXPECT_EQ(plugin().collection.location.collectionFolder,
