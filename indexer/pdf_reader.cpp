@@ -13,6 +13,7 @@
 #include <poppler-qt6.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <unordered_map>
 
@@ -92,15 +93,16 @@ void keepPopplerLine(const QString& line, const QVariant&) {
     }
 }
 
+// Whether poppler's lines come here; readers of every thread take them once one has begun.
+std::atomic<bool> g_linesTaken{false};
+
 // While it lives, poppler's lines on this thread go to reasons.
 class ReasonsKept {
 public:
     explicit ReasonsKept(std::vector<std::string>& reasons) : m_previous(t_reasons) {
-        static const bool installed = [] {
+        if (!g_linesTaken.exchange(true)) {
             Poppler::setDebugErrorFunction(keepPopplerLine, QVariant());
-            return true;
-        }();
-        (void)installed;
+        }
         t_reasons = &reasons;
     }
     ~ReasonsKept() { t_reasons = m_previous; }
@@ -261,6 +263,12 @@ std::unique_ptr<PdfReader> PdfReader::open(const std::string& path, std::string&
         return nullptr;
     }
     return std::unique_ptr<PdfReader>(new PdfReader(std::move(backend)));
+}
+
+void PdfReader::givePopplerLinesBack() {
+    if (g_linesTaken.exchange(false)) {
+        Poppler::setDebugErrorFunction(nullptr, QVariant()); // poppler's own: Qt's debug output
+    }
 }
 
 PdfReader::PdfReader(std::unique_ptr<Backend> backend) : m_backend(std::move(backend)) {}

@@ -22,6 +22,10 @@ public:
     // Nullptr when the file cannot be read; whyNot then says why ("encrypted", "not a readable
     // PDF file (poppler: Couldn't read xref table)").
     static std::unique_ptr<PdfReader> open(const std::string& path, std::string& whyNot);
+    // Readers take poppler's lines for their reasons; this gives them back to poppler's own
+    // output, for a process that goes on without the indexer's code (the viewer unloading the
+    // plug-in). Call it when no reader is open; a reader opened later takes them again.
+    static void givePopplerLinesBack();
     ~PdfReader();
 
     int pageCount() const;

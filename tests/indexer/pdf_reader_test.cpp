@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
+#include <poppler-qt6.h>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,25 @@ TEST(PdfReader, KeepsPopplersLinesForTheReaderThatMadeThem) {
     EXPECT_NE(whyNot.find("Couldn't"), std::string::npos) << whyNot;
     EXPECT_EQ(damaged, "Unknown operator 'zork'");
     EXPECT_EQ(sound, "");
+}
+
+// In the viewer, whose poppler outlives the plug-in: once given back, poppler's lines go to its
+// own output again, and a later reader takes them once more.
+TEST(PdfReader, GivesPopplersLinesBackToPopplersOwnOutput) {
+    TempFolder folder;
+    writeFile(folder.file("broken.pdf"), "%PDF-1.4 no PDF at all");
+    std::string whyNot;
+    EXPECT_FALSE(PdfReader::open(folder.file("broken.pdf"), whyNot));
+    PdfReader::givePopplerLinesBack();
+    ::testing::internal::CaptureStderr();
+    Poppler::Document::load(QString::fromStdString(folder.file("broken.pdf")));
+    const std::string given = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(given.find("Couldn't"), std::string::npos) << given;
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(PdfReader::open(folder.file("broken.pdf"), whyNot));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(whyNot.find("Couldn't"), std::string::npos) << whyNot;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/text/codepage.h"
 #include "common/text_qt/qt_codepage.h"
 #include "indexer/collection_list_entry.h"
+#include "indexer/pdf_reader.h"
 #include "indexer/settings_folder_setup.h"
 #include "plugin/dataset/file_system.h"
 #include "plugin/framework/message_box.h"
@@ -51,8 +52,11 @@ std::string startLanguage(const SystemEnvironment& environment, const SettingsFo
 
 CollectionMakerWindow::CollectionMakerWindow(Plugin& plugin) : m_plugin(plugin) {}
 
-// The run, if one goes, is cancelled and waited for with it.
-CollectionMakerWindow::~CollectionMakerWindow() = default;
+CollectionMakerWindow::~CollectionMakerWindow() {
+    m_run.reset(); // a run still going is cancelled and waited for
+    // poppler would otherwise call into the module once the viewer has unloaded it.
+    PdfReader::givePopplerLinesBack();
+}
 
 QWidget* CollectionMakerWindow::viewerWindow() {
     return viewerWindowOf(m_plugin);
