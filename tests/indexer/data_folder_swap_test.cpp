@@ -48,22 +48,13 @@ private:
     mutable int m_renames = 0;
 };
 
-std::vector<std::string> entries(const TempFolder& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder.path())) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(DataFolderSwap, ExchangesTheDataFolderAndLeavesNothingBeside) {
     TempFolder collection;
     EXPECT_EQ(replaceDataFolder(filesHolding("alt"), collection.path()), "");
     const std::string old = wordList(collection);
     EXPECT_EQ(replaceDataFolder(filesHolding("neu"), collection.path()), "");
     EXPECT_NE(wordList(collection), old);
-    EXPECT_EQ(entries(collection), std::vector<std::string>{"data"});
+    EXPECT_EQ(testing::entryNames(collection.path()), std::vector<std::string>{"data"});
 }
 
 // A file beside the five belongs to its data set: a later data set without it leaves none.
@@ -83,7 +74,7 @@ TEST(DataFolderSwap, WithoutTheExchangeTwoRenamesPutTheNewSetInPlace) {
     const std::string old = wordList(collection);
     EXPECT_EQ(replaceDataFolder(filesHolding("neu"), collection.path(), NoExchange()), "");
     EXPECT_NE(wordList(collection), old);
-    EXPECT_EQ(entries(collection), std::vector<std::string>{"data"});
+    EXPECT_EQ(testing::entryNames(collection.path()), std::vector<std::string>{"data"});
 }
 
 // Whichever rename fails, the collection keeps a data folder with the previous data set.
@@ -98,7 +89,7 @@ TEST(DataFolderSwap, ARefusedRenameLeavesThePreviousDataSetInPlace) {
         EXPECT_EQ(wordList(collection), old);
         // A later run clears what was left.
         replaceDataFolder(filesHolding("neu"), collection.path());
-        EXPECT_EQ(entries(collection), std::vector<std::string>{"data"});
+        EXPECT_EQ(testing::entryNames(collection.path()), std::vector<std::string>{"data"});
     }
 }
 
@@ -111,7 +102,7 @@ TEST(DataFolderSwap, ADataSetLeftAsideIsPutBack) {
     fs::rename(collection.file("data"), collection.file(".data.old"));
     checkDataFolderReplaceable(collection.path());
     EXPECT_EQ(wordList(collection), old);
-    EXPECT_EQ(entries(collection), std::vector<std::string>{"data"});
+    EXPECT_EQ(testing::entryNames(collection.path()), std::vector<std::string>{"data"});
 }
 
 TEST(DataFolderSwap, FilesAreCreatedAnewNotThroughPlantedLinks) {

@@ -28,14 +28,6 @@ std::string dataFolderBytes(const std::string& collection) {
     return bytes;
 }
 
-std::vector<std::string> entries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(IndexingRun, RecordsItsSourcesAndOptionsBesideTheDataSet) {
     TempFolder folder;
     writeGeneratedPdf(folder.file("Erste/a.pdf"), "Title: A\nwords of a\n");
@@ -122,9 +114,9 @@ TEST(IndexingRun, ACancelledRunLeavesEverythingAsItWas) {
         EXPECT_EQ(dataFolderBytes(folder.path()), before);
         EXPECT_EQ(readFile(settings.file("Falbrix2.ini")), "[Other]\r\nPath=/elsewhere\r\n");
     }
-    EXPECT_EQ(entries(folder.path()),
+    EXPECT_EQ(entryNames(folder.path()),
               (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf", "data"}));
-    EXPECT_EQ(entries(settings.path()), std::vector<std::string>{"Falbrix2.ini"});
+    EXPECT_EQ(entryNames(settings.path()), std::vector<std::string>{"Falbrix2.ini"});
 }
 
 BackgroundIndex::Outcome waitForEnd(const BackgroundIndex& run) {

@@ -73,9 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "cher]\nPath=/b\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Whatever the file holds, the reader afterwards sees the new value and everything else as
-// before.
-TEST(IniEdit, KeepsTheReadersViewOfRandomFiles) {
+// Files of lines that mean everything the reader knows: headers of one name in other cases and
+// with blanks, broken headers, values, comments, NUL bytes, a byte order mark, each line ended
+// by CR LF, CR or LF, the last one at times by nothing; always the same ones.
+std::vector<std::string> randomIniFiles() {
     const std::vector<std::string> pieces = {"[Demo]",
                                              "[demo ]",
                                              " [DEMO] trailing",
@@ -101,6 +102,7 @@ TEST(IniEdit, KeepsTheReadersViewOfRandomFiles) {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
         return static_cast<size_t>((state >> 33) % bound);
     };
+    std::vector<std::string> files;
     for (int round = 0; round < 2000; ++round) {
         std::string file;
         const size_t lines = next(12);
@@ -109,6 +111,15 @@ TEST(IniEdit, KeepsTheReadersViewOfRandomFiles) {
             const char* const ends[] = {"\r\n", "\r", "\n", "\n"};
             file += i + 1 == lines && next(2) == 0 ? "" : ends[next(4)];
         }
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+// Whatever the file holds, the reader afterwards sees the new value and everything else as
+// before.
+TEST(IniEdit, KeepsTheReadersViewOfRandomFiles) {
+    for (const std::string& file : randomIniFiles()) {
         const IniFile before = IniFile::parse(file);
         const IniFile after = IniFile::parse(withIniValue(file, "Demo", "Path", "/new"));
         ASSERT_EQ(after.value("Demo", "Path"), "/new") << ::testing::PrintToString(file);
@@ -163,32 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Whatever the file holds, the reader afterwards lists every other section with its values as
 // before, and that one no more.
 TEST(IniSectionRemoval, KeepsTheReadersViewOfTheOtherSections) {
-    const std::vector<std::string> pieces = {"[Demo]",
-                                             "[demo ]",
-                                             " [DEMO] trailing",
-                                             "[Other]",
-                                             "[",
-                                             "[]",
-                                             "Path=/old",
-                                             "; note",
-                                             "Checks=101",
-                                             "=nothing",
-                                             "[B\xFC"
-                                             "cher]",
-                                             "x=\"y\""};
-    uint64_t state = 54321;
-    const auto next = [&state](size_t bound) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<size_t>((state >> 33) % bound);
-    };
-    for (int round = 0; round < 2000; ++round) {
-        std::string file;
-        const size_t lines = next(12);
-        for (size_t i = 0; i < lines; ++i) {
-            file += pieces[next(pieces.size())];
-            const char* const ends[] = {"\r\n", "\r", "\n", "\n"};
-            file += i + 1 == lines && next(2) == 0 ? "" : ends[next(4)];
-        }
+    for (const std::string& file : randomIniFiles()) {
         const IniFile before = IniFile::parse(file);
         const IniFile after = IniFile::parse(withoutIniSection(file, "Demo"));
         std::vector<std::string> expectedNames;

@@ -71,14 +71,6 @@ struct Answered {
     bool shown = false;
 };
 
-std::vector<std::string> entriesOf(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class CollectionsInViewer : public ::testing::Test, protected NavigatorInViewer {
 protected:
     // The per-user settings folder below a data folder of the test's own, with the shipped
@@ -253,7 +245,7 @@ TEST_F(CollectionsInViewer, CancelHalfwayLeavesNothingBehindAndTheViewerWorksMea
         for (const auto& manual : fs::directory_iterator(first))
             fs::create_hard_link(manual.path(), copy + "/" + manual.path().filename().string());
     }
-    const std::vector<std::string> before = entriesOf(folder);
+    const std::vector<std::string> before = entryNames(folder);
     startViewer();
     newCollection(folder);
     QWidget* progress = nullptr;
@@ -275,7 +267,7 @@ TEST_F(CollectionsInViewer, CancelHalfwayLeavesNothingBehindAndTheViewerWorksMea
     QTest::mouseClick(progress->findChild<QWidget*>(QStringLiteral("2")), Qt::LeftButton);
     ASSERT_TRUE(progressWindowGone());
 
-    EXPECT_EQ(entriesOf(folder), before) << "no data folder, nothing hidden beside it";
+    EXPECT_EQ(entryNames(folder), before) << "no data folder, nothing hidden beside it";
     EXPECT_FALSE(fs::exists(listFile()));
     EXPECT_EQ(navigator(), nullptr) << "nothing to open";
 }
@@ -371,7 +363,7 @@ TEST_F(CollectionsInViewer, ACollectionTakenOutOfTheListKeepsItsFiles) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->count(), 1);
     EXPECT_EQ(box->itemText(0), QStringLiteral("Bleibt"));
-    EXPECT_EQ(entriesOf(gone), (std::vector<std::string>{"b.pdf", "data"}));
+    EXPECT_EQ(entryNames(gone), (std::vector<std::string>{"b.pdf", "data"}));
     EXPECT_TRUE(fs::exists(gone + "/data/data.idx"));
     screenshot(navigator(), "collection_removed");
 }
