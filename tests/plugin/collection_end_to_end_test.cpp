@@ -9,6 +9,8 @@
 #include "tests/plugin/navigator_in_viewer.h"
 #include "tests/support/qt/typing.h"
 #include "tests/viewer/pdf_fixture.h"
+#include "viewer/app/document_window.h"
+#include "viewer/view/page_view.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -197,6 +199,17 @@ protected:
         QTest::mouseClick(control(136, button), Qt::LeftButton);
     }
 
+    // Waits until the viewer shows a document and is done with its page: a test that opened
+    // one ends only then, so that nothing of the viewer's is on its way when it closes.
+    bool viewerIdle() const {
+        return QTest::qWaitFor(
+            [&] {
+                const app::DocumentWindow* shown = viewer().currentDocument();
+                return shown && shown->pageView()->isIdle();
+            },
+            kPatienceMs);
+    }
+
     QStringList contentsRows() const {
         QTreeView* contents = tree(141, 1015);
         if (!contents || !contents->model()->index(0, 0).isValid())
@@ -232,6 +245,8 @@ TEST_F(CollectionsInViewer, DebiansManualsBecomeACollectionThatIsListedOpenedAnd
     EXPECT_EQ(contentsRows().size(), documents.size()) << contentsRows().join(", ").toStdString();
     EXPECT_TRUE(search(QStringLiteral("compression")).startsWith(QStringLiteral("Found: ")));
     EXPECT_GT(tree(140, 1032)->model()->rowCount(), 0);
+    // The first row opens in the viewer.
+    EXPECT_TRUE(viewerIdle());
 }
 
 TEST_F(CollectionsInViewer, CancelHalfwayLeavesNothingBehindAndTheViewerWorksMeanwhile) {
@@ -292,6 +307,7 @@ TEST_F(CollectionsInViewer, AnAddedPdfFileIsFoundOutOfDateAndTheCollectionIndexe
     ASSERT_TRUE(waitForContents({QStringLiteral("alpha.pdf"), QStringLiteral("beta.pdf")}));
     EXPECT_TRUE(
         search(QStringLiteral("lighthouse")).startsWith(QStringLiteral("Found: 1 document")));
+    EXPECT_TRUE(viewerIdle()) << "the search opens beta.pdf";
 
     // Indexed again, it is current: opening it asks nothing.
     Answered none;
