@@ -69,7 +69,9 @@ public:
         }
         const int number = m_builder.addDocument(fileName, title, static_cast<uint32_t>(pageCount));
 
-        const OutlineContents contents = outlineContents(reader->outline(), pageCount);
+        const PdfOutline outline = reader->outline();
+        warnAboutOutline(source.relativePath, outline.cut);
+        const OutlineContents contents = outlineContents(outline.entries, pageCount);
         if (contents.leftOutOfOrder > 0) {
             m_report.warnings.push_back(
                 source.relativePath + ": " + std::to_string(contents.leftOutOfOrder) +
@@ -109,6 +111,19 @@ private:
                                         fault.message);
         }
         return list;
+    }
+
+    void warnAboutOutline(const std::string& relativePath, const OutlineCut& cut) {
+        if (cut.tooDeep) {
+            m_report.warnings.push_back(relativePath + ": the outline goes deeper than " +
+                                        std::to_string(kDeepestOutlineLevel) +
+                                        " levels; the entries below are left out");
+        }
+        if (cut.tooMany) {
+            m_report.warnings.push_back(relativePath + ": the outline has more than " +
+                                        std::to_string(kMostOutlineEntries) +
+                                        " entries; the rest are left out");
+        }
     }
 
     void warnAboutPath(const std::string& relativePath) {

@@ -1,6 +1,8 @@
 // A PDF file read through poppler; the only place of the viewer that sees a poppler type.
 #pragma once
 
+#include "common/outline/outline_walk.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
@@ -44,6 +46,11 @@ struct PdfOutlineEntry {
     std::vector<PdfOutlineEntry> children;
 };
 
+struct PdfOutline {
+    std::vector<PdfOutlineEntry> entries;
+    OutlineCut cut; // what was left out, the outline being too deep or too large
+};
+
 // Why a file did not open.
 enum class PdfOpenError { None, Missing, NotARegularFile, Locked, Unreadable };
 QString describe(PdfOpenError error);
@@ -62,7 +69,8 @@ public:
     QSizeF pageSize(int page) const;
     std::vector<PdfWord> words(int page) const;
     std::vector<PdfLink> links(int page) const;
-    std::vector<PdfOutlineEntry> outline() const;
+    // Read within the limits of walkOutline.
+    PdfOutline outline() const;
     // The page at `scale` pixels per point, turned clockwise by `quarterTurns` quarters, on a
     // white background. A null image on failure, or when `abandon` answered true meanwhile
     // (it is asked now and then while the page renders, on the rendering thread).
