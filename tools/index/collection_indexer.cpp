@@ -238,19 +238,12 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
     if (request.alongside != nullptr) {
         request.alongside->stage();
     }
-    const std::string leftBehind = replaceDataFolder(files, request.sourceFolder);
+    const std::string leftBehind =
+        replaceDataFolder(files, request.sourceFolder, FolderMoves(), request.alongside);
     report.summary = builder.summary();
     report.written = true;
     if (!leftBehind.empty()) {
         report.warnings.push_back(leftBehind);
-    }
-    if (request.alongside != nullptr) {
-        try {
-            request.alongside->commit();
-        } catch (const std::exception& failed) {
-            throw std::runtime_error(std::string("the new data set is in place, but ") +
-                                     failed.what());
-        }
     }
     return report;
 }
