@@ -3,6 +3,7 @@
 #include "common/text/codepage.h"
 #include "plugin/dataset/regular_file.h"
 #include "tools/index/data_folder_swap.h"
+#include "tools/index/folder_lock.h"
 #include "tools/index/keyword_file.h"
 #include "tools/index/keyword_register.h"
 #include "tools/index/outline_contents.h"
@@ -182,6 +183,8 @@ void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSet
 } // namespace
 
 IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress) {
+    // Held for the whole run: a second run on the folder would remove this one's new data set.
+    const FolderLock lock(request.sourceFolder, "the data set");
     const SourceFolder source = scanSourceFolder(request.sourceFolder);
     if (source.documentCount() == 0) {
         std::string why = "no PDF files below " + request.sourceFolder.string();
