@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Falbrix needs to build, test and run; does nothing when they are there.
+# Installs the Debian packages Falbrix needs to build, test and run; does nothing when they are
+# there. With --package also those that make and check the Debian package (CI passes it).
 set -euo pipefail
 
 packages=(
+    # to build
     build-essential cmake ninja-build pkg-config git
     clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3 libxapian-dev
     qt6-base-dev qt6-base-dev-tools libpoppler-qt6-dev libpoppler-private-dev libfreeimage-dev
     libcairo2-dev libpango1.0-dev libjpeg-dev libgl1-mesa-dev
-    poppler-utils xvfb xauth fonts-dejavu-core
+    # to test
+    poppler-utils xvfb xauth fonts-dejavu-core python3
     bzip2-doc libtasn1-doc shared-mime-info  # PDF manuals of their own, for an end-to-end test
+    man-db desktop-file-utils appstream      # the install test reads what it installs with them
 )
+case "${1:-}" in
+"") ;;
+--package) packages+=(dpkg-dev lintian) ;; # cpack -G DEB runs dpkg-shlibdeps; lintian checks
+*) echo "usage: install-deps.sh [--package]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -7,7 +7,6 @@
 #include "plugin/settings/settings_folder.h"
 #include "plugin/viewer/document_opener.h"
 #include "plugin/viewer/hit_marking.h"
-#include "plugin/viewer/navigator_records.h"
 #include "plugin/viewer/open_collection.h"
 #include "plugin/viewer/plugin_state.h"
 #include "plugin/viewer/viewer_host.h"
@@ -40,12 +39,12 @@ public:
     SettingsFolder settingsFolder;
     LanguageTable language;
     OpenCollection collection;
-    NavigatorRecords records;
     // The search page's queries; its term list is the navigator's one.
     QueryPipeline query;
 };
 
-// The live instance's document opening and marking, for the navigator's pages.
+// The live instance's document opening and marking, for the end-to-end tests, which find them in
+// the module the viewer loaded.
 void OpenAtHit(int32_t documentNumber, std::string_view path, int32_t page);
 void CloseAllDocuments();
 void setMarkWords(std::string_view terms);

@@ -2,6 +2,7 @@
 // (the plug-in checks that a file opens before it asks the viewer).
 #pragma once
 
+#include "plugin/viewer/page_context.h"
 #include "plugin/viewer/plugin.h"
 #include "tests/plugin/fake_viewer.h"
 #include "tests/support/temp_folder.h"
@@ -28,11 +29,24 @@ protected:
     void loadPlugin() { ASSERT_EQ(m_viewer.load(), ""); }
     Plugin& plugin() { return Plugin::live(); }
     const std::string& folder() const { return m_folder.path(); }
+    // What a navigator hands its pages: the live plug-in's collection, language and documents;
+    // the page that tells it came to the front last is written down.
+    PageContext pageContext() {
+        return {plugin().collection, plugin().language, plugin().documents, m_activations};
+    }
+    const DialogWindow* lastActivatedPage() const { return m_activations.last; }
+    void forgetLastActivatedPage() { m_activations.last = nullptr; }
 
     FakeViewer m_viewer;
 
 private:
+    struct Activations : PageActivation {
+        void pageActivated(const DialogWindow* page) override { last = page; }
+        const DialogWindow* last = nullptr;
+    };
+
     TempFolder m_folder;
+    Activations m_activations;
 };
 
 // A page whose words are the blank-separated pieces of text, each followed by a space.

@@ -20,6 +20,11 @@ using namespace falbrix;
 
 const std::string kDataFolder = BENCH_OUTPUT_DIR "/hundred_thousand_rows/data";
 
+// The page tells which page came to the front; no navigator here listens.
+struct NoActivations : PageActivation {
+    void pageActivated(const DialogWindow*) override {}
+};
+
 // The collection written once per run and opened as the settings page opens it.
 OpenCollection& openCollection() {
     static const bool written = [] {
@@ -52,7 +57,10 @@ void SearchIntoVector(benchmark::State& state) {
 
 void EnterToListShown(benchmark::State& state) {
     openCollection();
-    CSearchCtrlPage page(Plugin::live());
+    Plugin& plugin = Plugin::live();
+    NoActivations activations;
+    CSearchCtrlPage page({plugin.collection, plugin.language, plugin.documents, activations},
+                         plugin.query, plugin.marking);
     PropertySheet sheet(QStringLiteral("Suchmaske"));
     sheet.addPage(&page);
     sheet.create();

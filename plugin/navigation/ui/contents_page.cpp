@@ -4,35 +4,34 @@
 #include "plugin/framework/popup_menu.h"
 #include "plugin/settings/ui/language_text.h"
 #include "plugin/settings/ui/progress_dialog.h"
-#include "plugin/viewer/plugin.h"
 
 namespace falbrix {
 
-CNavCtrl::CNavCtrl(Plugin& plugin)
-    : NavigationPage(plugin, kTemplate, kTree, kLabel, 26),
-      m_contents(m_view, plugin.records.contentsSelection,
+CNavCtrl::CNavCtrl(PageContext context, ContentsSelection& selection)
+    : NavigationPage(context, kTemplate, kTree, kLabel, 26),
+      m_contents(m_view, selection,
                  [this](int32_t document, int32_t page) { openDocumentAt(document, page); }) {}
 
 bool CNavCtrl::OnInitDialog() {
-    m_plugin.documents.CloseAllDocuments();
+    m_context.documents.CloseAllDocuments();
     prepareTree(63);
     // A new window is filled afresh: what the previous fill held, and a selection that named its
     // records, are gone with it.
     m_contents.clear();
-    m_contents.setRegisterTitle(m_plugin.language.text(29));
+    m_contents.setRegisterTitle(m_context.language.text(29));
     fillTree();
     return true;
 }
 
 void CNavCtrl::fillTree() {
-    const StructureFile structure = m_plugin.collection.dataSet.structure();
-    ProgressDialog progress(languageText(m_plugin.language, 47));
+    const StructureFile structure = m_context.collection.dataSet.structure();
+    ProgressDialog progress(languageText(m_context.language, 47));
     progress.centerWindow();
     progress.showWindow();
     if (!structure.isMapped()) {
         // The user answers the box, so no wait cursor is shown over it.
-        messageBox(widget(), languageText(m_plugin.language, 28),
-                   languageText(m_plugin.language, 27));
+        messageBox(widget(), languageText(m_context.language, 28),
+                   languageText(m_context.language, 27));
     } else {
         const WaitCursor wait;
         progress.setTotal(static_cast<int>(m_contents.collectionLinkCount(structure)));
@@ -66,7 +65,7 @@ void CNavCtrl::OnTreeRightClick(const QPoint& point) {
         return;
     const QPoint screenPoint = outline->viewport()->mapToGlobal(point);
     const TreeItem item = outline->hitTest(point);
-    menu->modifyItem(0, kUnfoldCommand, languageText(m_plugin.language, 33), item != nullptr);
+    menu->modifyItem(0, kUnfoldCommand, languageText(m_context.language, 33), item != nullptr);
     m_contents.pointAt(item);
     menu->track(screenPoint, this);
 }

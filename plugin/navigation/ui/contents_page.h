@@ -15,7 +15,8 @@ public:
     static constexpr int kContextMenu = 126;
     static constexpr int kUnfoldCommand = 40004;
 
-    explicit CNavCtrl(Plugin& plugin);
+    // The selection is what the register page builds from.
+    CNavCtrl(PageContext context, ContentsSelection& selection);
 
     // The navigator closes: the tree is emptied and the selection forgotten.
     void clearContents();

@@ -1,13 +1,12 @@
 #include "plugin/navigation/ui/navigation_page.h"
 
 #include "plugin/settings/ui/language_text.h"
-#include "plugin/viewer/plugin.h"
 
 namespace falbrix {
 
-NavigationPage::NavigationPage(Plugin& plugin, int templateId, int treeId, int labelId,
+NavigationPage::NavigationPage(PageContext context, int templateId, int treeId, int labelId,
                                int captionText)
-    : PropertyPage(templateId, languageText(plugin.language, captionText)), m_plugin(plugin),
+    : PropertyPage(templateId, languageText(context.language, captionText)), m_context(context),
       m_treeId(treeId), m_labelId(labelId) {
     setControlFactory(treeId, [](QWidget* parent) { return new OutlineTree(parent); });
 }
@@ -27,7 +26,7 @@ void NavigationPage::OnTreeRightClick(const QPoint&) {}
 
 void NavigationPage::prepareTree(int labelText) {
     markActivated();
-    setItemText(m_labelId, languageText(m_plugin.language, labelText));
+    setItemText(m_labelId, languageText(m_context.language, labelText));
     if (OutlineTree* outline = tree()) {
         outline->attachIcons(std::make_unique<NavigationIcons>());
         outline->deleteAllItems();
@@ -35,12 +34,12 @@ void NavigationPage::prepareTree(int labelText) {
 }
 
 void NavigationPage::markActivated() {
-    m_plugin.records.lastActivatedPage = this;
+    m_context.activation.pageActivated(this);
 }
 
 void NavigationPage::openDocumentAt(int32_t documentIndex, int32_t page) {
-    m_plugin.documents.OpenAtHit(
-        documentIndex, m_plugin.collection.documentPath(static_cast<uint32_t>(documentIndex)),
+    m_context.documents.OpenAtHit(
+        documentIndex, m_context.collection.documentPath(static_cast<uint32_t>(documentIndex)),
         page);
 }
 

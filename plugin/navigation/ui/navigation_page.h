@@ -1,20 +1,19 @@
 // What the contents page and the keyword register page share: a label over an OutlineTree that
-// fills the page, the navigation icons, clicks on the tree, and documents opened through the
-// plug-in at a page.
+// fills the page, the navigation icons, clicks on the tree, and documents of the open collection
+// opened at a page.
 #pragma once
 
 #include "plugin/framework/property_page.h"
 #include "plugin/navigation/ui/outline_tree_view.h"
+#include "plugin/viewer/page_context.h"
 
 #include <cstdint>
 
 namespace falbrix {
 
-class Plugin;
-
 class NavigationPage : public PropertyPage {
 public:
-    NavigationPage(Plugin& plugin, int templateId, int treeId, int labelId, int captionText);
+    NavigationPage(PageContext context, int templateId, int treeId, int labelId, int captionText);
 
     OutlineTree* tree() const { return m_view.tree(); }
 
@@ -33,7 +32,7 @@ protected:
     virtual void OnTreeClick(const QPoint& point) = 0;
     virtual void OnTreeRightClick(const QPoint& point);
 
-    Plugin& m_plugin;
+    PageContext m_context;
     OutlineTreeView m_view;
 
 private:

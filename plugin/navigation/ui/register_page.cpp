@@ -1,11 +1,9 @@
 #include "plugin/navigation/ui/register_page.h"
 
-#include "plugin/viewer/plugin.h"
-
 namespace falbrix {
 
-CRegCtrl::CRegCtrl(Plugin& plugin)
-    : NavigationPage(plugin, kTemplate, kTree, kLabel, 29),
+CRegCtrl::CRegCtrl(PageContext context, const ContentsSelection& selection)
+    : NavigationPage(context, kTemplate, kTree, kLabel, 29), m_selection(selection),
       m_register(m_view,
                  [this](int32_t document, int32_t page) { openDocumentAt(document, page); }) {}
 
@@ -19,8 +17,7 @@ bool CRegCtrl::OnInitDialog() {
 
 bool CRegCtrl::OnSetActive() {
     markActivated();
-    m_register.activate(m_plugin.collection.dataSet.structure(),
-                        m_plugin.records.contentsSelection);
+    m_register.activate(m_context.collection.dataSet.structure(), m_selection);
     return NavigationPage::OnSetActive();
 }
 

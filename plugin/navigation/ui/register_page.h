@@ -13,7 +13,8 @@ public:
     static constexpr int kTree = 1036;
     static constexpr int kLabel = 1074;
 
-    explicit CRegCtrl(Plugin& plugin);
+    // Builds from what the contents page chose last, its selection.
+    CRegCtrl(PageContext context, const ContentsSelection& selection);
 
     // The navigator closes: the register is emptied and the built selection forgotten.
     void onNavigatorClose();
@@ -26,6 +27,7 @@ protected:
     void OnTreeClick(const QPoint& point) override;
 
 private:
+    const ContentsSelection& m_selection;
     RegisterTree m_register;
 };
 

@@ -4,7 +4,6 @@
 #include "plugin/framework/simple_controls.h"
 #include "plugin/resources/resources.h"
 #include "plugin/search/ui/search_page.h"
-#include "plugin/viewer/plugin.h"
 
 #include <algorithm>
 
@@ -15,8 +14,8 @@ constexpr int kDocumentRowImage = 0;
 
 } // namespace
 
-CHitStepBar::CHitStepBar(Plugin& plugin, CSearchCtrlPage* searchPage)
-    : Dialog(kTemplate), m_plugin(plugin), m_searchPage(searchPage) {}
+CHitStepBar::CHitStepBar(CSearchCtrlPage* searchPage)
+    : Dialog(kTemplate), m_searchPage(searchPage) {}
 
 void CHitStepBar::BindNotifications() {
     QObject::connect(control<PushButton>(kForward), &QPushButton::clicked, widget(),
@@ -33,7 +32,7 @@ bool CHitStepBar::OnInitDialog() {
 }
 
 ReportList* CHitStepBar::steppableList() const {
-    if (!m_plugin.records.resultOpened || !m_searchPage)
+    if (!m_searchPage || !m_searchPage->resultOpened())
         return nullptr;
     return m_searchPage->resultList();
 }

@@ -7,7 +7,6 @@
 namespace falbrix {
 
 class CSearchCtrlPage;
-class Plugin;
 class ReportList;
 
 class CHitStepBar : public Dialog {
@@ -18,7 +17,7 @@ public:
     static constexpr int kBackBitmap = 531;
     static constexpr int kForwardBitmap = 530;
 
-    CHitStepBar(Plugin& plugin, CSearchCtrlPage* searchPage);
+    explicit CHitStepBar(CSearchCtrlPage* searchPage);
 
     // To the next row, on over document rows to the next hit or word row (or the last row).
     void StepForward();
@@ -36,7 +35,6 @@ private:
     // is a document row, which a step passes on from.
     bool stepOnto(ReportList& list, int row, int from);
 
-    Plugin& m_plugin;
     CSearchCtrlPage* m_searchPage;
 };
 

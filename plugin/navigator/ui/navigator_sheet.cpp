@@ -12,10 +12,17 @@
 namespace falbrix {
 
 CAllControlsSheet::CAllControlsSheet(Plugin& plugin, TipEnvironment environment)
-    : PropertySheet(navigatorTitle(plugin.language)), m_plugin(plugin), m_searchPage(plugin),
-      m_contentsPage(plugin), m_registerPage(plugin), m_settingsPage(plugin, *this),
+    : PropertySheet(navigatorTitle(plugin.language)), m_language(plugin.language),
+      m_searchPage(pageContext(plugin), plugin.query, plugin.marking),
+      m_contentsPage(pageContext(plugin), m_contentsSelection),
+      m_registerPage(pageContext(plugin), m_contentsSelection),
+      m_settingsPage(pageContext(plugin), plugin.settingsFolder, *this),
       m_environment(std::move(environment)) {
     ShowCollectionPages();
+}
+
+PageContext CAllControlsSheet::pageContext(Plugin& plugin) {
+    return {plugin.collection, plugin.language, plugin.documents, *this};
 }
 
 void CAllControlsSheet::ShowCollectionPages() {
@@ -93,7 +100,7 @@ void CAllControlsSheet::followCursor() {
     PropertyPage* page = activePage();
     if (!page || !page->hasWindow())
         return;
-    const bool tipsAllowed = page == m_plugin.records.lastActivatedPage;
+    const bool tipsAllowed = page == m_lastActivatedPage;
     const QPoint cursor = m_environment.cursorPosition();
     const std::uint32_t now = m_environment.millisecond();
     const QPoint point = page->widget()->mapFromGlobal(cursor);
@@ -129,7 +136,7 @@ QString CAllControlsSheet::tipText(int controlId, QPoint point) const {
     place.y = point.y();
     place.contentsItemChosen = m_contentsPage.selectedItem() != nullptr;
     const std::optional<int> number = tipTextNumber(place);
-    return number ? languageText(m_plugin.language, *number) : QString();
+    return number ? languageText(m_language, *number) : QString();
 }
 
 void CAllControlsSheet::OnClose() {

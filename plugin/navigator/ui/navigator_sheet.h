@@ -10,6 +10,7 @@
 #include "plugin/navigator/ui/hover_tip.h"
 #include "plugin/search/ui/search_page.h"
 #include "plugin/settings/ui/settings_page.h"
+#include "plugin/viewer/page_context.h"
 
 #include <QIcon>
 #include <QPoint>
@@ -20,7 +21,7 @@ namespace falbrix {
 
 class Plugin;
 
-class CAllControlsSheet : public PropertySheet, public CollectionPages {
+class CAllControlsSheet : public PropertySheet, public CollectionPages, public PageActivation {
 public:
     static constexpr int kIcon = 128;
     static constexpr int kApplyTick = 5;
@@ -35,6 +36,7 @@ public:
 
     void ShowCollectionPages() override;
     void RemoveCollectionPages() override;
+    void pageActivated(const DialogWindow* page) override { m_lastActivatedPage = page; }
     // The whole close sequence; the window's share of it is closeWindow.
     void CloseNavigator();
     // What the close sequence does to this window: timer, pages, tick count, the window.
@@ -47,6 +49,9 @@ public:
     // The tip shown last, or nullptr; it ends itself.
     const CHoverTip* tipWindow() const { return m_tipWindow.get(); }
     int tickCount() const { return m_tickCount; }
+    // The page, or page dialog, initialised or activated last; tips show only while it is the
+    // page in front.
+    const DialogWindow* lastActivatedPage() const { return m_lastActivatedPage; }
 
 protected:
     bool OnInitDialog() override;
@@ -55,12 +60,17 @@ protected:
     void OnClose() override;
 
 private:
+    // What the sheet hands each of its pages.
+    PageContext pageContext(Plugin& plugin);
     void layOutActivePage();
     void followCursor();
     // The tip text for the control under the cursor, empty for none.
     QString tipText(int controlId, QPoint point) const;
 
-    Plugin& m_plugin;
+    const LanguageTable& m_language;
+    const DialogWindow* m_lastActivatedPage = nullptr;
+    // What the contents page chose last, for the register page.
+    ContentsSelection m_contentsSelection;
     CSearchCtrlPage m_searchPage;
     CNavCtrl m_contentsPage;
     CRegCtrl m_registerPage;

@@ -5,7 +5,7 @@
 namespace falbrix {
 
 NavigatorWindow::NavigatorWindow(Plugin& plugin, TipEnvironment environment)
-    : m_plugin(plugin), m_sheet(plugin, std::move(environment)) {
+    : m_sheet(plugin, std::move(environment)) {
     m_sheet.create(nullptr);
     QWidget* window = m_sheet.widget();
     if (!window)
@@ -26,7 +26,7 @@ void NavigatorWindow::bringToTop() {
 }
 
 void NavigatorWindow::makeStepBar() {
-    m_stepBar = std::make_unique<CHitStepBar>(m_plugin, &m_sheet.searchPage());
+    m_stepBar = std::make_unique<CHitStepBar>(&m_sheet.searchPage());
     m_stepBar->createHidden(nullptr);
     // Shown while the user searches; the focus stays where the user types.
     if (QWidget* bar = m_stepBar->widget())

@@ -33,7 +33,6 @@ public:
     CHitStepBar* stepBar() const { return m_stepBar.get(); }
 
 private:
-    Plugin& m_plugin;
     // Goes after the sheet, so no page ever reaches a destroyed bar.
     std::unique_ptr<CHitStepBar> m_stepBar;
     CAllControlsSheet m_sheet;

@@ -4,7 +4,6 @@
 #include "plugin/framework/report_list.h"
 #include "plugin/framework/simple_controls.h"
 #include "plugin/settings/ui/language_text.h"
-#include "plugin/viewer/plugin.h"
 
 #include <QKeyEvent>
 
@@ -25,7 +24,7 @@ std::optional<QChar> prefixCharacter(int key) {
 
 } // namespace
 
-CIndexWordDialog::CIndexWordDialog(Plugin& plugin) : Dialog(kTemplate), m_plugin(plugin) {}
+CIndexWordDialog::CIndexWordDialog(PageContext context) : Dialog(kTemplate), m_context(context) {}
 
 void CIndexWordDialog::BindNotifications() {
     auto* list = control<ReportList>(kWordList);
@@ -45,16 +44,16 @@ void CIndexWordDialog::BindNotifications() {
 }
 
 bool CIndexWordDialog::OnInitDialog() {
-    setTitle(languageText(m_plugin.language, 41));
-    m_plugin.records.lastActivatedPage = this;
+    setTitle(languageText(m_context.language, 41));
+    m_context.activation.pageActivated(this);
     Dialog::OnInitDialog();
     // The cancel button speaks the user's language too; a language file without the text
     // leaves the template's.
-    if (!m_plugin.language.text(kCancelText).empty())
-        setItemText(IdCancel, languageText(m_plugin.language, kCancelText));
-    control<ReportList>(kWordList)->insertColumn(0, languageText(m_plugin.language, 42),
+    if (!m_context.language.text(kCancelText).empty())
+        setItemText(IdCancel, languageText(m_context.language, kCancelText));
+    control<ReportList>(kWordList)->insertColumn(0, languageText(m_context.language, 42),
                                                  kColumnWidth);
-    const DataSet& dataSet = m_plugin.collection.dataSet;
+    const DataSet& dataSet = m_context.collection.dataSet;
     m_pager.emplace(dataSet.txt().bytes(), dataSet.wordCount());
     control<ScrollBar>(kScrollBar)->setRange(0, IndexWordPager::kScrollRange);
     setItemText(kWordCount, QString::number(m_pager->wordCount()));

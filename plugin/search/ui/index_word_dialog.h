@@ -6,13 +6,12 @@
 #include "plugin/framework/dialog.h"
 #include "plugin/framework/scroll_bar.h"
 #include "plugin/search/index_word_pager.h"
+#include "plugin/viewer/page_context.h"
 
 #include <optional>
 #include <string>
 
 namespace falbrix {
-
-class Plugin;
 
 class CIndexWordDialog : public Dialog {
 public:
@@ -24,7 +23,8 @@ public:
     static constexpr int kScrollBar = 1060;
     static constexpr int kCancelText = 95; // the text of button 2
 
-    explicit CIndexWordDialog(Plugin& plugin);
+    // Browses the words of the context's collection.
+    explicit CIndexWordDialog(PageContext context);
 
     // The word taken by the last OK, in Windows-1252; kept until the next OK.
     const std::string& chosenWord() const { return m_chosenWord; }
@@ -49,7 +49,7 @@ private:
     // Empties the prefix box without a prefix search.
     void clearPrefix();
 
-    Plugin& m_plugin;
+    PageContext m_context;
     std::optional<IndexWordPager> m_pager; // over the open collection's data.txt
     std::string m_chosenWord;
     bool m_updating = false;

@@ -8,10 +8,11 @@
 #include "plugin/framework/wait_cursor.h"
 #include "plugin/resources/resources.h"
 #include "plugin/search/query_error_text.h"
+#include "plugin/search/query_pipeline.h"
 #include "plugin/search/search_summary.h"
 #include "plugin/settings/navigator_page_layout.h"
 #include "plugin/settings/ui/language_text.h"
-#include "plugin/viewer/plugin.h"
+#include "plugin/viewer/hit_marking.h"
 
 #include <QAbstractButton>
 #include <optional>
@@ -44,12 +45,11 @@ std::string helpText(const LanguageTable& language) {
 
 } // namespace
 
-CSearchCtrlPage::CSearchCtrlPage(Plugin& plugin)
-    : PropertyPage(kTemplate, languageText(plugin.language, 12)), m_plugin(plugin),
-      m_images(kImageSize, kImageSize), m_indexDialog(plugin) {
+CSearchCtrlPage::CSearchCtrlPage(PageContext context, QueryPipeline& query, HitMarker& marking)
+    : PropertyPage(kTemplate, languageText(context.language, 12)), m_context(context),
+      m_query(query), m_marking(marking), m_images(kImageSize, kImageSize), m_indexDialog(context) {
     for (int icon = kFirstRowIcon; icon < kFirstRowIcon + kRowIcons; ++icon)
         m_images.addIcon(iconResource(icon));
-    m_plugin.records.resultOpened = false;
 }
 
 void CSearchCtrlPage::BindNotifications() {
@@ -73,8 +73,8 @@ void CSearchCtrlPage::BindNotifications() {
 }
 
 bool CSearchCtrlPage::OnInitDialog() {
-    m_plugin.records.lastActivatedPage = this;
-    const LanguageTable& language = m_plugin.language;
+    m_context.activation.pageActivated(this);
+    const LanguageTable& language = m_context.language;
     setItemText(kClearQuery, languageText(language, 13));
     setItemText(kExpand, languageText(language, 14));
     setItemText(kSearch, languageText(language, 17));
@@ -92,8 +92,8 @@ bool CSearchCtrlPage::OnInitDialog() {
 
 bool CSearchCtrlPage::OnSetActive() {
     PropertyPage::OnSetActive();
-    m_plugin.records.lastActivatedPage = this;
-    OpenCollection& collection = m_plugin.collection;
+    m_context.activation.pageActivated(this);
+    OpenCollection& collection = m_context.collection;
     collection.groupFilter.rebuild(collection.groupSelection, collection.dataSet.structure());
     if (resultList() && resultList()->itemCount() > 0)
         showStepBar(true);
@@ -111,8 +111,8 @@ void CSearchCtrlPage::onNavigatorClose() {
     // The rows read their texts from the data set: they go before its mapping does.
     if (ReportList* list = resultList())
         list->deleteAllItems();
-    m_plugin.collection.close();
-    m_plugin.records.resultOpened = false;
+    m_context.collection.close();
+    m_resultOpened = false;
 }
 
 void CSearchCtrlPage::layOutControls() {
@@ -155,10 +155,10 @@ void CSearchCtrlPage::OnSearch() {
     ReportList* list = resultList();
     list->deleteAllItems();
     setItemText(kStatus, QString());
-    m_plugin.documents.CloseAllDocuments();
+    m_context.documents.CloseAllDocuments();
 
     m_filling = true;
-    QueryPipeline& query = m_plugin.query;
+    QueryPipeline& query = m_query;
     const int parsed = query.parse(qStringToCp1252(typed));
     m_hitWords = query.termList().text();
     if (parsed < 0) {
@@ -167,10 +167,10 @@ void CSearchCtrlPage::OnSearch() {
         showQueryError(parsed);
         return;
     }
-    const DataSet& dataSet = m_plugin.collection.dataSet;
+    const DataSet& dataSet = m_context.collection.dataSet;
     m_rowWriter->setDataSet(dataSet.structure(), dataSet.wordIndex());
-    const SearchCounts counts =
-        query.run(dataSet.wordIndex(), m_plugin.collection.groupFilter, m_expand, *m_rowWriter, {});
+    const SearchCounts counts = query.run(dataSet.wordIndex(), m_context.collection.groupFilter,
+                                          m_expand, *m_rowWriter, {});
     showStatus(counts.documentRows, counts.hitRows);
     m_filling = false;
     m_clickLatch = false;
@@ -186,7 +186,7 @@ void CSearchCtrlPage::OnSearch() {
 }
 
 void CSearchCtrlPage::showQueryError(int code) {
-    std::string meaning = m_plugin.language.text(queryErrorTextNumber(code));
+    std::string meaning = m_context.language.text(queryErrorTextNumber(code));
     if (meaning.empty())
         meaning = std::string(queryErrorEnglish(code));
     messageBox(widget(), QStringLiteral("Error %1: %2").arg(code).arg(cp1252ToQString(meaning)),
@@ -194,7 +194,7 @@ void CSearchCtrlPage::showQueryError(int code) {
 }
 
 void CSearchCtrlPage::showStatus(int documents, int pages) {
-    const LanguageTable& language = m_plugin.language;
+    const LanguageTable& language = m_context.language;
     const SummaryTexts texts{language.text(80), language.text(81), language.text(82),
                              language.text(83), language.text(84), language.text(85)};
     setItemText(kStatus, cp1252ToQString(searchSummary(texts, documents, pages)));
@@ -216,14 +216,14 @@ void CSearchCtrlPage::OnIndexWords() {
             query += QLatin1Char(' ');
         queryBox->setText(query + cp1252ToQString(m_indexDialog.chosenWord()));
     }
-    m_plugin.records.lastActivatedPage = this;
+    m_context.activation.pageActivated(this);
     focusNextItem();
     focusNextItem();
 }
 
 void CSearchCtrlPage::OnHelp() {
-    messageBox(widget(), cp1252ToQString(helpText(m_plugin.language)),
-               languageText(m_plugin.language, 65));
+    messageBox(widget(), cp1252ToQString(helpText(m_context.language)),
+               languageText(m_context.language, 65));
 }
 
 void CSearchCtrlPage::OnClearQuery() {
@@ -244,10 +244,10 @@ void CSearchCtrlPage::openResultRow(int row) {
         return;
     const SplitCode at = splitCode(code);
     const int32_t page = image == kDocumentRowImage ? 1 : static_cast<int32_t>(at.page) + 1;
-    m_plugin.marking.setMarkWords(m_hitWords);
-    m_plugin.documents.OpenAtHit(static_cast<int32_t>(at.document),
-                                 m_plugin.collection.documentPath(at.document), page);
-    m_plugin.records.resultOpened = true;
+    m_marking.setMarkWords(m_hitWords);
+    m_context.documents.OpenAtHit(static_cast<int32_t>(at.document),
+                                  m_context.collection.documentPath(at.document), page);
+    m_resultOpened = true;
 }
 
 void CSearchCtrlPage::OnResultClicked(int row) {

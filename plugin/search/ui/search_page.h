@@ -6,6 +6,7 @@
 #include "plugin/framework/property_page.h"
 #include "plugin/search/ui/index_word_dialog.h"
 #include "plugin/search/ui/result_list_bridge.h"
+#include "plugin/viewer/page_context.h"
 
 #include <array>
 #include <functional>
@@ -14,7 +15,8 @@
 
 namespace falbrix {
 
-class Plugin;
+class HitMarker;
+class QueryPipeline;
 class ReportList;
 struct ItemChange;
 
@@ -30,7 +32,9 @@ public:
     static constexpr int kStatus = 1034;
     static constexpr int kResultList = 1032;
 
-    explicit CSearchCtrlPage(Plugin& plugin);
+    // query is the process's one: its term list is the navigator's; marking marks the words of
+    // the rows opened.
+    CSearchCtrlPage(PageContext context, QueryPipeline& query, HitMarker& marking);
 
     // The navigator closes: the data set is closed.
     void onNavigatorClose();
@@ -46,6 +50,9 @@ public:
     // Opens the document of a document or hit row in the viewer, at page 1 or the hit's page,
     // with the query's words to be marked.
     void openResultRow(int row);
+    // A result row was opened since the page was made or the navigator closed; the stepping
+    // bar steps only then.
+    bool resultOpened() const { return m_resultOpened; }
 
     // The terms the last query's rows mark, as the term list held them.
     const std::string& hitWords() const { return m_hitWords; }
@@ -75,7 +82,9 @@ private:
     void showQueryError(int code);
     void showStatus(int documents, int pages);
 
-    Plugin& m_plugin;
+    PageContext m_context;
+    QueryPipeline& m_query;
+    HitMarker& m_marking;
     std::function<void(bool)> m_showStepBar;
     ImageList m_images;
     CIndexWordDialog m_indexDialog;
@@ -84,6 +93,7 @@ private:
     bool m_expand = false;
     bool m_filling = false;
     bool m_clickLatch = false;
+    bool m_resultOpened = false;
     int m_lastOpenedRow = 0;
     int m_changeCount = 0;
 };

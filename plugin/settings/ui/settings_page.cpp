@@ -9,17 +9,18 @@
 #include "plugin/settings/navigator_page_layout.h"
 #include "plugin/settings/ui/language_text.h"
 #include "plugin/settings/ui/title_picture.h"
-#include "plugin/viewer/plugin.h"
 
 #include <QAbstractButton>
 #include <QPainter>
 
 namespace falbrix {
 
-CConfCtrlPage::CConfCtrlPage(Plugin& plugin, CollectionPages& navigator)
-    : PropertyPage(kTemplate, languageText(plugin.language, 0)), m_plugin(plugin),
-      m_navigator(navigator), m_languageFiles(plugin.settingsFolder, m_environment),
-      m_settingsFile(plugin.settingsFolder.file(m_environment, kSettingsFileName)) {
+CConfCtrlPage::CConfCtrlPage(PageContext context, const SettingsFolder& settingsFolder,
+                             CollectionPages& navigator)
+    : PropertyPage(kTemplate, languageText(context.language, 0)), m_context(context),
+      m_settingsFolder(settingsFolder), m_navigator(navigator),
+      m_languageFiles(settingsFolder, m_environment),
+      m_settingsFile(settingsFolder.file(m_environment, kSettingsFileName)) {
     // The title picture covers part of the fixed picture 1084.
     setPaintOverChildren(true);
 }
@@ -41,17 +42,17 @@ bool CConfCtrlPage::OnInitDialog() {
     // The navigator counts the ticks: its automatic apply and hover tips run on them.
     if (PropertySheet* navigator = sheet())
         navigator->setTimer(kNavigatorTimer, kNavigatorTimerMilliseconds);
-    m_plugin.records.lastActivatedPage = this;
+    m_context.activation.pageActivated(this);
     fillLanguageBox();
     fillCollectionBox();
-    setItemText(kCollectionLabel, languageText(m_plugin.language, 3));
-    setItemText(kApply, languageText(m_plugin.language, 7));
-    setItemText(kLanguageLabel, languageText(m_plugin.language, 75));
+    setItemText(kCollectionLabel, languageText(m_context.language, 3));
+    setItemText(kApply, languageText(m_context.language, 7));
+    setItemText(kLanguageLabel, languageText(m_context.language, 75));
     return true;
 }
 
 bool CConfCtrlPage::OnSetActive() {
-    m_plugin.records.lastActivatedPage = this;
+    m_context.activation.pageActivated(this);
     layOutControls();
     return PropertyPage::OnSetActive();
 }
@@ -84,7 +85,7 @@ void CConfCtrlPage::fillLanguageBox() {
 }
 
 void CConfCtrlPage::fillCollectionBox() {
-    readCollectionList(m_settingsFile, m_collectionList, m_plugin.collection.groupSelection);
+    readCollectionList(m_settingsFile, m_collectionList, m_context.collection.groupSelection);
     m_currentName = m_collectionList.markedName;
     m_chosenEntry = m_collectionList.selectedIndex();
     auto* box = control<ComboBox>(kCollectionBox);
@@ -115,7 +116,7 @@ void CConfCtrlPage::pickCollection() {
         return;
     m_chosenEntry = picked;
     m_currentName = m_collectionList.entries[static_cast<size_t>(picked)].name;
-    m_picture = loadTitlePicture(m_plugin.settingsFolder.path, m_currentName);
+    m_picture = loadTitlePicture(m_settingsFolder.path, m_currentName);
     widget()->update();
 }
 
@@ -127,12 +128,12 @@ void CConfCtrlPage::pickLanguage() {
     const std::optional<std::string> code = codeFromDisplay(qStringToCp1252(box->itemText(picked)));
     if (!code)
         return;
-    m_languageFiles.loadLanguage(*code, m_plugin.language);
+    m_languageFiles.loadLanguage(*code, m_context.language);
     layOutControls();
 }
 
 void CConfCtrlPage::apply() {
-    m_plugin.documents.forgetLastDocumentNumber();
+    m_context.documents.forgetLastDocumentNumber();
     auto* box = control<ComboBox>(kCollectionBox);
     const int selected = box ? box->selectedIndex() : -1;
     if (selected < 0 || selected >= m_collectionList.count) {
@@ -158,7 +159,7 @@ void CConfCtrlPage::apply() {
     m_collectionOpen = true;
     if (m_collectionPagesShown)
         m_navigator.RemoveCollectionPages();
-    OpenCollection& collection = m_plugin.collection;
+    OpenCollection& collection = m_context.collection;
     collection.close();
     collection.location = location;
     collection.dataSet.setDataFolder(location.dataFolder);
@@ -171,7 +172,7 @@ void CConfCtrlPage::apply() {
     }
     collection.dataSet.countWords();
     if (PropertySheet* navigator = sheet())
-        navigator->setTitle(navigatorTitle(m_plugin.language) + QLatin1Char(' ') +
+        navigator->setTitle(navigatorTitle(m_context.language) + QLatin1Char(' ') +
                             cp1252ToQString(entry.name));
     m_navigator.ShowCollectionPages();
 }
@@ -189,8 +190,8 @@ void CConfCtrlPage::layOutControls() {
 }
 
 void CConfCtrlPage::showMessage(int textNumber) {
-    messageBox(widget(), languageText(m_plugin.language, textNumber),
-               languageText(m_plugin.language, 8));
+    messageBox(widget(), languageText(m_context.language, textNumber),
+               languageText(m_context.language, 8));
 }
 
 bool CConfCtrlPage::dataSetMaps(const std::string& dataFolder) {

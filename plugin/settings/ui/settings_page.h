@@ -7,6 +7,7 @@
 #include "plugin/settings/collection_list.h"
 #include "plugin/settings/language_files.h"
 #include "plugin/settings/system_environment.h"
+#include "plugin/viewer/page_context.h"
 
 #include <QImage>
 #include <optional>
@@ -14,7 +15,7 @@
 
 namespace falbrix {
 
-class Plugin;
+struct SettingsFolder;
 
 // What the settings page asks of the navigator that holds it.
 class CollectionPages {
@@ -43,7 +44,9 @@ public:
     // Our own text: a data set file that exists but cannot be mapped.
     static constexpr int kUnreadableDataSetText = 76;
 
-    CConfCtrlPage(Plugin& plugin, CollectionPages& navigator);
+    // The settings folder holds the collection list, the language files and the pictures.
+    CConfCtrlPage(PageContext context, const SettingsFolder& settingsFolder,
+                  CollectionPages& navigator);
 
     // Opens the collection chosen in the collection box (the button, or the navigator itself).
     void apply();
@@ -75,7 +78,8 @@ private:
     // The data set of the folder maps, tried on its own so a failure changes nothing.
     static bool dataSetMaps(const std::string& dataFolder);
 
-    Plugin& m_plugin;
+    PageContext m_context;
+    const SettingsFolder& m_settingsFolder;
     CollectionPages& m_navigator;
     SystemEnvironment m_environment;
     LanguageFiles m_languageFiles;

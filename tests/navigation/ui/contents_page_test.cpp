@@ -61,7 +61,7 @@ protected:
     OutlineTree& tree() { return *m_contents->tree(); }
     TreeItem item(const char* text) { return find(tree(), QString::fromUtf8(text)); }
     const FakeViewer::Document* shown() { return m_viewer.documentOf(m_viewer.activeDocument()); }
-    ContentsSelection selection() { return plugin().records.contentsSelection; }
+    ContentsSelection selection() { return m_contentsSelection; }
 };
 
 TEST_F(ContentsPageTest, ItsWindowFillsTheTreeBehindTheProgressWindow) {
@@ -78,7 +78,7 @@ TEST_F(ContentsPageTest, ItsWindowFillsTheTreeBehindTheProgressWindow) {
               unsigned{TreeStyle::HasLines | TreeStyle::LinesAtRoot | TreeStyle::HasButtons});
     EXPECT_EQ(m_contents->itemText(CNavCtrl::kLabel), QStringLiteral("Inhaltsverzeichnis"));
     EXPECT_EQ(m_contents->caption(), QStringLiteral("Inhalt"));
-    EXPECT_EQ(plugin().records.lastActivatedPage, m_contents.get());
+    EXPECT_EQ(lastActivatedPage(), m_contents.get());
     const std::pair<QString, QString> progress{QStringLiteral("dialog137"),
                                                QStringLiteral("Inhalt wird aufgebaut")};
     EXPECT_EQ(std::count(windows.shown.begin(), windows.shown.end(), progress), 1);

@@ -60,8 +60,8 @@ protected:
     }
     // The navigator's pages in a sheet, the contents page in front.
     void showPages() {
-        m_contents = std::make_unique<CNavCtrl>(plugin());
-        m_keywords = std::make_unique<CRegCtrl>(plugin());
+        m_contents = std::make_unique<CNavCtrl>(pageContext(), m_contentsSelection);
+        m_keywords = std::make_unique<CRegCtrl>(pageContext(), m_contentsSelection);
         m_sheet = std::make_unique<PropertySheet>(QStringLiteral("Falbrix"));
         m_sheet->addPage(m_contents.get());
         m_sheet->addPage(m_keywords.get());
@@ -107,6 +107,8 @@ protected:
     }
 
     std::vector<MessageBoxRequest> m_messageBoxes;
+    // What the contents page chose last, for the register page, as the navigator keeps it.
+    ContentsSelection m_contentsSelection;
     std::unique_ptr<CNavCtrl> m_contents;
     std::unique_ptr<CRegCtrl> m_keywords;
     std::unique_ptr<PropertySheet> m_sheet;

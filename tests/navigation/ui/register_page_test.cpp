@@ -42,7 +42,7 @@ TEST_F(RegisterPageTest, IsEmptyUntilSomethingIsChosenOnTheContentsPage) {
     EXPECT_EQ(registerTree().rootItem(), nullptr);
     EXPECT_EQ(m_keywords->itemText(CRegCtrl::kLabel), QStringLiteral("Stichwortverzeichnis"));
     EXPECT_EQ(m_keywords->caption(), QStringLiteral("Stichworte"));
-    EXPECT_EQ(plugin().records.lastActivatedPage, m_keywords.get());
+    EXPECT_EQ(lastActivatedPage(), m_keywords.get());
 }
 
 TEST_F(RegisterPageTest, ADocumentsHeadingsOpenTheirLinesAndTheLinesTheirPages) {

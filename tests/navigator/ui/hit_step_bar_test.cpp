@@ -154,7 +154,7 @@ TEST_F(HitStepBarTest, AWordRowStopsAStep) {
     // Rows: 0 "hafen", 1 "hafenamt" (word rows), 2 Erstes, 3, 4, 5 its hits, ...
     ASSERT_EQ(list()->itemImage(1), 1);
     ASSERT_EQ(list()->itemImage(2), 0);
-    EXPECT_FALSE(plugin().records.resultOpened) << "row 0, a word row, opened nothing";
+    EXPECT_FALSE(page().resultOpened()) << "row 0, a word row, opened nothing";
     press(CHitStepBar::kForward);
     EXPECT_EQ(page().lastOpenedRow(), 0) << "nothing was opened yet: the bar does nothing";
 

@@ -212,17 +212,17 @@ TEST_F(NavigatorTest, SwitchingTheLanguageReLabelsEachPageWhenItsWindowIsNextIni
 // A dialog of a page that, like the index word browser, becomes the last initialised window.
 class PageDialog : public Dialog {
 public:
-    explicit PageDialog(Plugin& plugin) : Dialog(131), m_plugin(plugin) {}
+    explicit PageDialog(PageActivation& activation) : Dialog(131), m_activation(activation) {}
 
 protected:
     bool OnInitDialog() override {
-        m_plugin.records.lastActivatedPage = this;
+        m_activation.pageActivated(this);
         QTimer::singleShot(0, widget(), [this] { endDialog(IdOk); });
         return true;
     }
 
 private:
-    Plugin& m_plugin;
+    PageActivation& m_activation;
 };
 
 class NavigatorTipTest : public NavigatorTest {
@@ -328,9 +328,9 @@ TEST_F(NavigatorTipTest, NoTipsAfterAPageDialogWasInitialisedUntilAPageIsActivat
     ASSERT_TRUE(startWithOneCollection());
     activate();
     clickTab(3);
-    ASSERT_EQ(plugin().records.lastActivatedPage, &sheet().settingsPage());
+    ASSERT_EQ(sheet().lastActivatedPage(), &sheet().settingsPage());
 
-    PageDialog dialog(plugin());
+    PageDialog dialog(sheet());
     EXPECT_EQ(dialog.runModal(window()), IdOk);
     activate();
     rest(centreOf(CConfCtrlPage::kApply), 1000);

@@ -88,7 +88,7 @@ protected:
         QTest::mouseRelease(scrollBar(), Qt::LeftButton, {}, QPoint(box.x(), y));
     }
 
-    CIndexWordDialog m_dialog{plugin()};
+    CIndexWordDialog m_dialog{pageContext()};
 };
 
 TEST_F(IndexWordDialogTest, OpensOnTheFirstWordsWithTheCountAndThePosition) {
@@ -107,7 +107,7 @@ TEST_F(IndexWordDialogTest, OpensOnTheFirstWordsWithTheCountAndThePosition) {
             EXPECT_EQ(edit(CIndexWordDialog::kWordCount), QString::number(count));
             EXPECT_EQ(scrollBar()->value(), 0);
             EXPECT_EQ(scrollBar()->maximum(), 5000);
-            EXPECT_EQ(plugin().records.lastActivatedPage, &m_dialog);
+            EXPECT_EQ(lastActivatedPage(), &m_dialog);
         });
         plugin().collection.close();
     }

@@ -57,7 +57,7 @@ protected:
         addPdf("boote.pdf", FakeFile{1, {}, true});
         openCollection(searchCollection());
         loadLanguage(language);
-        m_page = std::make_unique<CSearchCtrlPage>(plugin());
+        m_page = std::make_unique<CSearchCtrlPage>(pageContext(), plugin().query, plugin().marking);
         m_page->setStepBarVisibility([this](bool visible) { m_stepBar.push_back(visible); });
         m_sheet.addPage(m_page.get());
         m_sheet.addPage(&m_otherPage);

@@ -24,8 +24,8 @@ TEST_F(SearchPageTest, InitialisesItsTextsAndAnEmptyList) {
     EXPECT_EQ(m_page->columnWidths()[0], 20);
     EXPECT_EQ(list()->itemCount(), 0);
     EXPECT_EQ(m_page->defaultButton(), CSearchCtrlPage::kSearch);
-    EXPECT_EQ(plugin().records.lastActivatedPage, m_page.get());
-    EXPECT_FALSE(plugin().records.resultOpened);
+    EXPECT_EQ(lastActivatedPage(), m_page.get());
+    EXPECT_FALSE(m_page->resultOpened());
     EXPECT_EQ(m_stepBar, std::vector<bool>{}) << "no rows yet: the bar stays hidden";
 }
 
@@ -35,7 +35,7 @@ TEST_F(SearchPageTest, EnterSearchesAndOpensTheFirstRow) {
     EXPECT_EQ(shown(), "garten.pdf 1") << "row 0, a document row, opens its document at page 1";
     EXPECT_EQ(plugin().marking.markWords(), "haus ");
     EXPECT_EQ(m_page->hitWords(), "haus ");
-    EXPECT_TRUE(plugin().records.resultOpened);
+    EXPECT_TRUE(m_page->resultOpened());
     EXPECT_EQ(list()->itemState(0), RowState::Focused | RowState::Selected);
     EXPECT_TRUE(list()->hasFocus());
     EXPECT_EQ(m_page->lastOpenedRow(), 0);
@@ -78,7 +78,7 @@ TEST_F(SearchPageTest, TheExpandOptionListsTheMatchingWordsFirstAndOpensNothing)
                            "H 4:1 Boote"};
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(shown(), "") << "row 0 is a word row";
-    EXPECT_FALSE(plugin().records.resultOpened);
+    EXPECT_FALSE(m_page->resultOpened());
     EXPECT_EQ(m_stepBar, std::vector<bool>{true});
 
     click(CSearchCtrlPage::kExpand);
@@ -243,7 +243,7 @@ TEST_F(SearchPageTest, AWordChosenInTheIndexBrowserIsAppendedToTheQuery) {
         });
         click(CSearchCtrlPage::kIndexWords);
         EXPECT_EQ(queryBox()->text(), QString::fromLatin1(c.after));
-        EXPECT_EQ(plugin().records.lastActivatedPage, m_page.get());
+        EXPECT_EQ(lastActivatedPage(), m_page.get());
         EXPECT_EQ(m_sheet.widget()->focusWidget(), button(CSearchCtrlPage::kSearch))
             << "the focus moved on twice from the index button";
     }
@@ -268,18 +268,18 @@ TEST_F(SearchPageTest, LeavingThePageHidesTheBarAndComingBackShowsIt) {
 
     search("haus");
     m_stepBar.clear();
-    plugin().records.lastActivatedPage = nullptr;
+    forgetLastActivatedPage();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     EXPECT_EQ(m_stepBar, (std::vector<bool>{false, true}));
-    EXPECT_EQ(plugin().records.lastActivatedPage, m_page.get());
+    EXPECT_EQ(lastActivatedPage(), m_page.get());
 }
 
 TEST_F(SearchPageTest, ClosingTheNavigatorClosesTheDataSetAndEmptiesTheList) {
     search("haus");
     m_page->onNavigatorClose();
     EXPECT_FALSE(plugin().collection.dataSet.isOpen());
-    EXPECT_FALSE(plugin().records.resultOpened);
+    EXPECT_FALSE(m_page->resultOpened());
     EXPECT_EQ(list()->itemCount(), 0) << "no row reads from an unmapped data set";
     list()->grab();
 }

@@ -29,8 +29,8 @@ namespace {
 // asks of the navigator.
 class HostSheet : public PropertySheet, public CollectionPages {
 public:
-    explicit HostSheet(Plugin& plugin)
-        : PropertySheet(QStringLiteral("Navigator")), page(plugin, *this),
+    HostSheet(PageContext context, const SettingsFolder& settingsFolder)
+        : PropertySheet(QStringLiteral("Navigator")), page(context, settingsFolder, *this),
           other(141, QStringLiteral("Inhalt")) {
         addPage(&page);
         addPage(&other);
@@ -62,7 +62,7 @@ protected:
 
     void open() {
         loadPluginInSettingsFolder();
-        m_sheet = std::make_unique<HostSheet>(plugin());
+        m_sheet = std::make_unique<HostSheet>(pageContext(), plugin().settingsFolder);
         ASSERT_TRUE(m_sheet->create());
         m_sheet->widget()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_sheet->widget()));
@@ -112,7 +112,7 @@ protected:
 TEST_F(SettingsPageTest, InitialisationFillsBothBoxesAndItsLabels) {
     twoCollections();
     open();
-    EXPECT_EQ(plugin().records.lastActivatedPage, &page());
+    EXPECT_EQ(lastActivatedPage(), &page());
     EXPECT_EQ(entries(box(CConfCtrlPage::kLanguageBox)),
               (std::vector<std::string>{"[de] Deutsch", "[en] English"}));
     EXPECT_EQ(box(CConfCtrlPage::kLanguageBox)->text(), QStringLiteral("[de] Deutsch"));
