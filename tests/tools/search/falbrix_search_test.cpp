@@ -121,6 +121,16 @@ TEST_F(FalbrixSearch, RefusesUnknownOptionsAndGroupsWithoutAValueAnywhere) {
         {{folder, "haus", "--tsv", "--groups", "01"}, 0, found, "Found: 1 documents"},
         {{"--tsv", folder, "--groups", "01", "haus"}, 0, found, "Found: 1 documents"},
         {{"--tsv", "--", folder, "--groups"}, 1, "", "Found: 0 documents"},
+        // The collection has two groups.
+        {{"--tsv", "--groups", "001", folder, "haus"},
+         2,
+         "",
+         "falbrix-search: --groups 001 chooses group 3, but the collection has 2 groups"},
+        {{"--tsv", "--groups", "0000001", folder, "haus"},
+         2,
+         "",
+         "falbrix-search: --groups 0000001 chooses group 7, but the collection has 2 groups"},
+        {{"--tsv", "--groups", "0100", folder, "haus"}, 0, found, "Found: 1 documents"},
         {{"--tsv", folder, "haus", "--help"}, 0, "Usage: falbrix-search", ""},
     };
     for (const Case& c : cases) {
