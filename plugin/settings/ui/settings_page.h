@@ -41,8 +41,10 @@ public:
     // The navigator's periodic timer, started on the navigator window.
     static constexpr int kNavigatorTimer = 1;
     static constexpr int kNavigatorTimerMilliseconds = 50;
-    // Our own text: a data set file that exists but cannot be mapped.
+    // Our own texts: a data set file that exists but cannot be mapped; the open collection's
+    // data set changed on disk, so the navigator closed it.
     static constexpr int kUnreadableDataSetText = 76;
+    static constexpr int kChangedOnDiskText = 77;
 
     // The settings folder holds the collection list, the language files and the pictures.
     CConfCtrlPage(PageContext context, const SettingsFolder& settingsFolder,
@@ -54,6 +56,9 @@ public:
     bool collectionOpen() const { return m_collectionOpen; }
     bool collectionPagesShown() const { return m_collectionPagesShown; }
     void setCollectionPagesShown(bool shown) { m_collectionPagesShown = shown; }
+    // The navigator closed the open collection, whose data set changed on disk, and took its
+    // pages away: the title loses its name, and the user is told (text 77).
+    void collectionClosedAsChanged();
     // The name whose picture is shown, and the picture; null without one.
     const std::string& currentName() const { return m_currentName; }
     const QImage& picture() const { return m_picture; }
