@@ -410,6 +410,30 @@ TEST_F(Program, CheckReadsRegularFilesOfTheCollectionOnly) {
     }
     fs::rename(pdf + ".away", pdf);
 
+    // A link inside the collection that leads out of it: what it reaches is not opened.
+    TempFolder outside;
+    fs::rename(pdf, pdf + ".away");
+    {
+        const FifoFeeder fifo(outside.file("one.pdf"), "%PDF-1.4\n");
+        fs::create_symlink(outside.file("one.pdf"), pdf);
+        const ProgramRun run = runIndexer({"--check", m_collection.path()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(contains(run.output, "\"Alpha/one.pdf\" leads out of the collection folder "
+                                         "through a link"))
+            << run.output;
+        EXPECT_EQ(fifo.readersFed(), 0);
+        fs::remove(pdf);
+    }
+    fs::copy_file(pdf + ".away", outside.file("two.pdf"));
+    fs::create_symlink(outside.file("two.pdf"), pdf);
+    EXPECT_EQ(runIndexer({"--check", m_collection.path()}).status, 1) << "a readable file too";
+    fs::remove(pdf);
+    fs::create_symlink("../Beta/two.pdf", pdf);
+    const ProgramRun inside = runIndexer({"--check", m_collection.path()});
+    EXPECT_FALSE(contains(inside.output, "leads out")) << "a link that stays inside counts";
+    fs::remove(pdf);
+    fs::rename(pdf + ".away", pdf);
+
     std::string toc = readFile(m_collection.file("data/data.toc"));
     toc.replace(toc.find("Alpha/one.pdf"), 13, "../ha/one.pdf");
     writeFile(m_collection.file("data/data.toc"), toc);
