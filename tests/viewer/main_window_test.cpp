@@ -1,11 +1,14 @@
 // The main window: its page box, title, empty state and failures, reopening documents where
 // they were left, full screen and presentation.
+#include "tests/support/fifo_feeder.h"
 #include "tests/viewer/viewer_window_fixture.h"
 #include "viewer/app/document_window.h"
 #include "viewer/app/main_window.h"
+#include "viewer/app/settings_file.h"
 #include "viewer/view/page_layout.h"
 #include "viewer/view/presentation_view.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +19,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <functional>
+#include <sys/stat.h>
 
 namespace falbrix {
 namespace {
@@ -183,6 +188,62 @@ TEST_F(ViewerWindow, ADocumentReopensWhereItWasLeftAfterARestart) {
     EXPECT_EQ(recent->actions().front()->text(), QStringLiteral("&1 reopened.pdf"));
     // Nothing of it is written outside the settings file the window was given.
     EXPECT_TRUE(QFile::exists(settingsFile()));
+}
+
+// viewer.ini is read as the other readers read their files: what is no regular file, or is too
+// large, is neither waited on nor read nor replaced; the viewer keeps its settings for this run
+// and says why.
+TEST_F(ViewerWindow, ASettingsFileThatIsNoRegularFileIsNeitherWaitedOnNorRead) {
+    const QString path = testing::fixturePdf("recent.pdf");
+    const std::string settings = settingsFile().toStdString();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        QString says;
+    };
+    std::unique_ptr<testing::FifoFeeder> fifo;
+    const Case cases[] = {
+        {"a FIFO",
+         [&] {
+             fifo = std::make_unique<testing::FifoFeeder>(settings,
+                                                          "[recent]\nfiles=/elsewhere.pdf\n");
+         },
+         QStringLiteral("is a FIFO, not a regular file")},
+        {"a folder", [&] { QDir().mkpath(settingsFile()); },
+         QStringLiteral("is a folder, not a regular file")},
+        {"a huge file",
+         [&] {
+             QFile file(settingsFile());
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(app::kSettingsFileLimit + 1));
+         },
+         QStringLiteral("is larger than 4194304 bytes")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_window.reset();
+        QFile::remove(settingsFile());
+        QDir(settingsFile()).removeRecursively();
+        c.make();
+        makeWindow();
+        EXPECT_TRUE(statusText().contains(c.says)) << statusText().toStdString();
+        EXPECT_TRUE(statusText().startsWith(settingsFile()));
+        open(path);
+        auto* recent = m_window->findChild<QMenu*>(QStringLiteral("RecentFiles"));
+        ASSERT_TRUE(recent);
+        emit recent->aboutToShow();
+        EXPECT_EQ(recent->actions().front()->text(), QStringLiteral("&1 recent.pdf"));
+        m_window.reset();
+        struct stat info {};
+        ASSERT_EQ(::stat(settings.c_str(), &info), 0);
+        EXPECT_FALSE(S_ISREG(info.st_mode) && info.st_size < app::kSettingsFileLimit)
+            << "it was not replaced";
+        if (fifo) {
+            EXPECT_EQ(fifo->readersFed(), 0);
+            fifo.reset(); // before another thing takes its name
+        }
+    }
+    makeWindow();
 }
 
 TEST_F(ViewerWindow, FullScreenLeavesOnlyThePagesUntilEscape) {

@@ -3,6 +3,7 @@
 #include "viewer/app/document_window.h"
 #include "viewer/app/find_bar.h"
 #include "viewer/app/outline_sidebar.h"
+#include "viewer/app/settings_file.h"
 #include "viewer/host/plugin_folders.h"
 #include "viewer/view/page_view.h"
 #include "viewer/view/presentation_view.h"
@@ -37,8 +38,10 @@ QString MainWindow::userSettingsFile() {
 }
 
 MainWindow::MainWindow(const QString& settingsFile)
-    : m_settings(settingsFile.isEmpty() ? m_scratch.filePath(QStringLiteral("viewer.ini"))
-                                        : settingsFile,
+    : m_settingsProblem(settingsFile.isEmpty() ? QString() : settingsFileProblem(settingsFile)),
+      m_settings(settingsFile.isEmpty() || !m_settingsProblem.isEmpty()
+                     ? m_scratch.filePath(QStringLiteral("viewer.ini"))
+                     : settingsFile,
                  QSettings::IniFormat),
       m_positions(m_settings), m_recent(m_settings), m_stack(new QStackedWidget(this)),
       m_emptyHint(new QLabel(m_stack)), m_tabs(new QTabWidget(m_stack)),
@@ -81,6 +84,13 @@ MainWindow::MainWindow(const QString& settingsFile)
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { currentDocumentChanged(); });
     resize(900, 1000);
     currentDocumentChanged();
+    if (!m_settingsProblem.isEmpty()) {
+        const QString warning =
+            tr("%1 %2: the recent files and where documents were left are not kept this time")
+                .arg(settingsFile, m_settingsProblem);
+        qWarning("falbrix-viewer: %s", qUtf8Printable(warning));
+        statusBar()->showMessage(warning, kStatusMilliseconds);
+    }
 }
 
 MainWindow::~MainWindow() {
