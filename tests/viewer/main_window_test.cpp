@@ -4,6 +4,7 @@
 #include "tests/viewer/viewer_window_fixture.h"
 #include "viewer/app/document_window.h"
 #include "viewer/app/main_window.h"
+#include "viewer/app/menu_text.h"
 #include "viewer/app/settings_file.h"
 #include "viewer/view/page_layout.h"
 #include "viewer/view/presentation_view.h"
@@ -244,6 +245,28 @@ TEST_F(ViewerWindow, ASettingsFileThatIsNoRegularFileIsNeitherWaitedOnNorRead) {
         }
     }
     makeWindow();
+}
+
+// A file's name shows in Open Recent as it is written: "&" is no mnemonic, and a right-to-left
+// override turns nothing around. The entry still opens its file.
+TEST_F(ViewerWindow, OpenRecentShowsFileNamesAsTheyAreWritten) {
+    const QString crafted = testing::ownFile(QStringLiteral("Fish & Chips\u202Efdp.exe.pdf"));
+    ASSERT_TRUE(QFile::copy(testing::fixturePdf("recent_source.pdf"), crafted));
+    open(crafted);
+    keyClick(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(m_window->documentCount(), 0);
+    auto* recent = m_window->findChild<QMenu*>(QStringLiteral("RecentFiles"));
+    ASSERT_TRUE(recent);
+    recent->popup(m_window->mapToGlobal(QPoint(20, 20))); // filled as it opens
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(recent));
+    ASSERT_FALSE(recent->actions().isEmpty());
+    QAction* entry = recent->actions().front();
+    EXPECT_EQ(entry->text(), QStringLiteral("&1 \u2068Fish && Chips\uFFFDfdp.exe.pdf\u2069"));
+    EXPECT_EQ(app::literalMenuText(QStringLiteral("tab\there\u2066\u200F\u061C")),
+              QStringLiteral("\u2068tab\uFFFDhere\uFFFD\uFFFD\uFFFD\u2069"));
+    QTest::mouseClick(recent, Qt::LeftButton, {}, recent->actionGeometry(entry).center());
+    ASSERT_EQ(m_window->documentCount(), 1);
+    EXPECT_EQ(m_window->currentDocument()->path(), crafted);
 }
 
 TEST_F(ViewerWindow, FullScreenLeavesOnlyThePagesUntilEscape) {
