@@ -20,9 +20,9 @@ struct ProgramRun {
 
 // Runs the program with arguments (each quoted) and the stderr going to the file err, after the
 // shell commands of setUp.
-ProgramRun runSearch(const std::vector<std::string>& arguments,
-                     const std::string& err = "/dev/null", const std::string& setUp = "") {
-    std::string command = setUp + FALBRIX_SEARCH_PROGRAM;
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& err = "/dev/null", const std::string& setUp = "") {
+    std::string command = setUp + program;
     for (const std::string& argument : arguments) {
         command += " '" + argument + "'";
     }
@@ -35,6 +35,11 @@ ProgramRun runSearch(const std::vector<std::string>& arguments,
     }
     const int status = ::pclose(pipe);
     return {WEXITSTATUS(status), out};
+}
+
+ProgramRun runSearch(const std::vector<std::string>& arguments,
+                     const std::string& err = "/dev/null", const std::string& setUp = "") {
+    return runProgram(FALBRIX_SEARCH_PROGRAM, arguments, err, setUp);
 }
 
 class FalbrixSearch : public ::testing::Test {
@@ -215,6 +220,31 @@ TEST_F(FalbrixSearch, RunningOutOfMemoryEndsWithAMessage) {
     const ProgramRun run = runSearch({collection.path(), "wort"}, m_folder.file("err"), limited);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(testing::readFile(m_folder.file("err")), "falbrix-search: out of memory\n");
+}
+
+// falbrix-make-sample writes its sample into the folder named, and into nothing that is an
+// option: --help prints the usage, an unknown option is refused; after "--" a folder may begin
+// with "-".
+TEST(MakeSample, WritesIntoTheFolderNamedAndTakesNoOptionForOne) {
+    testing::TempFolder work;
+    const std::string inWork = "cd '" + work.path() + "' && ";
+    const ProgramRun help =
+        runProgram(FALBRIX_MAKE_SAMPLE_PROGRAM, {"--help"}, "/dev/null", inWork);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: falbrix-make-sample", 0), 0u) << help.out;
+    for (const char* option : {"-h", "--frob", "-x"}) {
+        EXPECT_EQ(runProgram(FALBRIX_MAKE_SAMPLE_PROGRAM, {option}, "/dev/null", inWork).status,
+                  option == std::string("-h") ? 0 : 2)
+            << option;
+    }
+    EXPECT_EQ(runProgram(FALBRIX_MAKE_SAMPLE_PROGRAM, {}, "/dev/null", inWork).status, 2);
+    EXPECT_TRUE(std::filesystem::is_empty(work.path())) << "nothing written";
+
+    EXPECT_EQ(runProgram(FALBRIX_MAKE_SAMPLE_PROGRAM, {"--", "-x"}, "/dev/null", inWork).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(work.file("-x/data/data.idx")));
+    const ProgramRun found = runSearch({"--tsv", work.file("-x"), "haus"});
+    EXPECT_EQ(found.status, 0);
+    EXPECT_FALSE(found.out.empty());
 }
 
 } // namespace
