@@ -186,7 +186,7 @@ TEST_F(ViewerWindow, ADocumentReopensWhereItWasLeftAfterARestart) {
     ASSERT_TRUE(recent);
     emit recent->aboutToShow();
     ASSERT_FALSE(recent->actions().isEmpty());
-    EXPECT_EQ(recent->actions().front()->text(), QStringLiteral("&1 reopened.pdf"));
+    EXPECT_EQ(recent->actions().front()->text(), QStringLiteral("&1 \u2068reopened.pdf\u2069"));
     // Nothing of it is written outside the settings file the window was given.
     EXPECT_TRUE(QFile::exists(settingsFile()));
 }
@@ -233,7 +233,7 @@ TEST_F(ViewerWindow, ASettingsFileThatIsNoRegularFileIsNeitherWaitedOnNorRead) {
         auto* recent = m_window->findChild<QMenu*>(QStringLiteral("RecentFiles"));
         ASSERT_TRUE(recent);
         emit recent->aboutToShow();
-        EXPECT_EQ(recent->actions().front()->text(), QStringLiteral("&1 recent.pdf"));
+        EXPECT_EQ(recent->actions().front()->text(), QStringLiteral("&1 \u2068recent.pdf\u2069"));
         m_window.reset();
         struct stat info {};
         ASSERT_EQ(::stat(settings.c_str(), &info), 0);
