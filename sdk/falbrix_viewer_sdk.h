@@ -55,7 +55,7 @@ extern "C" {
 #define FALBRIX_COS_VERSION 0x00020002u
 #define FALBRIX_PD_MODEL_VERSION 0x00020002u
 #define FALBRIX_ACRO_VIEW_VERSION 0x00020002u
-#define FALBRIX_WIN_VERSION 0x00020002u
+#define FALBRIX_WIN_VERSION 0x00020003u
 
 /* Table names, for AtomFromString. */
 #define FALBRIX_ACRO_SUPPORT_NAME "AcroSupport"
@@ -436,7 +436,8 @@ typedef uint16_t (*GetWordAttributesProc)(FalbrixWord word);
 enum FalbrixWinSlot {
     kRegisterModelessWindowSlot = 1,
     kUnregisterModelessWindowSlot = 2,
-    kFalbrixWinSlotCount = 3
+    kGetViewerWindowSlot = 3, /* since 0x00020003, an operation of falbrix-viewer's own */
+    kFalbrixWinSlotCount = 4
 };
 
 /* Lists the plug-in's top-level window in the Window menu (the viewer keeps no ownership and
@@ -444,6 +445,10 @@ enum FalbrixWinSlot {
 typedef void (*RegisterModelessWindowProc)(FalbrixWindow window);
 /* Withdraws it; nothing when it is not registered (also for a destroyed window). */
 typedef void (*UnregisterModelessWindowProc)(FalbrixWindow window);
+/* The viewer's main window, whose address is its window handle (a QWidget of the viewer's Qt,
+ * which the viewer owns): a plug-in's top-level windows made transient for it stay above it on
+ * the desktop. 0 while the viewer has no main window. */
+typedef FalbrixWindow (*GetViewerWindowProc)(void);
 
 /* ---- Calling a slot ----------------------------------------------------------------------- */
 

@@ -27,14 +27,15 @@ public:
     bool isModal() const { return m_loop != nullptr; }
 
 protected:
+    // The frame the window gets: from the template's styles unless a dialog says otherwise.
+    virtual Qt::WindowFlags windowFlags() const;
+
     void OnOK() override;
     void OnCancel() override;
     void OnClose() override;
     bool OnKeyPress(QKeyEvent* event) override;
 
 private:
-    Qt::WindowFlags windowFlags() const;
-
     QEventLoop* m_loop = nullptr;
     bool m_ended = false;
     int m_result = 0;

@@ -24,6 +24,14 @@ QMessageBox::StandardButtons standardButtons(MessageButtons buttons) {
     return QMessageBox::Ok;
 }
 
+// Qt centres a box before it has laid itself out; shown, it has its size, and goes to the middle
+// of the window it belongs to (inside the frames, which the same window manager draws alike).
+void centreOn(QWidget& box, const QWidget& window) {
+    QRect place(QPoint(), box.size());
+    place.moveCenter(window.geometry().center());
+    box.setGeometry(place);
+}
+
 int resultOf(int button) {
     switch (button) {
     case QMessageBox::Cancel:
@@ -44,6 +52,11 @@ int messageBox(QWidget* parent, const QString& text, const QString& caption,
     if (answerer())
         return answerer()(MessageBoxRequest{text, caption, buttons});
     QMessageBox box(QMessageBox::NoIcon, caption, text, standardButtons(buttons), parent);
+    if (parent) {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        centreOn(box, *parent->window());
+    }
     return resultOf(box.exec());
 }
 

@@ -11,6 +11,10 @@ namespace falbrix {
 namespace {
 
 const int kMargin = 7; // between the client edge and the tab control, and inside it
+// A caption with the system menu, a sizing border and the minimize box; no maximize box.
+const Qt::WindowFlags kSheetFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                    Qt::WindowCloseButtonHint;
 
 } // namespace
 
@@ -88,6 +92,8 @@ bool PropertySheet::setActivePage(int index) {
         if (!next->createPageWindow(widget()))
             return false;
     }
+    // At its size in the sheet before it lays itself out.
+    placePage(next);
     if (!next->OnSetActive()) {
         syncTabs();
         return false;
@@ -95,7 +101,6 @@ bool PropertySheet::setActivePage(int index) {
     if (current && current != next && current->hasWindow())
         current->widget()->hide();
     m_active = pageIndex(next);
-    placePage(next);
     next->widget()->show();
     syncTabs();
     return true;
@@ -104,7 +109,8 @@ bool PropertySheet::setActivePage(int index) {
 bool PropertySheet::create(QWidget* parent) {
     if (hasWindow())
         return false;
-    WindowWidget* window = makeWidget(parent, Qt::Window);
+    // A dialog is transient for its parent: it stays above that window on the desktop.
+    WindowWidget* window = makeWidget(parent, kSheetFlags);
     window->setWindowTitle(m_caption);
     m_tabControl = new QFrame(window);
     m_tabControl->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);

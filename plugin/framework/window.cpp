@@ -78,6 +78,14 @@ void WindowWidget::resizeEvent(QResizeEvent* event) {
         m_owner->OnSize(width(), height());
 }
 
+void WindowWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isWindow() &&
+        (windowState() & Qt::WindowMaximized) && (windowFlags() & Qt::CustomizeWindowHint) &&
+        !(windowFlags() & Qt::WindowMaximizeButtonHint))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
 void WindowWidget::closeEvent(QCloseEvent* event) {
     // The window object decides; by default it destroys the window itself.
     event->ignore();

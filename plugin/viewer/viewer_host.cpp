@@ -11,6 +11,8 @@ namespace {
 constexpr int32_t kNoFlags = 0;
 // CloseDocument's "do not save": the plug-in never changes a document.
 constexpr FalbrixBool kNoSave = 1;
+// The "Win" table that has GetViewerWindow.
+constexpr FalbrixVersion kViewerWindowVersion = 0x20003;
 
 } // namespace
 
@@ -260,6 +262,12 @@ void ViewerHost::RegisterModelessWindow(FalbrixWindow window) {
 
 void ViewerHost::UnregisterModelessWindow(FalbrixWindow window) {
     call<UnregisterModelessWindowProc>(m_win.table, kUnregisterModelessWindowSlot, window);
+}
+
+FalbrixWindow ViewerHost::GetViewerWindow() {
+    // Asked for in the version that brought it; the table imported may be an older one.
+    const FalbrixTable win = GetTable(AtomFromString(FALBRIX_WIN_NAME), kViewerWindowVersion);
+    return win ? call<GetViewerWindowProc>(win, kGetViewerWindowSlot) : nullptr;
 }
 
 } // namespace falbrix

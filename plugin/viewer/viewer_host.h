@@ -90,6 +90,9 @@ public:
     // ---- "Win"
     void RegisterModelessWindow(FalbrixWindow window);
     void UnregisterModelessWindow(FalbrixWindow window);
+    // The viewer's main window, or none from a viewer whose "Win" table is older than the
+    // operation.
+    FalbrixWindow GetViewerWindow();
 
 private:
     // Thrown by the frames' restore procedure; caught only by guarded.

@@ -423,6 +423,12 @@ void unregisterModelessWindow(FalbrixWindow window) {
     auto& windows = v().modelessWindows;
     windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
 }
+FalbrixWindow getViewerWindow() {
+    if (v().enter("GetViewerWindow")) {
+        return nullptr;
+    }
+    return v().viewerWindow;
+}
 
 } // namespace procs
 
@@ -502,6 +508,7 @@ FakeViewer::FakeViewer() {
     std::vector<FalbrixProc> win(kFalbrixWinSlotCount);
     win[kRegisterModelessWindowSlot] = slot(&procs::registerModelessWindow);
     win[kUnregisterModelessWindowSlot] = slot(&procs::unregisterModelessWindow);
+    win[kGetViewerWindowSlot] = slot(&procs::getViewerWindow);
     m_tables[FALBRIX_WIN_NAME] = win;
 
     m_winK = reinterpret_cast<FalbrixFileSystem>(m_nextHandle);

@@ -121,6 +121,8 @@ public:
     std::vector<Notification> notifications;
     std::vector<FalbrixPageDrawnProc> pageDrawnProcs;
     std::vector<FalbrixWindow> modelessWindows;
+    // What GetViewerWindow answers: the address of a widget of the test's, or none.
+    FalbrixWindow viewerWindow = nullptr;
     int32_t acquiredPages() const { return m_acquiredPages; }
     size_t pushedFrames() const { return m_frames.size(); }
     int32_t maximumFrameDepth() const { return m_maximumFrameDepth; }

@@ -38,6 +38,18 @@ TEST_F(ViewerHostTest, AFailureAbandonsTheRestOfTheSequenceAndFreesWhatItMade) {
     EXPECT_EQ(m_viewer.callCount("GetActiveDocument"), 0);
 }
 
+TEST_F(ViewerHostTest, TheViewersWindowComesFromTheWinTableThatHasIt) {
+    int widget = 0; // any address stands for the viewer's window here
+    m_viewer.viewerWindow = reinterpret_cast<FalbrixWindow>(&widget);
+    EXPECT_EQ(m_host.GetViewerWindow(), m_viewer.viewerWindow);
+    EXPECT_EQ(m_viewer.callCount("GetViewerWindow"), 1);
+
+    // A viewer whose "Win" table is older has no such slot: it is not read.
+    m_viewer.offer(FALBRIX_WIN_NAME, {0x20002});
+    EXPECT_EQ(m_host.GetViewerWindow(), nullptr);
+    EXPECT_EQ(m_viewer.callCount("GetViewerWindow"), 1);
+}
+
 TEST_F(ViewerHostTest, AnInnerFrameKeepsTheOuterSequenceGoing) {
     m_viewer.failOperation("GetMenubar");
     bool innerCompleted = true;

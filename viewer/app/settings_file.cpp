@@ -15,14 +15,14 @@ QString settingsFileProblem(const QString& path) {
         return errno == ENOENT ? QString()
                                : QCoreApplication::translate("SettingsFile", "cannot be read");
     }
-    const char* kind = S_ISFIFO(info.st_mode)                           ? "FIFO"
-                       : S_ISDIR(info.st_mode)                          ? "folder"
-                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "device"
-                       : S_ISSOCK(info.st_mode)                         ? "socket"
-                                                                        : nullptr;
-    if (kind) {
-        return QCoreApplication::translate("SettingsFile", "is a %1, not a regular file")
-            .arg(QLatin1String(kind));
+    if (S_ISFIFO(info.st_mode)) {
+        return QCoreApplication::translate("SettingsFile", "is a FIFO, not a regular file");
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return QCoreApplication::translate("SettingsFile", "is a folder, not a regular file");
+    }
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+        return QCoreApplication::translate("SettingsFile", "is a device, not a regular file");
     }
     if (!S_ISREG(info.st_mode)) {
         return QCoreApplication::translate("SettingsFile", "is not a regular file");

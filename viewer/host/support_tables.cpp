@@ -24,6 +24,10 @@ void UnregisterModelessWindow(FalbrixWindow window) {
     host().registrations().removeModelessWindow(window);
 }
 
+FalbrixWindow GetViewerWindow() {
+    return reinterpret_cast<FalbrixWindow>(host().shell().viewerWindow());
+}
+
 } // namespace
 
 FalbrixTable acroSupportTable() {
@@ -45,6 +49,7 @@ FalbrixTable winTable() {
         TableSlots<kFalbrixWinSlotCount> filled{};
         FALBRIX_OFFER(filled, RegisterModelessWindow);
         FALBRIX_OFFER(filled, UnregisterModelessWindow);
+        FALBRIX_OFFER(filled, GetViewerWindow);
         return filled;
     }();
     return offeredSlots.data();

@@ -72,6 +72,14 @@ PdfOutline toOutline(::Poppler::Document& document) {
     }
 }
 
+void tellPageDone(int, void* payload) {
+    auto* progress = static_cast<std::pair<const std::function<void(int)>*, int>*>(payload);
+    ++progress->second;
+    if (*progress->first) {
+        (*progress->first)(progress->second);
+    }
+}
+
 bool askAbandon(const QVariant& payload) {
     const auto* abandon = static_cast<const std::function<bool()>*>(payload.value<void*>());
     return (*abandon)();
@@ -217,6 +225,39 @@ QImage PdfDocument::render(int page, double scale, int quarterTurns,
         dpi, dpi, -1, -1, -1, -1, toRotation(quarterTurns), nullptr, nullptr, askAbandon,
         QVariant::fromValue(const_cast<void*>(static_cast<const void*>(&abandon))));
     return abandon() ? QImage() : image;
+}
+
+bool PdfDocument::writePostScript(const QString& path, const std::vector<int>& pages,
+                                  const PdfSheet& sheet, const QString& title,
+                                  const std::function<void(int written)>& pageDone) const {
+    QList<int> pageNumbers;
+    for (int page : pages) {
+        if (page < 0 || page >= m_pageCount) {
+            return false;
+        }
+        pageNumbers.append(page + 1);
+    }
+    if (pageNumbers.isEmpty()) {
+        return false;
+    }
+    const std::unique_ptr<::Poppler::PSConverter> converter = m_backend->document->psConverter();
+    converter->setOutputFileName(path);
+    converter->setPageList(pageNumbers);
+    converter->setTitle(title);
+    converter->setPaperWidth(qRound(sheet.size.width()));
+    converter->setPaperHeight(qRound(sheet.size.height()));
+    converter->setLeftMargin(qRound(sheet.margins.left()));
+    converter->setRightMargin(qRound(sheet.margins.right()));
+    converter->setTopMargin(qRound(sheet.margins.top()));
+    converter->setBottomMargin(qRound(sheet.margins.bottom()));
+    // What has to become a picture (transparency, some shadings) does so at print resolution.
+    converter->setHDPI(300);
+    converter->setVDPI(300);
+    converter->setPSOptions(::Poppler::PSConverter::Printing |
+                            ::Poppler::PSConverter::StrictMargins);
+    std::pair<const std::function<void(int)>*, int> progress{&pageDone, 0};
+    converter->setPageConvertedCallback(tellPageDone, &progress);
+    return converter->convert();
 }
 
 } // namespace falbrix::pdf

@@ -4,6 +4,7 @@
 #include "common/outline/outline_walk.h"
 
 #include <QImage>
+#include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -51,6 +52,13 @@ struct PdfOutline {
     OutlineCut cut; // what was left out, the outline being too deep or too large
 };
 
+// The sheet pages are printed on, in points; pages larger than its printable area are shrunk to
+// fit, and a page is turned a quarter where that suits the sheet better.
+struct PdfSheet {
+    QSizeF size;
+    QMarginsF margins;
+};
+
 // Why a file did not open.
 enum class PdfOpenError { None, Missing, NotARegularFile, Locked, Unreadable };
 QString describe(PdfOpenError error);
@@ -76,6 +84,13 @@ public:
     // (it is asked now and then while the page renders, on the rendering thread).
     QImage render(int page, double scale, int quarterTurns = 0,
                   const std::function<bool()>& abandon = {}) const;
+
+    // Writes the pages (from 0, in this order, repeats allowed) to a PostScript file, as vectors
+    // and text where the page has them; `pageDone` is told of each page written. False when the
+    // file cannot be written or a page is out of range.
+    bool writePostScript(const QString& path, const std::vector<int>& pages, const PdfSheet& sheet,
+                         const QString& title,
+                         const std::function<void(int written)>& pageDone = {}) const;
 
 private:
     struct Backend;

@@ -43,6 +43,11 @@ DocumentFind::DocumentFind(DocumentText& text, int pageCount, QObject* parent)
     connect(&m_slice, &QTimer::timeout, this, [this] { findOnSomePages(); });
 }
 
+void DocumentFind::restart(int pageCount) {
+    m_pageCount = pageCount;
+    start(m_text, m_nextPage);
+}
+
 void DocumentFind::start(const QString& text, int fromPage) {
     m_slice.stop();
     m_text = text;

@@ -29,6 +29,8 @@ public:
     // empty text forgets the matches.
     void start(const QString& text, int fromPage);
     void clear() { start(QString(), 0); }
+    // The document read anew, with this many pages: the text is looked for again.
+    void restart(int pageCount);
     const QString& text() const { return m_text; }
     bool isRunning() const { return m_pagesLeft > 0; }
 

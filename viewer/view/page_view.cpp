@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace falbrix::view {
 
@@ -47,10 +48,8 @@ size_t bytesOf(const QRect& pageRect) {
 
 PageView::PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent)
     : QAbstractScrollArea(parent), m_layout(firstPageSizeForAll(*document)), m_cache(0),
-      m_highlightColor(0x33, 0x66, 0xff) {
-    m_renderer = PageRenderer::deliveringTo(
-        this, std::move(document), [this](RenderKey key, QImage image) { receive(key, image); },
-        [this](int first, std::vector<QSizeF> sizes) { correctPageSizes(first, sizes); });
+      m_postedRequest(this, [this] { requestVisiblePages(); }) {
+    startRenderer(std::move(document));
     m_request.setSingleShot(true);
     connect(&m_request, &QTimer::timeout, this, [this] { requestVisiblePages(); });
     m_pagingPause.setSingleShot(true);
@@ -71,6 +70,42 @@ PageView::PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent)
 PageView::~PageView() {
     // Stop the thread before the object it delivers to goes away.
     m_renderer.reset();
+}
+
+void PageView::startRenderer(std::unique_ptr<pdf::PdfDocument> document) {
+    m_renderer.reset();
+    m_deliveries = std::make_unique<QObject>();
+    m_renderer = PageRenderer::deliveringTo(
+        m_deliveries.get(), std::move(document),
+        [this](RenderKey key, QImage image) { receive(key, image); },
+        [this](int first, std::vector<QSizeF> sizes) { correctPageSizes(first, sizes); });
+}
+
+void PageView::holdRendering() {
+    m_holding = true;
+    m_renderer->request({});
+}
+
+void PageView::setDocument(std::unique_ptr<pdf::PdfDocument> document) {
+    m_holding = false;
+    const ViewPosition at = position();
+    PageLayout layout(firstPageSizeForAll(*document));
+    layout.setQuarterTurns(quarterTurns());
+    layout.setFacing(facing());
+    startRenderer(std::move(document));
+    m_layout = std::move(layout);
+    m_cache = RenderCache(0);
+    m_highlights.clear();
+    m_currentPage = std::clamp(m_currentPage, 0, std::max(0, pageCount() - 1));
+    if (m_selection) {
+        m_selection.reset();
+        emit selectionChanged();
+    }
+    relayout();
+    goToPosition(at);
+    // The page count and, in the fit modes, the zoom may differ.
+    emit currentPageChanged(m_currentPage);
+    emit zoomChanged();
 }
 
 double PageView::scale() const {
@@ -123,6 +158,25 @@ void PageView::setQuarterTurns(int quarterTurns) {
     emit zoomChanged();
 }
 
+void PageView::setFacing(bool facing) {
+    if (facing == m_layout.facing()) {
+        return;
+    }
+    m_layout.setFacing(facing);
+    relayout();
+    scrollToPosition({m_currentPage, 0});
+    renderAnew();
+    emit zoomChanged();
+}
+
+void PageView::turnPage(int direction) {
+    if (pageCount() == 0) {
+        return;
+    }
+    const int rowStart = m_layout.rowStart(m_currentPage);
+    goToPage(std::clamp(rowStart + direction * m_layout.pagesPerRow(), 0, pageCount() - 1));
+}
+
 void PageView::goToPage(int page) {
     if (page < 0 || page >= pageCount()) {
         return;
@@ -132,8 +186,8 @@ void PageView::goToPage(int page) {
 
 bool PageView::isIdle() const {
     const bool drawn = !m_drawPending || pageCount() == 0;
-    return drawn && m_announcementsPending == 0 && !m_requestPosted && !m_request.isActive() &&
-           m_renderer->idle();
+    return drawn && m_announcementsPending == 0 && !m_postedRequest.isPosted() &&
+           !m_request.isActive() && m_renderer->idle();
 }
 
 void PageView::refresh() {
@@ -164,11 +218,12 @@ void PageView::goToPosition(ViewPosition position) {
 }
 
 ViewState PageView::viewState() const {
-    return {position(), m_zoomMode, m_fixedZoom, quarterTurns()};
+    return {position(), m_zoomMode, m_fixedZoom, quarterTurns(), facing()};
 }
 
 void PageView::setViewState(const ViewState& state) {
     setQuarterTurns(state.quarterTurns);
+    setFacing(state.facing);
     setZoom(state.zoomMode, state.zoom);
     goToPosition(state.position);
 }
@@ -207,10 +262,7 @@ void PageView::goForward() {
 }
 
 void PageView::addHighlight(int page, const std::vector<QRectF>& boxes) {
-    std::vector<Highlight>& pageHighlights = m_highlights[page];
-    for (const QRectF& box : boxes) {
-        pageHighlights.push_back({box, m_highlightColor});
-    }
+    m_highlights.add(page, boxes);
     viewport()->update();
 }
 
@@ -277,25 +329,45 @@ void PageView::showCurrentMatch() {
         }
         return area;
     };
-    QRectF area = matchArea();
     const QRect shown(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
                       viewport()->size());
-    if (shown.contains(area.toAlignedRect())) {
+    if (shown.contains(matchArea().toAlignedRect())) {
         return;
     }
     if (match.page != m_currentPage) {
         // In the fit-page zoom the page's own size sets the scale.
         setCurrentPage(match.page);
-        area = matchArea();
     }
-    // Into the middle of the viewport, so the lines around it show too.
+    scrollIntoView(matchArea());
+    renderAnew();
+}
+
+void PageView::showFirstHighlight() {
+    const std::optional<QRectF> first = m_highlights.first(m_currentPage);
+    if (!first) {
+        return;
+    }
+    if (scrollIntoView(pageToContent(m_currentPage).mapRect(*first))) {
+        // The page stays the current one and keeps its highlights; the pages now beside it in
+        // view are asked for.
+        scheduleRequest(RequestTiming::Now);
+        viewport()->update();
+    }
+}
+
+bool PageView::scrollIntoView(const QRectF& area) {
+    const QRect shown(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+                      viewport()->size());
+    if (shown.contains(area.toAlignedRect())) {
+        return false;
+    }
     m_scrollingToPage = true;
     verticalScrollBar()->setValue(qRound(area.center().y() - viewport()->height() / 2.0));
     if (area.left() < shown.left() || area.right() > shown.right()) {
         horizontalScrollBar()->setValue(qRound(area.center().x() - viewport()->width() / 2.0));
     }
     m_scrollingToPage = false;
-    renderAnew();
+    return true;
 }
 
 std::optional<pdf::PdfLink> PageView::linkAt(QPoint viewportPoint) const {
@@ -331,7 +403,7 @@ void PageView::selectSpan(int page, const TextSpan& span) {
     if (!m_text || page < 0 || page >= pageCount()) {
         return;
     }
-    m_selection = Selection{page, span, spanBoxes(*m_text->words(page), span)};
+    m_selection = Selection{page, span, spanLineBoxes(*m_text->words(page), span)};
     viewport()->update();
     emit selectionChanged();
 }
@@ -431,23 +503,13 @@ void PageView::scheduleRequest(RequestTiming timing) {
 
 void PageView::postRequest() {
     m_request.stop();
-    if (m_requestPosted) {
-        return;
-    }
     // A posted call comes before the painting, which Qt posts at a lower priority: the
     // renderer starts on the page while the window paints.
-    m_requestPosted = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_requestPosted = false;
-            requestVisiblePages();
-        },
-        Qt::QueuedConnection);
+    m_postedRequest.post();
 }
 
 void PageView::requestVisiblePages() {
-    if (pageCount() == 0) {
+    if (pageCount() == 0 || m_holding) {
         return;
     }
     auto [first, last] = m_layout.pagesIn(verticalScrollBar()->value(), viewport()->height());
@@ -551,6 +613,9 @@ void PageView::announceIfDrawn() {
         m_insidePageDrawn = true;
         emit currentPageDrawn();
         m_insidePageDrawn = false;
+        if (std::exchange(m_revealHighlight, false)) {
+            showFirstHighlight();
+        }
     });
 }
 
@@ -585,16 +650,12 @@ void PageView::paintEvent(QPaintEvent* event) {
             painter.fillRect(target, Qt::white);
         }
     }
-    // Multiplying keeps the glyphs dark while the paper takes the highlight colour.
-    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-    for (const auto& [page, pageHighlights] : m_highlights) {
-        if (page < first || page > last) {
-            continue;
-        }
-        for (const Highlight& highlight : pageHighlights) {
-            painter.fillRect(pageToViewport(page, highlight.box), highlight.color);
-        }
+    const QTransform contentToViewport = QTransform::fromTranslate(-left, -top);
+    for (int page = first; page <= last; ++page) {
+        m_highlights.paint(painter, page, pageToContent(page) * contentToViewport);
     }
+    // Multiplying keeps the glyphs dark while the paper takes the marking colour.
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
     if (m_find) {
         for (int page = first; page <= last; ++page) {
             const auto [begin, end] = m_find->matchesOn(page);
@@ -639,14 +700,38 @@ void PageView::scrollContentsBy(int, int) {
 
 void PageView::keyPressEvent(QKeyEvent* event) {
     const int last = pageCount() - 1;
+    // j, k and the space bar as in the other viewers of the desktop: a line, a screen.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool shifted = event->modifiers() == Qt::ShiftModifier;
     switch (event->key()) {
     case Qt::Key_PageDown:
     case Qt::Key_Right:
-        goToPage(std::min(m_currentPage + 1, last));
+        turnPage(1);
         break;
     case Qt::Key_PageUp:
     case Qt::Key_Left:
-        goToPage(std::max(m_currentPage - 1, 0));
+        turnPage(-1);
+        break;
+    case Qt::Key_J:
+    case Qt::Key_K:
+        if (!plain) {
+            QAbstractScrollArea::keyPressEvent(event);
+            break;
+        }
+        verticalScrollBar()->triggerAction(event->key() == Qt::Key_J
+                                               ? QAbstractSlider::SliderSingleStepAdd
+                                               : QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Space:
+        if (!plain && !shifted) {
+            QAbstractScrollArea::keyPressEvent(event);
+            break;
+        }
+        // A screen less a line, so that the lines last read stay in view.
+        verticalScrollBar()->setValue(
+            verticalScrollBar()->value() +
+            (shifted ? -1 : 1) *
+                std::max(kArrowScrollPixels, viewport()->height() - kArrowScrollPixels));
         break;
     case Qt::Key_Home:
         goToPage(0);

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "viewer/view/navigation_history.h"
+#include "viewer/view/page_highlights.h"
 #include "viewer/view/page_layout.h"
 #include "viewer/view/page_renderer.h"
+#include "viewer/view/posted_call.h"
 #include "viewer/view/render_cache.h"
+#include "viewer/view/shown_pages.h"
 #include "viewer/view/text_selection.h"
 #include "viewer/view/view_state.h"
 
@@ -35,7 +38,7 @@ struct PagePoint {
     QPointF point;
 };
 
-class PageView : public QAbstractScrollArea {
+class PageView : public QAbstractScrollArea, public ShownPages {
     Q_OBJECT
 public:
     static constexpr double kMinimumZoom = 0.1;
@@ -46,12 +49,19 @@ public:
     // than showing one of its pages.
     explicit PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent = nullptr);
     ~PageView() override;
+    // Shows another document (not null) in its place, the same file read anew: the zoom, the
+    // turn and the arrangement stay, and the place as far as the new one reaches.
+    void setDocument(std::unique_ptr<pdf::PdfDocument> document);
+    // Asks the renderer for nothing more until the next setDocument, while the file is being
+    // rewritten: the pages rendered stay in view.
+    void holdRendering();
 
-    int pageCount() const { return m_layout.pageCount(); }
+    int pageCount() const override { return m_layout.pageCount(); }
     // The page mostly in view, or the one last gone to.
-    int currentPage() const { return m_currentPage; }
-    // page must be in range.
-    void goToPage(int page);
+    int currentPage() const override { return m_currentPage; }
+    void goToPage(int page) override;
+    // The next or previous page, or pair of facing pages.
+    void turnPage(int direction);
 
     ZoomMode zoomMode() const { return m_zoomMode; }
     // The factor shown (1 is 100 %), also for the fit modes.
@@ -63,11 +73,14 @@ public:
     // Quarter turns clockwise of every page, 0 to 3.
     int quarterTurns() const { return m_layout.quarterTurns(); }
     void setQuarterTurns(int quarterTurns);
+    // Two pages side by side, as a book lies open.
+    bool facing() const { return m_layout.facing(); }
+    void setFacing(bool facing);
     // How long the page shown before stays while the one gone to renders, 60 ms unless set:
     // enough for a page read ahead to come, short enough that a slow one shows it is coming.
     void setLongestBlankWait(int milliseconds) { m_blankWait.setInterval(milliseconds); }
-    // Renders the current page anew; inside a currentPageDrawn handler it only repaints.
-    void refresh();
+    // Inside a currentPageDrawn handler it only repaints.
+    void refresh() override;
     // What the page images kept take: the pages in view, a neighbour either side, and one
     // stand-in while a zoom changes.
     size_t cachedBytes() const { return m_cache.usedBytes(); }
@@ -89,10 +102,12 @@ public:
     void goBack();
     void goForward();
 
-    QColor highlightColor() const { return m_highlightColor; }
-    void setHighlightColor(const QColor& color) { m_highlightColor = color; }
-    // Boxes in points on the page; drawn until the view next renders anew.
-    void addHighlight(int page, const std::vector<QRectF>& boxes);
+    QColor highlightColor() const { return m_highlights.color(); }
+    void setHighlightColor(const QColor& color) override { m_highlights.setColor(color); }
+    void addHighlight(int page, const std::vector<QRectF>& boxes) override;
+    // Once the current page is next drawn and announced, the first highlight put on it is
+    // brought into view the way a find shows its match, unless it is in view already.
+    void revealFirstHighlight() override { m_revealHighlight = true; }
     // Where a box in points on the page lies in the viewport, in pixels.
     QRectF pageToViewport(int page, const QRectF& box) const;
     // The page under a point of the viewport, and where on it.
@@ -138,10 +153,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    struct Highlight {
-        QRectF box;
-        QColor color;
-    };
     struct Selection {
         int page;
         TextSpan span;
@@ -149,6 +160,7 @@ private:
     };
     enum class RequestTiming { Now, WhenScrollingPauses };
 
+    void startRenderer(std::unique_ptr<pdf::PdfDocument> document);
     double scale() const;
     int scaleMilli() const { return static_cast<int>(scale() * 1000.0 + 0.5); }
     RenderKey keyOf(int page) const { return {page, scaleMilli(), quarterTurns()}; }
@@ -169,11 +181,18 @@ private:
     void correctPageSizes(int first, const std::vector<QSizeF>& sizes);
     void announceIfDrawn();
     void showCurrentMatch();
+    void showFirstHighlight();
+    // Scrolls an area of the content (pixels) into the middle of the viewport, so the lines
+    // around it show too; false when it is in view already.
+    bool scrollIntoView(const QRectF& area);
     void paintBoxes(QPainter& painter, int page, const std::vector<QRectF>& boxes,
                     const QColor& color) const;
 
     PageLayout m_layout;
     RenderCache m_cache;
+    // What the renderer delivers to: a renderer replaced leaves its deliveries still on their
+    // way with it, not with the view.
+    std::unique_ptr<QObject> m_deliveries;
     std::unique_ptr<PageRenderer> m_renderer;
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     double m_fixedZoom = 1.0;
@@ -184,15 +203,16 @@ private:
     bool m_insidePageDrawn = false;
     int m_announcementsPending = 0;
     bool m_scrollingToPage = false;
+    bool m_revealHighlight = false;
     QTimer m_request;
-    bool m_requestPosted = false;
+    PostedCall m_postedRequest;
+    bool m_holding = false;
     QTimer m_blankWait;
     QTimer m_pagingPause;
     // Since when, and from where, the user has scrolled without a pause.
     QElapsedTimer m_scrollingSince;
     int m_scrolledFrom = 0;
-    QColor m_highlightColor;
-    std::map<int, std::vector<Highlight>> m_highlights;
+    PageHighlights m_highlights;
     DocumentText* m_text = nullptr;
     DocumentFind* m_find = nullptr;
     std::vector<QMetaObject::Connection> m_findConnections;

@@ -1,5 +1,6 @@
 // The small floating window with "<<" and ">>" (dialog 162) that steps through the hit rows of
-// the search page's result list, opening each as a click on it would.
+// the search page's result list, opening each as a click on it would. A tool window with a
+// caption strip of its own and no buttons in it; clicking it leaves the keyboard where it was.
 #pragma once
 
 #include "plugin/framework/dialog.h"
@@ -25,8 +26,10 @@ public:
     void StepBack();
 
 protected:
+    Qt::WindowFlags windowFlags() const override;
     void BindNotifications() override;
     bool OnInitDialog() override;
+    void OnPaint(QPainter& painter) override;
 
 private:
     // The list to step through, or nullptr while there is nothing to step.

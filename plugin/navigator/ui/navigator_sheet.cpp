@@ -61,8 +61,6 @@ void CAllControlsSheet::OnSize(int width, int height) {
     QWidget* window = widget();
     if (!window || window->isMinimized())
         return;
-    // The page lays out its controls still at its previous size.
-    layOutActivePage();
     const QSize outer = window->frameGeometry().size();
     if (outer.width() < kMinimumSize.width() || outer.height() < kMinimumSize.height()) {
         // The resize comes back here with the new size.
@@ -73,14 +71,6 @@ void CAllControlsSheet::OnSize(int width, int height) {
     }
     PropertySheet::OnSize(width, height);
     window->update();
-}
-
-void CAllControlsSheet::layOutActivePage() {
-    const PropertyPage* active = activePage();
-    if (active == &m_searchPage)
-        m_searchPage.layOutControls();
-    else if (active == &m_settingsPage)
-        m_settingsPage.layOutControls();
 }
 
 // The settings page's timer: its fifth tick applies a single collection, once per window;

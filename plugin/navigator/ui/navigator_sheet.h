@@ -62,7 +62,6 @@ protected:
 private:
     // What the sheet hands each of its pages.
     PageContext pageContext(Plugin& plugin);
-    void layOutActivePage();
     void followCursor();
     // A data set changed on disk while open (cut short, written over) is closed once nothing
     // of ours waits in a dialog or menu, before its pages read on in what is left of it.

@@ -102,6 +102,10 @@ bool CSearchCtrlPage::OnSetActive() {
     return true;
 }
 
+void CSearchCtrlPage::OnSize(int, int) {
+    layOutControls();
+}
+
 bool CSearchCtrlPage::OnKillActive() {
     showStepBar(false);
     return PropertyPage::OnKillActive();
@@ -120,7 +124,10 @@ void CSearchCtrlPage::layOutControls() {
         return;
     std::vector<PageChild> children;
     for (const ControlTemplate& control : dialogTemplate().controls) {
-        const QRect place = item(control.id)->geometry();
+        const QWidget* child = item(control.id);
+        if (!child)
+            return; // the window is still being made
+        const QRect place = child->geometry();
         children.push_back({control.id, {place.x(), place.y(), place.width(), place.height()}});
     }
     SearchPageLayout({widget()->width(), widget()->height()}, children);

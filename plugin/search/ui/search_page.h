@@ -65,6 +65,8 @@ public:
 protected:
     void BindNotifications() override;
     bool OnInitDialog() override;
+    // Every size the page gets, its first in the sheet too, lets the controls flow anew.
+    void OnSize(int width, int height) override;
 
 private:
     void OnSearch();

@@ -57,6 +57,10 @@ bool CConfCtrlPage::OnSetActive() {
     return PropertyPage::OnSetActive();
 }
 
+void CConfCtrlPage::OnSize(int, int) {
+    layOutControls();
+}
+
 bool CConfCtrlPage::OnKillActive() {
     // A pick that was not applied is forgotten.
     fillCollectionBox();

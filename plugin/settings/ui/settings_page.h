@@ -70,6 +70,8 @@ protected:
     bool OnInitDialog() override;
     bool OnSetActive() override;
     bool OnKillActive() override;
+    // Every size the page gets, its first in the sheet too, places the picture area anew.
+    void OnSize(int width, int height) override;
     void OnPaint(QPainter& painter) override;
 
 private:

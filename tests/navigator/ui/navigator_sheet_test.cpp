@@ -200,7 +200,6 @@ TEST_F(NavigatorTest, TheWindowSpringsBackToItsMinimumSizeAndKeepsThePageInsideT
         << "the larger width stays";
 
     CConfCtrlPage& page = sheet().settingsPage();
-    const QSize before = page.widget()->size();
     window()->resize(400, 450);
     const QSize client = window()->size();
     const QRect tabs = sheet().tabControl()->geometry();
@@ -210,11 +209,50 @@ TEST_F(NavigatorTest, TheWindowSpringsBackToItsMinimumSizeAndKeepsThePageInsideT
     const QRect shown = page.widget()->geometry();
     EXPECT_EQ(shown.right() + 1, client.width() - 14);
     EXPECT_EQ(shown.bottom() + 1, client.height() - 14);
-    // The page laid out its picture area while it still had its previous size.
-    const Rect area = SettingsPageLayout(Size{before.width(), before.height()},
+    // The page laid out its picture area at the size it has now.
+    const Rect area = SettingsPageLayout(Size{shown.width(), shown.height()},
                                          page.item(CConfCtrlPage::kApply)->height());
     EXPECT_EQ(page.item(CConfCtrlPage::kPictureArea)->geometry(),
               QRect(area.x, area.y, area.width, area.height));
+}
+
+// The search page's controls as the flow places them on the page at the size it has now.
+std::vector<QRect> flowedSearchPage(CSearchCtrlPage& page) {
+    std::vector<PageChild> children;
+    for (const ControlTemplate& control : page.dialogTemplate().controls) {
+        const QRect place = page.item(control.id)->geometry();
+        children.push_back({control.id, {place.x(), place.y(), place.width(), place.height()}});
+    }
+    SearchPageLayout({page.widget()->width(), page.widget()->height()}, children);
+    std::vector<QRect> places;
+    for (const PageChild& child : children)
+        places.emplace_back(child.rect.x, child.rect.y, child.rect.width, child.rect.height);
+    return places;
+}
+
+std::vector<QRect> searchPagePlaces(CSearchCtrlPage& page) {
+    std::vector<QRect> places;
+    for (const ControlTemplate& control : page.dialogTemplate().controls)
+        places.push_back(page.item(control.id)->geometry());
+    return places;
+}
+
+TEST_F(NavigatorTest, TheSearchPageIsLaidOutRightTheFirstTimeItShowsAndAfterEveryResize) {
+    ASSERT_TRUE(startWithOneCollection());
+    // A window manager gives the window its size after it showed, before the page is made.
+    window()->resize(560, 480);
+    clickTab(0);
+    CSearchCtrlPage& page = sheet().searchPage();
+    ASSERT_EQ(sheet().activePage(), &page);
+    EXPECT_EQ(searchPagePlaces(page), flowedSearchPage(page)) << "the first time";
+    const QWidget* list = page.item(CSearchCtrlPage::kResultList);
+    EXPECT_EQ(list->width(), page.widget()->width() - 15);
+    test::saveScreenshot(window(), QStringLiteral("search_page_first_layout"));
+    for (const QSize size : {QSize(400, 420), QSize(700, 600)}) {
+        window()->resize(size);
+        EXPECT_EQ(searchPagePlaces(page), flowedSearchPage(page)) << size.width();
+        EXPECT_EQ(list->width(), page.widget()->width() - 15) << size.width();
+    }
 }
 
 TEST_F(NavigatorTest, MinimizingChangesNoLayout) {
