@@ -54,6 +54,16 @@ std::string keywordLine(const KeywordLevelNames& names, int level, const Structu
 RegisterTree::RegisterTree(OutlineView& view, OpenDocumentAt open)
     : m_view(view), m_open(std::move(open)), m_builtMarks(kDocumentIndexes, false) {}
 
+bool holdsKeywords(const StructureFile& structure) {
+    for (uint32_t index = 0; index < structure.recordCount(); ++index) {
+        const std::optional<StructureRecord> record = structure.structureRecord(index);
+        if (record && record->isKeywordEntry()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const KeywordNode* RegisterTree::nodeOf(OutlineItem item) const {
     return item ? reinterpret_cast<const KeywordNode*>(m_view.itemData(item)) : nullptr;
 }

@@ -1,7 +1,6 @@
 # shellcheck shell=bash
-# Sourced by the shell tests: check DESCRIPTION COMMAND... runs one check and says "ok" or
-# "FAILED"; contains, not_contains and same are checks on texts that show what they found;
-# finish_checks ends the script with the count of failed checks.
+# Sourced by the test scripts: check runs a command as one named check and counts the failures,
+# the helpers say what differs, finish_checks ends the script with the count.
 
 failures=0
 check() { # description, command...

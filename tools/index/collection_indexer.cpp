@@ -34,7 +34,13 @@ struct PlannedDocument {
     int number; // in the builder
     const SourceDocument* source;
     int pageCount;
+    bool damageReported; // what poppler found damaged while planning is in the warnings
 };
+
+// A file poppler read in spite of damage: said once, in our words, poppler's reasons after.
+std::string damageWarning(const std::string& relativePath, const std::string& damage) {
+    return relativePath + ": damaged; indexed as far as it can be read (poppler: " + damage + ")";
+}
 
 struct PlannedGroup {
     std::string name; // Windows-1252
@@ -86,7 +92,11 @@ public:
              registerEntries(keywordsOf(source, pageCount, contents))) {
             m_builder.addKeywordEntry(number, entry.text, entry.level, entry.page, entry.textMode);
         }
-        return PlannedDocument{number, &source, pageCount};
+        const std::string damage = reader->damage();
+        if (!damage.empty()) {
+            m_report.warnings.push_back(damageWarning(source.relativePath, damage));
+        }
+        return PlannedDocument{number, &source, pageCount, !damage.empty()};
     }
 
 private:
@@ -157,7 +167,7 @@ void addChain(const std::string& title, bool grouped, const std::vector<PlannedG
 }
 
 void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSetBuilder& builder,
-              IndexProgress& progress, size_t pagesTotal) {
+              IndexProgress& progress, size_t pagesTotal, IndexReport& report) {
     std::vector<PdfPages> files;
     for (const PlannedGroup& group : groups) {
         for (const PlannedDocument& document : group.documents) {
@@ -167,6 +177,7 @@ void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSet
     PageWordStream pages(std::move(files),
                          threads == 0 ? PageWordStream::defaultThreads() : threads);
     size_t pagesDone = 0;
+    size_t file = 0;
     for (const PlannedGroup& group : groups) {
         for (const PlannedDocument& document : group.documents) {
             for (int page = 0; page < document.pageCount; ++page) {
@@ -175,6 +186,10 @@ void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSet
                                               std::move(word));
                 }
                 progress.pageDone(++pagesDone, pagesTotal, document.source->relativePath);
+            }
+            const std::string damage = pages.damageOf(file++);
+            if (!document.damageReported && !damage.empty()) {
+                report.warnings.push_back(damageWarning(document.source->relativePath, damage));
             }
         }
     }
@@ -218,8 +233,12 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
         }
     }
     if (groups.empty()) {
-        throw std::runtime_error("none of the PDF files below " + request.sourceFolder.string() +
-                                 " can be read");
+        std::string why =
+            "none of the PDF files below " + request.sourceFolder.string() + " can be read:";
+        for (const std::string& problem : report.problems) {
+            why += "\n  " + problem;
+        }
+        throw std::runtime_error(why);
     }
     addChain(request.title, source.grouped, groups, builder);
     try {
@@ -231,7 +250,7 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
         return report;
     }
 
-    addWords(groups, request.threads, builder, progress, pagesTotal);
+    addWords(groups, request.threads, builder, progress, pagesTotal, report);
     DataSetFiles files;
     try {
         files = builder.build();

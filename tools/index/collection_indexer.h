@@ -39,10 +39,10 @@ public:
 inline constexpr int kMaxPagesPerDocument = 10000;
 
 // Problems leave the data set unwritten unless the request keeps going. Throws
-// std::runtime_error when there is nothing to index or the collection is too big for the
-// formats, when another run is indexing the folder (FolderLock, held for the whole run) and
-// when the data folder cannot be written (all found out before any page is read); the previous
-// data set then stays.
+// std::runtime_error when there is nothing to index (naming, a line each, every PDF file that
+// cannot be read) or the collection is too big for the formats, when another run is indexing
+// the folder (FolderLock, held for the whole run) and when the data folder cannot be written
+// (all found out before any page is read); the previous data set then stays.
 IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress);
 
 } // namespace falbrix

@@ -41,8 +41,9 @@ public:
     // The navigator's periodic timer, started on the navigator window.
     static constexpr int kNavigatorTimer = 1;
     static constexpr int kNavigatorTimerMilliseconds = 50;
-    // Our own texts: a data set file that exists but cannot be mapped; the open collection's
-    // data set changed on disk, so the navigator closed it.
+    // Data set files missing; our own texts: one that exists but cannot be mapped, and the open
+    // collection's data set changed on disk, so the navigator closed it.
+    static constexpr int kMissingDataSetText = 11;
     static constexpr int kUnreadableDataSetText = 76;
     static constexpr int kChangedOnDiskText = 77;
 
@@ -84,6 +85,8 @@ private:
     void showMessage(int textNumber);
     // The data set of the folder maps, tried on its own so a failure changes nothing.
     static bool dataSetMaps(const std::string& dataFolder);
+    // Opens the collection's data set there; false, with nothing open, when it does not map.
+    bool openCollectionAt(const DataSetLocation& location);
 
     PageContext m_context;
     const SettingsFolder& m_settingsFolder;
