@@ -205,7 +205,9 @@ private:
             return 0;
         }
         if (!destination->isPageRef()) {
-            return destination->getPageNum();
+            // A number the file gives: a page of this document, or none.
+            const int page = destination->getPageNum();
+            return page >= 1 && page <= m_pageCount ? page : 0;
         }
         if (m_pageNumbers.empty()) {
             for (int page = 1; page <= m_pageCount; ++page) {
