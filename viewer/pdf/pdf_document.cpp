@@ -11,7 +11,9 @@ namespace falbrix::pdf {
 
 namespace {
 
-PdfDestination toDestination(::Poppler::Document& document,
+// pageCount is the document's as it opened: poppler may find more pages in a damaged file
+// later, which the rest of the viewer does not know of.
+PdfDestination toDestination(::Poppler::Document& document, int pageCount,
                              const ::Poppler::LinkDestination& destination) {
     std::unique_ptr<::Poppler::LinkDestination> named;
     const ::Poppler::LinkDestination* resolved = &destination;
@@ -23,7 +25,7 @@ PdfDestination toDestination(::Poppler::Document& document,
         resolved = named.get();
     }
     const int page = resolved->pageNumber() - 1;
-    if (page < 0 || page >= document.numPages()) {
+    if (page < 0 || page >= pageCount) {
         return {};
     }
     PdfDestination result{page, -1};
@@ -37,7 +39,7 @@ PdfDestination toDestination(::Poppler::Document& document,
     return result;
 }
 
-PdfOutline toOutline(::Poppler::Document& document) {
+PdfOutline toOutline(::Poppler::Document& document, int pageCount) {
     PdfOutline outline;
     // Where the entries of each level go: the top list, then the children of the entry last
     // added a level up. A list is added to only while the entries below its last one are
@@ -52,7 +54,7 @@ PdfOutline toOutline(::Poppler::Document& document) {
             list.push_back({item.name(), {}, {}});
             if (const QSharedPointer<const ::Poppler::LinkDestination> target =
                     item.destination()) {
-                list.back().destination = toDestination(document, *target);
+                list.back().destination = toDestination(document, pageCount, *target);
             }
             lists.push_back(&list.back().children);
         });
@@ -190,7 +192,8 @@ std::vector<PdfLink> PdfDocument::links(int page) const {
             if (jump.isExternal()) {
                 continue;
             }
-            found.destination = toDestination(*m_backend->document, jump.destination());
+            found.destination =
+                toDestination(*m_backend->document, m_pageCount, jump.destination());
             if (!found.isInternal()) {
                 continue;
             }
@@ -208,7 +211,7 @@ std::vector<PdfLink> PdfDocument::links(int page) const {
 }
 
 PdfOutline PdfDocument::outline() const {
-    return toOutline(*m_backend->document);
+    return toOutline(*m_backend->document, m_pageCount);
 }
 
 QImage PdfDocument::render(int page, double scale, int quarterTurns,
