@@ -13,6 +13,16 @@
 namespace falbrix {
 namespace {
 
+// A flat collection of one document for each case, named by its fileName, from record 2 on.
+template <typename Cases> DataSetFiles filesOfDocuments(const Cases& cases) {
+    DataSetBuilder builder;
+    for (const auto& c : cases) {
+        builder.addDocument(c.fileName, "Title");
+    }
+    builder.addFlatChain("Root");
+    return builder.build();
+}
+
 class StructureFileTest : public ::testing::Test {
 protected:
     explicit StructureFileTest(DataSetBuilder builder = testing::exampleCollection())
@@ -78,12 +88,7 @@ TEST(StructureFile, APathThatLeavesTheCollectionFolderIsNoPath) {
         {"..", false},          {"/etc/passwd", false},    {"\\\\server\\share\\a.pdf", false},
         {"C:\\a.pdf", false},   {"c:a.pdf", false},
     };
-    DataSetBuilder builder;
-    for (const Case& c : cases) {
-        builder.addDocument(c.fileName, "Title");
-    }
-    builder.addFlatChain("Root");
-    DataSetFiles files = builder.build();
+    DataSetFiles files = filesOfDocuments(cases);
     const StructureFile structure = structureOf(files);
     for (uint32_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -115,12 +120,7 @@ TEST(StructureFile, APathThroughALinkOutOfTheCollectionFolderIsNoPath) {
     };
     const Case cases[] = {{"out.pdf", false},   {"away/secret.pdf", false}, {"here.pdf", true},
                           {"Sub/in.pdf", true}, {"missing.pdf", true},      {"Sub\\in.pdf", true}};
-    DataSetBuilder builder;
-    for (const Case& c : cases) {
-        builder.addDocument(c.fileName, "Title");
-    }
-    builder.addFlatChain("Root");
-    DataSetFiles files = builder.build();
+    DataSetFiles files = filesOfDocuments(cases);
     const StructureFile structure = structureOf(files);
     for (const std::string& folder : {collection, top.file("linked")}) {
         for (uint32_t i = 0; i < std::size(cases); ++i) {

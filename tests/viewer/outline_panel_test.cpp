@@ -1,6 +1,6 @@
 // The outline in the sidebar: F9 shows it for a document that has one, the entry of the page
 // shown follows the reader, a click on an entry goes there and Back returns.
-#include "tests/support/outline_pdf.h"
+#include "tests/support/raw_pdf.h"
 #include "tests/viewer/viewer_window_fixture.h"
 #include "viewer/app/outline_panel.h"
 #include "viewer/app/sidebar.h"

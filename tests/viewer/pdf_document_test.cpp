@@ -1,5 +1,5 @@
 #include "sdk/falbrix_viewer_sdk.h"
-#include "tests/support/outline_pdf.h"
+#include "tests/support/raw_pdf.h"
 #include "tests/viewer/viewer_test_support.h"
 #include "viewer/host/host_words.h"
 #include "viewer/pdf/pdf_document.h"

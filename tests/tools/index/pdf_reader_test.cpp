@@ -3,7 +3,7 @@
 #include "common/text_qt/qt_codepage.h"
 #include "demo/generator/pdf_maker.h"
 #include "demo/generator/synthetic_source.h"
-#include "tests/support/outline_pdf.h"
+#include "tests/support/raw_pdf.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/index/indexed_collection.h"
 #include "tools/index/index_words.h"

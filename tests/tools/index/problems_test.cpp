@@ -3,7 +3,7 @@
 #include "tests/tools/index/indexed_collection.h"
 
 #include "tests/support/fifo_feeder.h"
-#include "tests/support/outline_pdf.h"
+#include "tests/support/raw_pdf.h"
 #include "tests/support/temp_folder.h"
 #include "tools/index/pdf_reader.h"
 

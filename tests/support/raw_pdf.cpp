@@ -1,4 +1,4 @@
-#include "tests/support/outline_pdf.h"
+#include "tests/support/raw_pdf.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -93,6 +93,10 @@ std::string outlinePdf(const std::vector<int>& levels, int pages) {
         objects.push_back(entry);
     }
 
+    return rawPdf(objects);
+}
+
+std::string rawPdf(const std::vector<std::string>& objects, const std::string& trailerExtra) {
     std::string pdf = "%PDF-1.4\n";
     std::vector<size_t> offsets;
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -106,8 +110,8 @@ std::string outlinePdf(const std::vector<int>& levels, int pages) {
         std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
         pdf += line;
     }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R " +
+           trailerExtra + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return pdf;
 }
 
