@@ -1,10 +1,13 @@
 // A document whose file changes on disk is read anew once the file is whole again, at the page
 // and zoom it was at: rewritten in place (half written for a while), replaced by a rename, or
-// left damaged, which keeps the pages read before. Nothing of poppler's complaints shows.
+// left damaged, which keeps the pages read before; a find looks again in the new texts.
+// Nothing of poppler's complaints shows.
 #include "tests/viewer/viewer_window_fixture.h"
 #include "viewer/app/file_change_watch.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSaveFile>
 
 #include <vector>
@@ -99,6 +102,23 @@ TEST_F(ReloadTest, AFileReplacedByARenameIsReadAnewAndWatchedOn) {
         ASSERT_TRUE(waitForWordOn(0, QString::fromLatin1(text))) << text;
         EXPECT_EQ(pageView()->pageCount(), 2);
     }
+}
+
+TEST_F(ReloadTest, AFindLooksAgainInTheTextsOfTheFileReadAnew) {
+    const QString path = testing::fixturePdf("refound.pdf");
+    open(path);
+    keyClick(Qt::Key_F, Qt::ControlModifier);
+    auto* box = m_window->findChild<QLineEdit*>(QStringLiteral("FindBox"));
+    auto* count = m_window->findChild<QLabel*>(QStringLiteral("FindCount"));
+    ASSERT_TRUE(box && count);
+    QTest::keyClicks(box, QStringLiteral("neu"));
+    ASSERT_TRUE(testing::waitFor([&] { return count->text() == QStringLiteral("No matches"); }));
+    QSaveFile replacement(path);
+    ASSERT_TRUE(replacement.open(QIODevice::WriteOnly));
+    replacement.write(pdfBytes(kRewrittenPages));
+    ASSERT_TRUE(replacement.commit());
+    EXPECT_TRUE(testing::waitFor([&] { return count->text() == QStringLiteral("1 of 4"); }))
+        << count->text().toStdString();
 }
 
 TEST_F(ReloadTest, ADamagedRewriteKeepsThePagesReadBefore) {

@@ -24,7 +24,8 @@ DocumentWindow* DocumentWindow::open(const QString& path, QWidget* parent,
 DocumentWindow::DocumentWindow(const QString& path, std::unique_ptr<pdf::PdfDocument> pdf,
                                QWidget* parent)
     : QWidget(parent), m_path(path), m_text(path, pdf->pageCount()),
-      m_find(m_text, pdf->pageCount()), m_watch(new FileChangeWatch(path, this)) {
+      m_pageTexts(path, pdf->pageCount()), m_find(m_text, m_pageTexts),
+      m_watch(new FileChangeWatch(path, this)) {
     m_pageView = new view::PageView(std::move(pdf), this);
     m_pageView->setDocumentText(&m_text);
     m_pageView->setFind(&m_find);
@@ -45,6 +46,7 @@ void DocumentWindow::holdReading() {
     // A half-written file read now gives poppler's errors and wrong pages.
     m_pageView->holdRendering();
     m_text.close();
+    m_pageTexts.close();
     m_words.clear();
     emit changing();
 }
@@ -57,8 +59,9 @@ void DocumentWindow::reload() {
     }
     const int pages = pdf->pageCount();
     m_text.reopen(pages);
+    m_pageTexts.reopen(pages);
     m_pageView->setDocument(std::move(pdf));
-    m_find.restart(pages);
+    m_find.restart();
     emit reloaded();
 }
 

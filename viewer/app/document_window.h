@@ -8,6 +8,7 @@
 #include "viewer/pdf/pdf_document.h"
 #include "viewer/view/document_find.h"
 #include "viewer/view/document_text.h"
+#include "viewer/view/page_texts.h"
 #include "viewer/view/page_view.h"
 
 #include <QPointer>
@@ -45,6 +46,7 @@ public:
     // Kept for a few pages, since plug-ins read a page once per term.
     const std::vector<host::HostWord>& words(int page) override;
     view::DocumentText& text() { return m_text; }
+    view::PageTexts& pageTexts() { return m_pageTexts; }
     view::DocumentFind& find() { return m_find; }
     // The document is shown in the presentation (not taken over) until it closes: plug-ins mark
     // its pages there.
@@ -71,6 +73,8 @@ private:
     // The page view renders from the document opened to check the file; words, links and the
     // outline come from a second one, opened when first asked for.
     view::DocumentText m_text;
+    // The texts to find in, read in the background when first looked in, kept with the tab.
+    view::PageTexts m_pageTexts;
     view::DocumentFind m_find;
     std::map<int, std::vector<host::HostWord>> m_words;
     QPointer<view::PresentationView> m_presentation;

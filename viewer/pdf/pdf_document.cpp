@@ -214,18 +214,24 @@ PdfOutline PdfDocument::outline() const {
     return toOutline(*m_backend->document, m_pageCount);
 }
 
-QImage PdfDocument::render(int page, double scale, int quarterTurns,
+QImage PdfDocument::render(int page, double scale, int quarterTurns, const QRect& area,
                            const std::function<bool()>& abandon) const {
     std::unique_ptr<::Poppler::Page> popplerPage = m_backend->document->page(page);
     if (!popplerPage) {
         return {};
     }
     const double dpi = 72.0 * scale;
+    // poppler takes -1 for the whole page.
+    const bool whole = area.isEmpty();
+    const int x = whole ? -1 : area.x();
+    const int y = whole ? -1 : area.y();
+    const int width = whole ? -1 : area.width();
+    const int height = whole ? -1 : area.height();
     if (!abandon) {
-        return popplerPage->renderToImage(dpi, dpi, -1, -1, -1, -1, toRotation(quarterTurns));
+        return popplerPage->renderToImage(dpi, dpi, x, y, width, height, toRotation(quarterTurns));
     }
     QImage image = popplerPage->renderToImage(
-        dpi, dpi, -1, -1, -1, -1, toRotation(quarterTurns), nullptr, nullptr, askAbandon,
+        dpi, dpi, x, y, width, height, toRotation(quarterTurns), nullptr, nullptr, askAbandon,
         QVariant::fromValue(const_cast<void*>(static_cast<const void*>(&abandon))));
     return abandon() ? QImage() : image;
 }

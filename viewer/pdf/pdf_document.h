@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QMarginsF>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -80,9 +81,10 @@ public:
     // Read within the limits of walkOutline.
     PdfOutline outline() const;
     // The page at `scale` pixels per point, turned clockwise by `quarterTurns` quarters, on a
-    // white background. A null image on failure, or when `abandon` answered true meanwhile
-    // (it is asked now and then while the page renders, on the rendering thread).
-    QImage render(int page, double scale, int quarterTurns = 0,
+    // white background; only `area` of it (in the pixels of the whole image) unless that is
+    // empty. A null image on failure, or when `abandon` answered true meanwhile (it is asked
+    // now and then while the page renders, on the rendering thread).
+    QImage render(int page, double scale, int quarterTurns = 0, const QRect& area = {},
                   const std::function<bool()>& abandon = {}) const;
 
     // Writes the pages (from 0, in this order, repeats allowed) to a PostScript file, as vectors

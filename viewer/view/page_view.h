@@ -66,7 +66,8 @@ public:
     ZoomMode zoomMode() const { return m_zoomMode; }
     // The factor shown (1 is 100 %), also for the fit modes.
     double zoom() const;
-    // A fixed factor is clamped to kMinimumZoom..kMaximumZoom.
+    // A fixed factor is clamped to kMinimumZoom..kMaximumZoom. The point in the middle of the
+    // viewport stays there; the fit-page zoom shows the current page from its top.
     void setZoom(ZoomMode mode, double factor);
     void zoomIn();
     void zoomOut();
@@ -81,8 +82,9 @@ public:
     void setLongestBlankWait(int milliseconds) { m_blankWait.setInterval(milliseconds); }
     // Inside a currentPageDrawn handler it only repaints.
     void refresh() override;
-    // What the page images kept take: the pages in view, a neighbour either side, and one
-    // stand-in while a zoom changes.
+    // What the page images kept take: the pages in view, a neighbour either side, and the
+    // stand-ins while a zoom changes. Pages too large to render whole take the tiles in view
+    // only, so this stays within a few viewports at any zoom.
     size_t cachedBytes() const { return m_cache.usedBytes(); }
     // The current page drawn as the view now shows it and announced, nothing asked of the
     // renderer or on its way from it: the view changes no more until it is used.
@@ -138,7 +140,7 @@ signals:
     // refresh); highlights added from a handler do not emit it again.
     void currentPageDrawn();
     void zoomChanged();
-    // A page's image came from the renderer (not one it gave up).
+    // A page's image, or a tile of it, came from the renderer (not one it gave up).
     void pageRendered(int page);
     void selectionChanged();
     void historyChanged();
@@ -158,20 +160,40 @@ private:
         TextSpan span;
         std::vector<QRectF> boxes;
     };
-    enum class RequestTiming { Now, WhenScrollingPauses };
+    enum class RequestTiming { Now, WhenScrollingPauses, WhenZoomingPauses };
 
     void startRenderer(std::unique_ptr<pdf::PdfDocument> document);
+    // Pixels per point of the layout, and of the screen's pixels the images are rendered in.
     double scale() const;
-    int scaleMilli() const { return static_cast<int>(scale() * 1000.0 + 0.5); }
-    RenderKey keyOf(int page) const { return {page, scaleMilli(), quarterTurns()}; }
+    double deviceScale() const { return scale() * devicePixelRatioF(); }
+    int scaleMilli() const { return static_cast<int>(deviceScale() * 1000.0 + 0.5); }
+    // The page's whole image at the zoom shown, in the screen's pixels.
+    QSize pageImageSize(int page) const;
+    // Whether the page's image at the zoom shown is small enough to be rendered whole.
+    bool isRenderedWhole(int page) const;
+    // The images that show the page's part inside `content` (in content pixels): the whole
+    // page, or its tiles there.
+    std::vector<RenderKey> keysShowing(int page, const QRect& content) const;
+    QRect shownContent() const;
+    // Every image showing the page's part in view is there at the zoom shown.
+    bool isSharp(int page) const;
+    // Some image of the page is there, at any zoom.
+    bool hasAnyImage(int page) const;
+    // Where an image of the page (at the zoom shown or another one) lies in the viewport.
+    QRectF placeOf(int page, const RenderKey& key, QSize imageSize) const;
     QTransform pageToContent(int page) const;
     void relayout();
     void scrollToPosition(ViewPosition position);
+    // Puts the point in the middle of the viewport; the page mostly in view becomes the current.
+    void centreOn(const PagePoint& point);
+    // The page at the top of the viewport, and how far into it the viewport begins.
+    ViewPosition topPosition() const;
     void setCurrentPage(int page);
     void renderAnew(RequestTiming timing = RequestTiming::Now);
     // Asks the renderer from the event loop, so that one change of view asks once and a page
     // gone to right after opening is the first one rendered; while the user scrolls it waits
-    // for a pause, so that pages only scrolled past are not rendered.
+    // for a pause, so that pages only scrolled past are not rendered, and a zoom waits a moment
+    // for the next one, so that zooms in a row render only the last.
     void scheduleRequest(RequestTiming timing);
     void postRequest();
     void requestVisiblePages();
@@ -189,6 +211,8 @@ private:
                     const QColor& color) const;
 
     PageLayout m_layout;
+    // The scale the layout was last made for; a resize changes scale() before the layout.
+    double m_layoutScale = 1.0;
     RenderCache m_cache;
     // What the renderer delivers to: a renderer replaced leaves its deliveries still on their
     // way with it, not with the view.
@@ -197,6 +221,8 @@ private:
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     double m_fixedZoom = 1.0;
     int m_currentPage = 0;
+    // What a zoom put in the middle of the viewport, until the event loop runs.
+    std::optional<PagePoint> m_centreAfterZoom;
     bool m_drawPending = true;
     // Counts the renderings begun, so that an announcement a newer one overtook is dropped.
     unsigned m_renderings = 0;
