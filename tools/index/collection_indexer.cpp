@@ -210,6 +210,9 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
     }
     checkDataFolderReplaceable(request.sourceFolder);
     IndexReport report;
+    if (!lock.whyNotHeld().empty()) {
+        report.warnings.push_back(lock.whyNotHeld());
+    }
     report.problems = source.problems;
     if (!fitsWindows1252(fs::absolute(request.sourceFolder).string())) {
         report.warnings.push_back("the path of " + request.sourceFolder.string() +

@@ -22,6 +22,11 @@ FolderLock::FolderLock(const std::filesystem::path& folder, const std::string& w
             throw std::runtime_error("another run is writing " + what + " in " + folder.string() +
                                      "; nothing written: try again when it has finished");
         }
+        if (error == ENOLCK || error == EBADF || error == EINVAL || error == EOPNOTSUPP) {
+            m_whyNotHeld = folder.string() + " cannot be locked here (" + std::strerror(error) +
+                           "): a second run at the same time is not held off";
+            return;
+        }
         throw std::runtime_error("cannot lock " + folder.string() + ": " + std::strerror(error));
     }
     // A folder removed or renamed while the lock was being taken is not the one named.
@@ -43,7 +48,8 @@ FolderLock::~FolderLock() {
 }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept
-    : m_descriptor(other.m_descriptor), m_since(other.m_since) {
+    : m_descriptor(other.m_descriptor), m_since(other.m_since),
+      m_whyNotHeld(std::move(other.m_whyNotHeld)) {
     other.m_descriptor = -1;
 }
 
@@ -54,6 +60,7 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
         }
         m_descriptor = other.m_descriptor;
         m_since = other.m_since;
+        m_whyNotHeld = std::move(other.m_whyNotHeld);
         other.m_descriptor = -1;
     }
     return *this;

@@ -187,7 +187,9 @@ void IniFileUpdate::commit() {
     m_staged.clear();
     m_madeFolders.clear();
     const fs::path folder = folderOf(m_path);
-    removeTemporaryFilesOlderThan(folder, fs::path(m_path).filename().string(), m_lock.since());
+    if (m_lock.isHeld()) { // without the lock, a hidden file may be another run's, still busy
+        removeTemporaryFilesOlderThan(folder, fs::path(m_path).filename().string(), m_lock.since());
+    }
     syncFolder(folder);
 }
 

@@ -43,6 +43,8 @@ public:
     // Throws std::runtime_error.
     void stage() override;
     void commit() override;
+    // Why the folder is not locked, where its file system takes no lock; else "".
+    const std::string& whyNotLocked() const { return m_lock.whyNotHeld(); }
 
 private:
     void makeFolder(const std::filesystem::path& folder);

@@ -102,6 +102,9 @@ int runIndex(const falbrix::CommandLine& line) {
         report = falbrix::indexCollection(request, progress);
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    if (entry && !entry->whyNotLocked().empty()) {
+        report.warnings.push_back(entry->whyNotLocked());
+    }
     for (const std::string& warning : report.warnings) {
         std::cerr << "warning: " << warning << '\n';
     }
