@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace falbrix {
 namespace {
@@ -62,11 +63,6 @@ private:
 
 } // namespace
 
-std::string searchStatus(const StatusTexts& texts, int documentRows, int hitRows) {
-    return texts.documents + std::to_string(documentRows) + texts.hits + std::to_string(hitRows) +
-           " " + texts.tail + " ";
-}
-
 std::vector<std::string_view> queryPieces(std::string_view text) {
     std::vector<std::string_view> pieces;
     const size_t lastBlank = text.rfind(' ');
@@ -102,9 +98,8 @@ std::vector<std::string_view> searchPieces(std::string_view text) {
     return pieces;
 }
 
-SearchCounts Search::runSearch(const WordIndex& index, const GroupFilter& filter,
-                               std::string_view text, bool listWords, const QueryNode* tree,
-                               RowWriter& writer, const StatusTexts& status) {
+SearchResult Search::runSearch(const WordIndex& index, const GroupFilter& filter,
+                               std::string_view text, bool listWords, const QueryNode* tree) {
     m_index = &index;
     m_filter = &filter;
     m_hits.clear();
@@ -112,8 +107,7 @@ SearchCounts Search::runSearch(const WordIndex& index, const GroupFilter& filter
     m_requiredMask = 0;
     m_allowedMask = 0;
     m_unsignedTerms = 0;
-    m_counts = {};
-    m_rows.clear();
+    m_result = {};
 
     for (const std::string_view piece : searchPieces(text)) {
         lookupTerm(piece, listWords);
@@ -122,10 +116,7 @@ SearchCounts Search::runSearch(const WordIndex& index, const GroupFilter& filter
         emitHits(tree);
     }
     m_hits.clear();
-    m_counts.rowCount = static_cast<int>(m_rows.size());
-    writer.writeRows(m_rows.data(), m_rows.size());
-    writer.writeStatus(searchStatus(status, m_counts.documentRows, m_counts.hitRows));
-    return m_counts;
+    return std::move(m_result);
 }
 
 void Search::lookupTerm(std::string_view term, bool listWords) {
@@ -192,7 +183,8 @@ void Search::emitHits(const QueryNode* tree) {
 
 template <typename Keep> void Search::emitHitsWhere(const std::vector<Hit>& hits, Keep&& keep) {
     // Room for a document row and a hit row per hit, so the rows never move while written.
-    m_rows.reserve(m_rows.size() + 2 * hits.size());
+    std::vector<ResultRow>& rows = m_result.rows;
+    rows.reserve(rows.size() + 2 * hits.size());
     uint32_t lastDocument = 0;
     for (const Hit& hit : hits) {
         if (!keep(hit)) {
@@ -202,10 +194,10 @@ template <typename Keep> void Search::emitHitsWhere(const std::vector<Hit>& hits
         if (document != lastDocument) {
             appendRow(RowKind::Document, hit.code);
             lastDocument = document;
-            ++m_counts.documentRows;
+            ++m_result.counts.documentRows;
         }
         appendRow(RowKind::Hit, hit.code);
-        ++m_counts.hitRows;
+        ++m_result.counts.hitRows;
     }
 }
 

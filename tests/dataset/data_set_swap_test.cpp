@@ -97,10 +97,10 @@ TEST(DataSetSwap, SearchesSeeTheOldOrTheNewDataSetNeverAMix) {
                 }
                 const StructureFile structure = dataSet.structure();
                 const WordIndex index = dataSet.wordIndex();
-                testing::RecordingWriter rows(structure, index);
+                testing::RecordedRows rows(structure, index);
                 QueryPipeline query;
                 query.parse("haus");
-                query.run(index, GroupFilter(), false, rows, {"D ", " H ", ""});
+                rows.record(query.run(index, GroupFilter(), false));
                 tally.wrongAnswers += rows.rows != answers[set];
             }
         });

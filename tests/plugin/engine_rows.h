@@ -26,14 +26,6 @@ struct EngineAnswer {
 
 inline EngineAnswer searchCollection(const std::string& collectionFolder,
                                      const std::string& query) {
-    class Kept : public RowWriter {
-    public:
-        void writeRows(const ResultRow* first, size_t count) override {
-            rows.assign(first, first + count);
-        }
-        void writeStatus(const std::string&) override {}
-        std::vector<ResultRow> rows;
-    };
     EngineAnswer answer;
     DataSet dataSet;
     dataSet.setDataFolder(collectionFolder + "/data");
@@ -45,9 +37,7 @@ inline EngineAnswer searchCollection(const std::string& collectionFolder,
     const WordIndex index = dataSet.wordIndex();
     const StructureFile structure = dataSet.structure();
     RowTexts texts(structure, index);
-    Kept kept;
-    pipeline.run(index, GroupFilter(), false, kept, {});
-    for (const ResultRow& row : kept.rows) {
+    for (const ResultRow& row : pipeline.run(index, GroupFilter(), false).rows) {
         EngineRow shown{row, texts.text(row), {}, 0};
         if (row.kind != RowKind::Word) {
             const SplitCode at = splitCode(row.itemData);

@@ -178,12 +178,14 @@ int runSearch(const Options& options) {
     falbrix::SearchOutput output(options.tsv ? falbrix::SearchOutput::Format::Tsv
                                              : falbrix::SearchOutput::Format::Text,
                                  structure, index, std::cout);
-    const falbrix::SearchCounts counts = query.run(index, filter, options.expand, output, {});
+    const falbrix::SearchResult result = query.run(index, filter, options.expand);
+    output.writeRows(result.rows);
     (options.tsv ? std::cerr : std::cout)
         << falbrix::cp1252ToUtf8(falbrix::statusLine(falbrix::statusLineTexts(language),
-                                                     counts.documentRows, counts.hitRows, hints))
+                                                     result.counts.documentRows,
+                                                     result.counts.hitRows, hints))
         << '\n';
-    return counts.rowCount > 0 ? 0 : 1;
+    return result.rows.empty() ? 1 : 0;
 }
 
 } // namespace

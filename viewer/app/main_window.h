@@ -34,6 +34,7 @@ class PresentationView;
 namespace falbrix::app {
 
 class FindBar;
+class SideBySide;
 class Sidebar;
 class ZoomBox;
 
@@ -130,6 +131,7 @@ private:
     QTabWidget* m_tabs;
     FindBar* m_findBar;
     Sidebar* m_sidebar;
+    SideBySide* m_sideBySide = nullptr; // a child of the window
     QLineEdit* m_pageBox = nullptr;
     QLabel* m_pageCountLabel = nullptr;
     ZoomBox* m_zoomBox = nullptr;

@@ -45,12 +45,11 @@ void SearchIntoVector(benchmark::State& state) {
     const OpenCollection& collection = openCollection();
     const WordIndex index = collection.dataSet.wordIndex();
     for (auto _ : state) {
-        bench::VectorWriter writer;
         QueryPipeline query;
         query.parse(bench::kHundredThousandRowsQuery);
-        const SearchCounts counts = query.run(index, collection.groupFilter, false, writer, {});
-        benchmark::DoNotOptimize(writer.rows.data());
-        if (counts.rowCount != bench::kHundredThousandRows)
+        const SearchResult result = query.run(index, collection.groupFilter, false);
+        benchmark::DoNotOptimize(result.rows.data());
+        if (result.rows.size() != bench::kHundredThousandRows)
             state.SkipWithError("the collection does not give 100 000 rows");
     }
 }

@@ -99,25 +99,6 @@ IndexedCollection::IndexedCollection(const std::string& collectionFolder) : m_da
     m_dataSet.countWords();
 }
 
-namespace {
-
-class HitCollector : public RowWriter {
-public:
-    void writeRows(const ResultRow* first, size_t count) override {
-        for (const ResultRow* row = first; row != first + count; ++row) {
-            if (row->kind == RowKind::Hit) {
-                const SplitCode at = splitCode(row->itemData);
-                pages[at.document].insert(at.page);
-            }
-        }
-    }
-    void writeStatus(const std::string&) override {}
-
-    std::map<uint32_t, std::set<uint32_t>> pages;
-};
-
-} // namespace
-
 std::map<uint32_t, std::set<uint32_t>>
 IndexedCollection::pagesFound(const std::string& word) const {
     const WordIndex index = m_dataSet.wordIndex();
@@ -125,9 +106,14 @@ IndexedCollection::pagesFound(const std::string& word) const {
     // Pieces of two characters are looked up only with a sign.
     QueryPipeline query;
     query.parse(word.size() <= 2 ? "+" + word : word);
-    HitCollector hits;
-    query.run(index, everything, false, hits, {});
-    return hits.pages;
+    std::map<uint32_t, std::set<uint32_t>> pages;
+    for (const ResultRow& row : query.run(index, everything, false).rows) {
+        if (row.kind == RowKind::Hit) {
+            const SplitCode at = splitCode(row.itemData);
+            pages[at.document].insert(at.page);
+        }
+    }
+    return pages;
 }
 
 std::vector<std::string> IndexedCollection::indexWords() const {
