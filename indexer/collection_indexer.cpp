@@ -2,6 +2,7 @@
 
 #include "common/text/codepage.h"
 #include "indexer/data_folder_swap.h"
+#include "indexer/folder_lock.h"
 #include "indexer/keyword_file.h"
 #include "indexer/keyword_register.h"
 #include "indexer/outline_contents.h"
@@ -76,7 +77,9 @@ public:
         }
         const int number = m_builder.addDocument(fileName, title, static_cast<uint32_t>(pageCount));
 
-        const OutlineContents contents = outlineContents(reader->outline(), pageCount);
+        const PdfOutline outline = reader->outline();
+        warnAboutOutline(source.relativePath, outline.cut);
+        const OutlineContents contents = outlineContents(outline.entries, pageCount);
         if (contents.leftOutOfOrder > 0) {
             m_report.warnings.push_back(
                 source.relativePath + ": " + std::to_string(contents.leftOutOfOrder) +
@@ -120,6 +123,19 @@ private:
                                         fault.message);
         }
         return list;
+    }
+
+    void warnAboutOutline(const std::string& relativePath, const OutlineCut& cut) {
+        if (cut.tooDeep) {
+            m_report.warnings.push_back(relativePath + ": the outline goes deeper than " +
+                                        std::to_string(kDeepestOutlineLevel) +
+                                        " levels; the entries below are left out");
+        }
+        if (cut.tooMany) {
+            m_report.warnings.push_back(relativePath + ": the outline has more than " +
+                                        std::to_string(kMostOutlineEntries) +
+                                        " entries; the rest are left out");
+        }
     }
 
     void warnAboutPath(const std::string& relativePath) {
@@ -205,6 +221,8 @@ DataFolderFile manifestOf(const IndexRequest& request, std::vector<SourceStamp> 
 } // namespace
 
 IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress) {
+    // Held for the whole run: a second run on the folder would remove this one's new data set.
+    const FolderLock lock(request.sourceFolder, "the data set");
     const SourceFolder source = scanSourceFolder(request.sourceFolder);
     if (source.documentCount() == 0) {
         std::string why = "no PDF files below " + request.sourceFolder.string();
@@ -217,6 +235,9 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
     // Taken before any file is read: a file changed while the run reads it counts as changed.
     std::vector<SourceStamp> sources = stampSources(request.sourceFolder, source);
     IndexReport report;
+    if (!lock.whyNotHeld().empty()) {
+        report.warnings.push_back(lock.whyNotHeld());
+    }
     report.problems = source.problems;
     if (!fitsWindows1252(fs::absolute(request.sourceFolder).string())) {
         report.warnings.push_back("the path of " + request.sourceFolder.string() +
@@ -272,20 +293,13 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
         request.alongside->stage();
     }
     stopWhenCancelled(progress);
-    const std::string leftBehind = replaceDataFolder(files, request.sourceFolder, FolderMoves(),
-                                                     {manifestOf(request, std::move(sources))});
+    const std::string leftBehind =
+        replaceDataFolder(files, request.sourceFolder, FolderMoves(), request.alongside,
+                          {manifestOf(request, std::move(sources))});
     report.summary = builder.summary();
     report.written = true;
     if (!leftBehind.empty()) {
         report.warnings.push_back(leftBehind);
-    }
-    if (request.alongside != nullptr) {
-        try {
-            request.alongside->commit();
-        } catch (const std::exception& failed) {
-            throw std::runtime_error(std::string("the new data set is in place, but ") +
-                                     failed.what());
-        }
     }
     return report;
 }

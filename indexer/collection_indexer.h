@@ -55,9 +55,10 @@ inline constexpr int kMaxPagesPerDocument = 10000;
 // Writes the data set and, beside it in the data folder, the record of its sources
 // (source_manifest.h). Problems leave the data set unwritten unless the request keeps going.
 // Throws std::runtime_error when there is nothing to index (naming, a line each, every PDF file
-// that cannot be read) or the collection is too big for the formats, and when the data folder
-// cannot be written (found out before any page is read), and IndexCancelled; the previous data
-// set then stays.
+// that cannot be read) or the collection is too big for the formats, when another run is
+// indexing the folder (FolderLock, held for the whole run) and when the data folder cannot be
+// written (all found out before any page is read), and IndexCancelled; the previous data set
+// then stays.
 IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress);
 
 } // namespace falbrix

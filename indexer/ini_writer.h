@@ -2,6 +2,7 @@
 // that falbrix-index adds its collection to. Lines are read by the same rules as IniFile's.
 #pragma once
 
+#include "indexer/folder_lock.h"
 #include "indexer/staged_change.h"
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace falbrix {
 
@@ -33,13 +35,17 @@ std::string withoutIniSection(std::string_view bytes, std::string_view section);
 
 // One change of the INI file at path, checked when made and written in two steps: the file's new
 // bytes go to a new hidden file beside it (created anew, synced), which is then renamed over it.
-// A folder made for the file is removed again when the update is dropped before it is
-// committed, and so is the hidden file.
+// The file's folder is locked for the update's life (FolderLock), so that two runs never update
+// one file from the same old bytes; a folder made for it is removed again when the update is
+// dropped before it is committed, and so is the hidden file. A commit also removes the hidden
+// files of earlier runs that were killed before their rename.
 class IniFileUpdate : public StagedChange {
 public:
-    // Reads the file (a missing file is empty) and works out its new bytes, with the value set.
-    // Throws std::invalid_argument as withIniValue does, std::runtime_error when the file is no
-    // regular file or cannot be read, or its folder cannot be written.
+    // Makes the file's folder where it is missing, locks it, reads the file (a missing file is
+    // empty) and works out its new bytes, with the value set. Throws std::invalid_argument as
+    // withIniValue does, std::runtime_error when another run holds the folder, the file is no
+    // regular file or cannot be read, or its folder cannot be made or written; nothing is left
+    // made then.
     IniFileUpdate(std::string path, std::string_view section, std::string_view key,
                   std::string_view value);
     // The same, with the section taken out.
@@ -52,14 +58,19 @@ public:
     // Throws std::runtime_error.
     void stage() override;
     void commit() override;
+    // Why the folder is not locked, where its file system takes no lock; else "".
+    const std::string& whyNotLocked() const { return m_lock.whyNotHeld(); }
 
 private:
     using Change = std::function<std::string(std::string_view bytes)>;
     IniFileUpdate(std::string path, const Change& change);
+    void makeFolder(const std::filesystem::path& folder);
+    void removeMadeFolders();
 
     std::string m_path;
     std::string m_bytes;
-    std::filesystem::path m_madeFolder; // the first folder stage() had to make, or empty
+    std::vector<std::filesystem::path> m_madeFolders; // outermost first
+    FolderLock m_lock;
     std::filesystem::path m_staged;
 };
 

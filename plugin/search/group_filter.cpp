@@ -3,20 +3,25 @@
 namespace falbrix {
 namespace {
 
+struct GroupWalk {
+    size_t groups = 0; // every group met
+    size_t chosen = 0;
+};
+
 // Steps through the collection chain in file order from the record the head names; the records
 // one level below it are the groups. Calls onDocument(target) for each record under a chosen
-// group and returns how many groups were chosen.
+// group.
 template <typename OnDocument>
-size_t walkGroups(std::string_view selection, const StructureFile& structure,
-                  OnDocument&& onDocument) {
+GroupWalk walkGroups(std::string_view selection, const StructureFile& structure,
+                     OnDocument&& onDocument) {
     const std::optional<StructureRecord> head = structure.structureRecord(0);
     if (!head) {
-        return 0;
+        return {};
     }
     const uint32_t start = head->level;
     const std::optional<StructureRecord> root = structure.structureRecord(start);
     if (!root || root->next == 0) {
-        return 0;
+        return {};
     }
     const unsigned groupLevel = root->level + 1u;
     size_t position = 0;
@@ -48,7 +53,7 @@ size_t walkGroups(std::string_view selection, const StructureFile& structure,
             break;
         }
     }
-    return chosen;
+    return {position, chosen};
 }
 
 } // namespace
@@ -59,7 +64,7 @@ void GroupFilter::rebuild(std::string_view groupSelection, const StructureFile& 
         return;
     }
     size_t total = 0;
-    if (walkGroups(groupSelection, structure, [&](uint16_t) { ++total; }) == 0) {
+    if (walkGroups(groupSelection, structure, [&](uint16_t) { ++total; }).chosen == 0) {
         return;
     }
     m_documents.reserve(total);
@@ -71,6 +76,10 @@ void GroupFilter::rebuild(std::string_view groupSelection, const StructureFile& 
         m_admitted[target] = true;
     });
     m_active = true;
+}
+
+size_t GroupFilter::groupCount(const StructureFile& structure) {
+    return structure.isMapped() ? walkGroups({}, structure, [](uint16_t) {}).groups : 0;
 }
 
 void GroupFilter::clear() {

@@ -16,6 +16,8 @@ public:
     void rebuild(std::string_view groupSelection, const StructureFile& structure);
     // Inactive and empty again; done when the data set closes.
     void clear();
+    // How many groups the walk of rebuild meets: the positions a selection can choose.
+    static size_t groupCount(const StructureFile& structure);
 
     bool isActive() const { return m_active; }
     // True when inactive, else when the document is listed.

@@ -40,7 +40,7 @@ enum class FaultKind {
     NoHeadRecord,
     TooManyRecords,
     CollectionOutsideTheFile,
-    GroupWalkOutsideTheChain,
+    GroupWalkNotAtTheRoot,
     RecordOfNoChain,
     WrongSelfIndex,
     TextOutsideThePool,

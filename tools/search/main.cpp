@@ -29,7 +29,8 @@ Options (anywhere on the line; after "--" everything is the folder and the query
   --expand          list the index words a word-form query matches first, with their
                     frequencies ("0042 haus")
   --groups STRING   search only the groups whose position in STRING holds "1"
-                    ("101": the first and the third group); STRING holds only 0 and 1
+                    ("101": the first and the third group); STRING holds only 0 and 1,
+                    and a "1" for a group the collection does not have is refused
   --tsv             one line per row for scripts: kind (D document, H hit, W word), tab,
                     document index, tab, page, tab, text; the status line goes to stderr
   --language CODE   the language of the status line and of what a rejected query means,
@@ -162,6 +163,15 @@ int runSearch(const Options& options) {
 
     const falbrix::StructureFile structure = dataSet.structure();
     const falbrix::WordIndex index = dataSet.wordIndex();
+    // A group chosen that the collection does not have would quietly leave the filter off.
+    const size_t groups = falbrix::GroupFilter::groupCount(structure);
+    const size_t lastChosen = options.groups.rfind('1');
+    if (lastChosen != std::string::npos && lastChosen >= groups) {
+        std::cerr << "falbrix-search: --groups " << options.groups << " chooses group "
+                  << lastChosen + 1 << ", but the collection has " << groups
+                  << (groups == 1 ? " group" : " groups") << " (see --help)\n";
+        return 2;
+    }
     falbrix::GroupFilter filter;
     filter.rebuild(options.groups, structure);
 

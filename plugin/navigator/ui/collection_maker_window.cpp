@@ -135,12 +135,16 @@ void CollectionMakerWindow::begin(IndexRequest request, std::unique_ptr<StagedCh
 }
 
 void CollectionMakerWindow::finish() {
-    // Gone at the end of this call; another run may start while a message is shown.
-    const std::unique_ptr<IndexingWindow> ended = std::move(m_run);
+    // The run goes first, and with it the list entry it holds and that entry's lock on the
+    // list's folder, where the settings are written next; another run may start while a message
+    // is shown.
+    const BackgroundIndex::Outcome outcome = m_run->run().outcome();
+    const IndexReport report = m_run->run().report();
+    const std::string failure = m_run->run().failure();
+    m_run.reset();
     const Job job = m_job;
-    const BackgroundIndex& run = ended->run();
     const LanguageTable& language = m_plugin.language;
-    switch (run.outcome()) {
+    switch (outcome) {
     case BackgroundIndex::Outcome::Written:
         if (job.isNew) {
             try {
@@ -151,16 +155,16 @@ void CollectionMakerWindow::finish() {
             }
         }
         open(job.entry);
-        if (!run.report().problems.empty())
-            tell(languageText(language, kLeftOutText).arg(fileList(run.report().problems)));
-        if (!run.report().withoutText.empty())
-            tell(languageText(language, kWithoutTextText).arg(fileList(run.report().withoutText)));
+        if (!report.problems.empty())
+            tell(languageText(language, kLeftOutText).arg(fileList(report.problems)));
+        if (!report.withoutText.empty())
+            tell(languageText(language, kWithoutTextText).arg(fileList(report.withoutText)));
         return;
     case BackgroundIndex::Outcome::Failed:
     case BackgroundIndex::Outcome::Refused:
         tell(languageText(language, kFailedText)
-                 .arg(run.failure().empty() ? fileList(run.report().problems)
-                                            : QString::fromStdString(run.failure())));
+                 .arg(failure.empty() ? fileList(report.problems)
+                                      : QString::fromStdString(failure)));
         break;
     case BackgroundIndex::Outcome::Cancelled:
     case BackgroundIndex::Outcome::Running:

@@ -269,6 +269,14 @@ void CConfCtrlPage::removeCollection() {
     widget()->update();
 }
 
+void CConfCtrlPage::collectionClosedAsChanged() {
+    m_collectionOpen = false;
+    m_collectionPagesShown = false;
+    if (PropertySheet* navigator = sheet())
+        navigator->setTitle(navigatorTitle(m_context.language));
+    showMessage(kChangedOnDiskText);
+}
+
 void CConfCtrlPage::layOutControls() {
     QWidget* area = item(kPictureArea);
     if (!area)

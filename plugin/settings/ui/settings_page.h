@@ -46,11 +46,12 @@ public:
     // The navigator's periodic timer, started on the navigator window.
     static constexpr int kNavigatorTimer = 1;
     static constexpr int kNavigatorTimerMilliseconds = 50;
-    // Data set files missing; our own texts: one that exists but cannot be mapped; a folder
-    // changed since its data set was made; the remove button, its question, and a list that
-    // cannot be written.
+    // Data set files missing; our own texts: one that exists but cannot be mapped; the open
+    // collection's data set changed on disk, so the navigator closed it; a folder changed since
+    // its data set was made; the remove button, its question, and a list that cannot be written.
     static constexpr int kMissingDataSetText = 11;
     static constexpr int kUnreadableDataSetText = 76;
+    static constexpr int kChangedOnDiskText = 77;
     static constexpr int kOutOfDateText = 36;
     static constexpr int kRemoveText = 39;
     static constexpr int kRemoveQuestionText = 40;
@@ -69,6 +70,9 @@ public:
     bool collectionOpen() const { return m_collectionOpen; }
     bool collectionPagesShown() const { return m_collectionPagesShown; }
     void setCollectionPagesShown(bool shown) { m_collectionPagesShown = shown; }
+    // The navigator closed the open collection, whose data set changed on disk, and took its
+    // pages away: the title loses its name, and the user is told (text 77).
+    void collectionClosedAsChanged();
     // The name whose picture is shown, and the picture; null without one.
     const std::string& currentName() const { return m_currentName; }
     const QImage& picture() const { return m_picture; }
