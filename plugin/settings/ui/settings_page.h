@@ -45,7 +45,7 @@ public:
     // collection's data set changed on disk, so the navigator closed it.
     static constexpr int kMissingDataSetText = 11;
     static constexpr int kUnreadableDataSetText = 76;
-    static constexpr int kChangedOnDiskText = 77;
+    static constexpr int kChangedOnDiskText = 78;
 
     // The settings folder holds the collection list, the language files and the pictures.
     CConfCtrlPage(PageContext context, const SettingsFolder& settingsFolder,
@@ -58,7 +58,7 @@ public:
     bool collectionPagesShown() const { return m_collectionPagesShown; }
     void setCollectionPagesShown(bool shown) { m_collectionPagesShown = shown; }
     // The navigator closed the open collection, whose data set changed on disk, and took its
-    // pages away: the title loses its name, and the user is told (text 77).
+    // pages away: the title loses its name, and the user is told (text 78).
     void collectionClosedAsChanged();
     // The name whose picture is shown, and the picture; null without one.
     const std::string& currentName() const { return m_currentName; }
