@@ -51,7 +51,7 @@ public:
     // its data set was made; the remove button, its question, and a list that cannot be written.
     static constexpr int kMissingDataSetText = 11;
     static constexpr int kUnreadableDataSetText = 76;
-    static constexpr int kChangedOnDiskText = 77;
+    static constexpr int kChangedOnDiskText = 78;
     static constexpr int kOutOfDateText = 36;
     static constexpr int kRemoveText = 39;
     static constexpr int kRemoveQuestionText = 40;
@@ -71,7 +71,7 @@ public:
     bool collectionPagesShown() const { return m_collectionPagesShown; }
     void setCollectionPagesShown(bool shown) { m_collectionPagesShown = shown; }
     // The navigator closed the open collection, whose data set changed on disk, and took its
-    // pages away: the title loses its name, and the user is told (text 77).
+    // pages away: the title loses its name, and the user is told (text 78).
     void collectionClosedAsChanged();
     // The name whose picture is shown, and the picture; null without one.
     const std::string& currentName() const { return m_currentName; }
