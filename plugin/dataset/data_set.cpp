@@ -9,10 +9,6 @@ namespace falbrix {
 
 namespace {
 
-// How often a reader starts again in the folder that took the place of the one it opened, when
-// falbrix-index keeps exchanging them faster than five files open.
-constexpr int kOpenAttempts = 16;
-
 std::string fileName(const char* extension) {
     return std::string("data.") + extension;
 }
@@ -29,22 +25,19 @@ int DataSet::open() {
     }
     // falbrix-index puts a new data set in place by exchanging the whole data folder for
     // another, then deletes the old one. The five files are opened in the one folder found at
-    // the path, never some from each; when that folder was exchanged while they were being
-    // opened, its files may be gone, and the folder that took its place is tried.
-    const std::string folderPath = nativePath(m_dataFolder);
-    for (int attempt = 1;; ++attempt) {
-        const Folder folder = Folder::open(folderPath);
-        if (!folder.isOpen()) {
-            m_openFailure = "the data folder cannot be opened";
-            return -1;
-        }
-        std::ostringstream diagnostics;
-        const int opened = openIn(folder, diagnostics);
-        if (opened == 1 || attempt == kOpenAttempts || folder.isStillAt(folderPath)) {
-            m_diagnostics << diagnostics.str();
-            return opened;
-        }
+    // the path, never some from each.
+    std::ostringstream diagnostics;
+    const std::optional<bool> opened =
+        openInsideFolderAt(nativePath(m_dataFolder), [&](const Folder& folder) {
+            diagnostics.str("");
+            return openIn(folder, diagnostics) == 1;
+        });
+    if (!opened) {
+        m_openFailure = "the data folder cannot be opened";
+        return -1;
     }
+    m_diagnostics << diagnostics.str();
+    return *opened ? 1 : -1;
 }
 
 int DataSet::openIn(const Folder& folder, std::ostream& diagnostics) {

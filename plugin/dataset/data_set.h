@@ -28,6 +28,10 @@ public:
     // cannot be mapped, and then nothing stays mapped. All five come from one data set, also
     // while falbrix-index puts a new one in place.
     int open();
+    // open's steps inside the data folder, opened already: for a reader that opens several data
+    // sets of one data folder. Mapping failures are written to diagnostics, the files named by
+    // the data folder's path.
+    int openIn(const Folder& folder, std::ostream& diagnostics);
     // Why the last open failed, naming the file: "data.re1 is a FIFO, not a regular file".
     const std::string& openFailure() const { return m_openFailure; }
     // Unmaps all five files; returns 1. Harmless when nothing is open.
@@ -54,8 +58,6 @@ public:
 private:
     enum FileSlot { kIdx, kTxt, kRe1, kToc, kRe0 };
     std::string filePath(const char* extension) const;
-    // open's steps over the five files of one folder.
-    int openIn(const Folder& folder, std::ostream& diagnostics);
 
     std::ostream& m_diagnostics;
     std::string m_dataFolder;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace falbrix {
@@ -19,6 +20,8 @@ public:
     Folder() = default;
     // path is a file system name (nativePath gives one).
     static Folder open(const std::string& path);
+    // The folder of that name inside folder; a link is not followed.
+    static Folder openIn(const Folder& folder, const std::string& name);
     ~Folder();
     Folder(Folder&& other) noexcept;
     Folder& operator=(Folder&& other) noexcept;
@@ -31,6 +34,28 @@ public:
 private:
     int m_descriptor = -1;
 };
+
+// How often a reader starts again in the folder that took the place of the one it opened, when
+// falbrix-index keeps exchanging them faster than the files open.
+inline constexpr int kFolderExchangeAttempts = 16;
+
+// Opens files inside the one folder found at path, also while falbrix-index exchanges the folder
+// for a new one: openInside(folder) opens them and says whether all opened; when they did not and
+// the folder was exchanged meanwhile, the folder that took its place is tried. Returns the last
+// attempt's answer; none when no folder opens at path.
+template <typename OpenInside>
+std::optional<bool> openInsideFolderAt(const std::string& path, OpenInside&& openInside) {
+    for (int attempt = 1;; ++attempt) {
+        const Folder folder = Folder::open(path);
+        if (!folder.isOpen()) {
+            return std::nullopt;
+        }
+        const bool opened = openInside(folder);
+        if (opened || attempt == kFolderExchangeAttempts || folder.isStillAt(path)) {
+            return opened;
+        }
+    }
+}
 
 class RegularFile {
 public:
