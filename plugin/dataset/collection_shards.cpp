@@ -38,19 +38,6 @@ uint32_t CollectionShards::documentNumberEnd() const {
     return m_shards.back().documentBase + m_shards.back().structure.recordCount();
 }
 
-std::optional<PositionCode> CollectionShards::collectionCode(size_t shard,
-                                                             PositionCode code) const {
-    const Shard& s = m_shards[shard];
-    if (splitCode(code).document > s.documentLimit) {
-        return std::nullopt;
-    }
-    const uint64_t collectionWide = uint64_t{s.documentBase} * kPagesPerDocument + code;
-    if (collectionWide > UINT32_MAX) {
-        return std::nullopt;
-    }
-    return static_cast<PositionCode>(collectionWide);
-}
-
 template <typename Place>
 std::optional<ShardPlace> CollectionShards::placeOf(uint32_t number, Place base) const {
     // The last shard whose numbers begin below the number holds it.
@@ -65,16 +52,16 @@ std::optional<ShardPlace> CollectionShards::placeOf(uint32_t number, Place base)
 }
 
 std::optional<ShardPlace> CollectionShards::document(uint32_t number) const {
-    // A shard's documents take the numbers above its base: index 0 is the head record.
-    if (number == 0) {
+    // A shard's documents take the numbers above its base (index 0 is its head record), so a
+    // number belongs to the last shard whose base lies below it; 0 is the first shard's.
+    if (m_shards.empty()) {
         return std::nullopt;
     }
-    std::optional<ShardPlace> place =
-        placeOf(number - 1, [](const Shard& s) { return s.documentBase; });
-    if (place) {
-        ++place->index;
-    }
-    return place;
+    const auto after = std::lower_bound(
+        m_shards.begin() + 1, m_shards.end(), number,
+        [](const Shard& shard, uint32_t wanted) { return shard.documentBase < wanted; });
+    const auto shard = static_cast<size_t>(after - m_shards.begin()) - 1;
+    return ShardPlace{shard, number - m_shards[shard].documentBase};
 }
 
 std::optional<ShardPlace> CollectionShards::record(uint32_t number) const {

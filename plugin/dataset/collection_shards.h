@@ -31,6 +31,17 @@ struct Shard {
     // The largest document index whose collection number this shard holds; the next shard's
     // numbers follow. Unbounded for the last shard.
     uint32_t documentLimit = UINT32_MAX;
+
+    // The collection's code for a code of this shard: none for a document the shard cannot
+    // number (one beyond those its chain lists, whose number the next shard holds) or a code
+    // beyond 32 bits. Defined here for the search, which asks for every row.
+    std::optional<PositionCode> collectionCode(PositionCode code) const {
+        const uint64_t collectionWide = uint64_t{documentBase} * kPagesPerDocument + code;
+        if (splitCode(code).document > documentLimit || collectionWide > UINT32_MAX) {
+            return std::nullopt;
+        }
+        return static_cast<PositionCode>(collectionWide);
+    }
 };
 
 // A number of the collection found in its shard.
@@ -67,12 +78,9 @@ public:
     uint32_t recordNumber(size_t shard, uint32_t recordIndex) const {
         return m_shards[shard].recordBase + recordIndex;
     }
-    // The collection's code for a code of the shard: none for a document the shard cannot number
-    // (one beyond those its chain lists, whose number the next shard holds) or a code beyond 32
-    // bits.
-    std::optional<PositionCode> collectionCode(size_t shard, PositionCode code) const;
 
-    // Where a collection number lies; none for 0 and for numbers beyond every shard.
+    // Where a collection number lies: the last shard whose numbers begin below it, the first
+    // for 0; none without shards.
     std::optional<ShardPlace> document(uint32_t number) const;
     std::optional<ShardPlace> record(uint32_t number) const;
     std::optional<ShardPlace> wordOffset(uint32_t number) const;

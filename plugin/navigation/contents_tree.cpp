@@ -33,17 +33,17 @@ int ContentsTree::pickIcon(int level, uint32_t index) {
     return level == 0 ? kDocumentIcon : kTextPageIcon;
 }
 
-uint32_t ContentsTree::collectionLinkCount(const StructureFile& structure) const {
-    uint32_t links = 0;
-    structure.walkChain(structure.collectionStart(), [&](uint32_t, const StructureRecord& r) {
-        links += r.next != 0;
+uint32_t ContentsTree::collectionLinkCount(const CollectionShards& shards) {
+    uint32_t records = 0;
+    shards.walkCollectionChain([&](const CollectionChainRecord&) {
+        ++records;
         return true;
     });
-    return links;
+    return records > 0 ? records - 1 : 0;
 }
 
-void ContentsTree::fill(const StructureFile& structure, const std::function<void()>& onStep) {
-    m_structure = structure;
+void ContentsTree::fill(const CollectionShards& shards, const std::function<void()>& onStep) {
+    m_shards = shards;
     insertChain(0, nullptr, ChainMode::Collection, onStep);
     m_view.finishFill();
     m_selectedItem = m_view.rootItem();
@@ -59,41 +59,62 @@ void ContentsTree::clear() {
 
 void ContentsTree::insertChain(uint32_t index, OutlineItem parent, ChainMode mode,
                                const std::function<void()>& onStep) {
-    uint32_t start = 0;
-    if (mode == ChainMode::Collection) {
-        start = m_structure.collectionStart();
-    } else {
-        const std::optional<StructureRecord> title = titleRecord(m_structure, index);
-        start = title ? title->next : 0;
-    }
     ParentSlots slots(parent);
-    m_structure.walkChain(start, [&](uint32_t, const StructureRecord& r) {
-        // Keyword entries belong to the register; they leave the slots as they are.
-        if (!r.isKeywordEntry()) {
-            const int level = ParentSlots::slotLevel(r.level);
-            const OutlineItem under = slots.enter(level);
-            OutlineItem item = nullptr;
-            if (r.target == 0 || mode == ChainMode::Loading) {
-                const int32_t value = mode == ChainMode::Loading ? r.target : r.selfIndex;
-                item = insertContentsItem(pickIcon(r.level, index), m_structure.recordText(r),
-                                          under, {static_cast<int32_t>(index), value, 0, 0}, false);
-                if (mode == ChainMode::Loading && level > 1) {
+    // Keyword entries belong to the register; they leave the slots as they are.
+    const auto insert = [&](const OutlineItem under, int level, std::string_view text,
+                            const ContentsItemData& data, int icon, bool hasMore) {
+        const OutlineItem item = insertContentsItem(icon, text, under, data, hasMore);
+        slots.setLast(item, level);
+        return item;
+    };
+    if (mode == ChainMode::Loading) {
+        const std::optional<ShardPlace> document = m_shards.document(index);
+        if (!document) {
+            return;
+        }
+        const StructureFile& structure = m_shards[document->shard].structure;
+        const std::optional<StructureRecord> title = titleRecord(structure, document->index);
+        structure.walkChain(title ? title->next : 0, [&](uint32_t, const StructureRecord& r) {
+            if (!r.isKeywordEntry()) {
+                const int level = ParentSlots::slotLevel(r.level);
+                const OutlineItem under = slots.enter(level);
+                insert(under, level, structure.recordText(r),
+                       {static_cast<int32_t>(index), r.target, 0, 0}, pickIcon(r.level, index),
+                       false);
+                if (level > 1) {
                     m_view.setItemIcon(under, kBlankPageIcon);
                 }
-            } else {
-                // A record standing for a document shows the document's title record.
-                const std::optional<StructureRecord> title = titleRecord(m_structure, r.target);
-                const int32_t documentIndex = r.target;
-                item = insertContentsItem(pickIcon(title ? title->level : 0, r.target),
-                                          title ? m_structure.recordText(*title) : "", under,
-                                          {documentIndex, documentIndex, 0, kNotLoaded},
-                                          title && title->next != 0);
             }
-            slots.setLast(item, level);
-        }
-        if (r.next != 0 && onStep) {
+            return true;
+        });
+        return;
+    }
+    bool first = true;
+    m_shards.walkCollectionChain([&](const CollectionChainRecord& r) {
+        // A step for every record that has a successor, keyword entries included.
+        if (!first && onStep) {
             onStep();
         }
+        first = false;
+        if (r.record.isKeywordEntry()) {
+            return true;
+        }
+        const int level = ParentSlots::slotLevel(r.record.level);
+        const OutlineItem under = slots.enter(level);
+        const StructureFile& structure = m_shards[r.shard].structure;
+        if (r.document == 0) {
+            const auto heading =
+                static_cast<int32_t>(m_shards.recordNumber(r.shard, r.record.selfIndex));
+            insert(under, level, structure.recordText(r.record), {0, heading, 0, 0},
+                   pickIcon(r.record.level, 0), false);
+            return true;
+        }
+        // A record standing for a document shows the document's title record.
+        const std::optional<StructureRecord> title = titleRecord(structure, r.record.target);
+        const auto document = static_cast<int32_t>(r.document);
+        insert(under, level, title ? structure.recordText(*title) : "",
+               {document, document, 0, kNotLoaded}, pickIcon(title ? title->level : 0, r.document),
+               title && title->next != 0);
         return true;
     });
 }

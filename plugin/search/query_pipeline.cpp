@@ -16,13 +16,13 @@ std::string_view QueryPipeline::searchText() const {
                        : std::string_view(m_queryText);
 }
 
-SearchCounts QueryPipeline::run(const WordIndex& index, const GroupFilter& filter, bool listWords,
-                                RowWriter& writer, const StatusTexts& status) {
+SearchCounts QueryPipeline::run(const CollectionShards& shards, const GroupFilter& filter,
+                                bool listWords, RowWriter& writer, const StatusTexts& status) {
     if (!m_waiting) {
         return {};
     }
     const SearchCounts counts = m_search.runSearch(
-        index, filter, searchText(), listWords && !isBoolean(), tree(), writer, status);
+        shards, filter, searchText(), listWords && !isBoolean(), tree(), writer, status);
     m_parser.clear();
     m_waiting = false;
     return counts;

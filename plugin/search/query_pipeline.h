@@ -2,7 +2,7 @@
 // its form asks for.
 #pragma once
 
-#include "plugin/dataset/word_index.h"
+#include "plugin/dataset/collection_shards.h"
 #include "plugin/search/group_filter.h"
 #include "plugin/search/query_parser.h"
 #include "plugin/search/result_row.h"
@@ -34,11 +34,11 @@ public:
     // Boolean form.
     std::string_view searchText() const;
 
-    // Searches the last parsed query in index, reporting the documents filter admits; listWords
-    // (word rows for the matching index words) holds in the word form only. Empties the term
-    // list and frees the tree afterwards, so nothing of the query but its rows outlives the
+    // Searches the last parsed query in the collection, reporting the documents filter admits;
+    // listWords (word rows for the matching index words) holds in the word form only. Empties the
+    // term list and frees the tree afterwards, so nothing of the query but its rows outlives the
     // search. Without an accepted query waiting to run nothing is written.
-    SearchCounts run(const WordIndex& index, const GroupFilter& filter, bool listWords,
+    SearchCounts run(const CollectionShards& shards, const GroupFilter& filter, bool listWords,
                      RowWriter& writer, const StatusTexts& status);
 
 private:

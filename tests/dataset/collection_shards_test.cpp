@@ -64,16 +64,17 @@ TEST_F(CollectionShardsTest, DocumentsAreNumberedAfterThoseOfTheShardBefore) {
     ASSERT_TRUE(bilanz);
     EXPECT_EQ(bilanz->shard, 1u);
     EXPECT_EQ(bilanz->index, 4u);
-    EXPECT_FALSE(m_sharded.document(0));
+    EXPECT_EQ(m_sharded.document(7)->shard, 1u); // the root heading's record of shard 2
+    EXPECT_EQ(m_sharded.document(0)->shard, 0u);
     EXPECT_EQ(m_sharded.documentPath("/coll", 13), "/coll/beta/b4.pdf");
 
     // A shard's code is the collection's with its document numbered collection-wide; a code of
     // a document beyond those a shard's chain lists would take a number of the next shard.
-    EXPECT_EQ(m_sharded.collectionCode(1, 30001), 90001u);
-    EXPECT_EQ(m_sharded.collectionCode(0, 60001), 60001u);
-    EXPECT_FALSE(m_sharded.collectionCode(0, 70000));
-    EXPECT_EQ(m_sharded.collectionCode(2, 990000), 1090000u); // the last shard has no bound
-    EXPECT_FALSE(m_sharded.collectionCode(2, UINT32_MAX - 5));
+    EXPECT_EQ(m_sharded[1].collectionCode(30001), 90001u);
+    EXPECT_EQ(m_sharded[0].collectionCode(60001), 60001u);
+    EXPECT_FALSE(m_sharded[0].collectionCode(70000));
+    EXPECT_EQ(m_sharded[2].collectionCode(990000), 1090000u); // the last shard has no bound
+    EXPECT_FALSE(m_sharded[2].collectionCode(UINT32_MAX - 5));
 }
 
 TEST_F(CollectionShardsTest, OneDataSetKeepsItsOwnNumbers) {
@@ -81,11 +82,9 @@ TEST_F(CollectionShardsTest, OneDataSetKeepsItsOwnNumbers) {
     const StructureFile structure = m_one[0].structure;
     for (uint32_t index = 0; index < structure.recordCount(); ++index) {
         EXPECT_EQ(m_one.recordText(index), structure.recordText(index));
-        // Document 0 is the head record and names no document.
-        EXPECT_EQ(m_one.documentTitle(index),
-                  index == 0 ? std::string_view() : structure.documentTitle(index));
+        EXPECT_EQ(m_one.documentTitle(index), structure.documentTitle(index));
     }
-    EXPECT_EQ(m_one.collectionCode(0, 123456), 123456u);
+    EXPECT_EQ(m_one[0].collectionCode(123456), 123456u);
     EXPECT_EQ(m_one.wordAt(5), m_one[0].words.wordAt(5));
 }
 

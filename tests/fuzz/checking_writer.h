@@ -2,8 +2,7 @@
 // fuzz targets that search.
 #pragma once
 
-#include "plugin/dataset/structure_file.h"
-#include "plugin/dataset/word_index.h"
+#include "plugin/dataset/collection_shards.h"
 #include "plugin/search/result_row.h"
 
 #include <string>
@@ -14,8 +13,7 @@ namespace falbrix {
 // each document row before the hits of its document.
 class CheckingWriter : public RowWriter {
 public:
-    CheckingWriter(const StructureFile& structure, const WordIndex& index)
-        : m_texts(structure, index) {}
+    explicit CheckingWriter(const CollectionShards& shards) : m_texts(shards) {}
 
     void writeRows(const ResultRow* first, size_t count) override {
         for (const ResultRow* row = first; row != first + count; ++row) {

@@ -86,9 +86,9 @@ TEST(QueryPipeline, NothingOfAQueryButItsRowsOutlivesTheSearch) {
     ASSERT_NE(query.tree(), nullptr);
     const std::string hitWords = query.termList().text(); // what the page hands the marking
 
-    testing::RecordingWriter writer(fixture.structure(), fixture.index());
+    testing::RecordingWriter writer(fixture.shards());
     const SearchCounts counts =
-        query.run(fixture.index(), fixture.filter(), false, writer, {"D ", " H ", "found"});
+        query.run(fixture.shards(), fixture.filter(), false, writer, {"D ", " H ", "found"});
     EXPECT_EQ(hitWords, "bau hof ");
     EXPECT_EQ(counts.documentRows, 2);
     EXPECT_EQ(counts.hitRows, 5);
@@ -98,8 +98,8 @@ TEST(QueryPipeline, NothingOfAQueryButItsRowsOutlivesTheSearch) {
     EXPECT_EQ(query.tree(), nullptr);
 
     // The query ran: a second run writes nothing, not even a status.
-    testing::RecordingWriter again(fixture.structure(), fixture.index());
-    EXPECT_EQ(query.run(fixture.index(), fixture.filter(), false, again, {}).rowCount, 0);
+    testing::RecordingWriter again(fixture.shards());
+    EXPECT_EQ(query.run(fixture.shards(), fixture.filter(), false, again, {}).rowCount, 0);
     EXPECT_TRUE(again.rows.empty());
     EXPECT_EQ(again.status, "");
 }
@@ -108,8 +108,8 @@ TEST(QueryPipeline, ARejectedQueryIsNeverSearchedAndLeavesNothingForTheNext) {
     SearchFixture fixture(sample());
     QueryPipeline& query = fixture.query();
     EXPECT_EQ(query.parse("aa1 aa2 aa3 aa4 aa5 aa6 aa7 aa8 aa9"), kTooManyTerms);
-    testing::RecordingWriter writer(fixture.structure(), fixture.index());
-    query.run(fixture.index(), fixture.filter(), false, writer, {"D ", " H ", ""});
+    testing::RecordingWriter writer(fixture.shards());
+    query.run(fixture.shards(), fixture.filter(), false, writer, {"D ", " H ", ""});
     EXPECT_TRUE(writer.rows.empty());
     EXPECT_EQ(writer.status, "");
 
@@ -125,9 +125,9 @@ TEST(QueryPipeline, OneInstanceServesSearchesOfOtherCollections) {
     const Rows inSecond{"D Doc 0", "H 2:1 Start 0", "D Doc 1", "H 3:1 Start 1"};
     QueryPipeline query;
     for (SearchFixture* fixture : {&first, &second, &first}) {
-        testing::RecordingWriter writer(fixture->structure(), fixture->index());
+        testing::RecordingWriter writer(fixture->shards());
         ASSERT_EQ(query.parse("dach"), 1);
-        query.run(fixture->index(), fixture->filter(), false, writer, {});
+        query.run(fixture->shards(), fixture->filter(), false, writer, {});
         EXPECT_EQ(writer.rows, fixture == &first ? inFirst : inSecond);
     }
 }

@@ -2,6 +2,7 @@
 // the result rows as short texts ("D Title", "H 12:3 Section", "W 0002 haus").
 #pragma once
 
+#include "plugin/dataset/writer/collection_builder.h"
 #include "plugin/dataset/writer/data_set_builder.h"
 #include "plugin/search/group_filter.h"
 #include "plugin/search/query_pipeline.h"
@@ -15,8 +16,7 @@ namespace falbrix::testing {
 
 class RecordingWriter : public RowWriter {
 public:
-    RecordingWriter(const StructureFile& structure, const WordIndex& index)
-        : m_texts(structure, index) {}
+    explicit RecordingWriter(const CollectionShards& shards) : m_texts(shards) {}
 
     void writeRows(const ResultRow* first, size_t count) override {
         std::for_each(first, first + count, [this](const ResultRow& row) { writeRow(row); });
@@ -49,35 +49,37 @@ private:
 
 class SearchFixture {
 public:
+    // One data set, or the shards of a collection larger than one.
     explicit SearchFixture(const DataSetBuilder& builder)
-        : m_files(builder.build()), m_index(wordIndexOf(m_files)),
-          m_structure(structureOf(m_files)) {}
+        : SearchFixture(CollectionBuilder(builder)) {}
+    explicit SearchFixture(const CollectionBuilder& collection)
+        : m_files(collection.build()), m_shards(shardsOf(m_files)) {}
 
     GroupFilter& filter() { return m_filter; }
-    const StructureFile& structure() const { return m_structure; }
-    const WordIndex& index() const { return m_index; }
+    const CollectionShards& shards() const { return m_shards; }
+    const StructureFile& structure() const { return m_shards[0].structure; }
+    const WordIndex& index() const { return m_shards[0].words; }
 
     // Parses and searches like the search page, one query after the other through the same
     // pipeline; a rejected query gives {"Error n"}.
     std::vector<std::string> search(const std::string& query, bool expand = false) {
-        last = RecordingWriter(m_structure, m_index);
+        last = RecordingWriter(m_shards);
         const int parsed = search(query, expand, last);
         return parsed < 0 ? std::vector<std::string>{"Error " + std::to_string(parsed)} : last.rows;
     }
     // The same into any writer; returns the parse code.
     int search(const std::string& query, bool expand, RowWriter& writer) {
         const int parsed = m_query.parse(query);
-        m_query.run(m_index, m_filter, expand, writer, {"Documents: ", " Hits: ", "found"});
+        m_query.run(m_shards, m_filter, expand, writer, {"Documents: ", " Hits: ", "found"});
         return parsed;
     }
 
     QueryPipeline& query() { return m_query; }
-    RecordingWriter last{m_structure, m_index};
+    RecordingWriter last{CollectionShards()}; // the rows of the last search()
 
 private:
-    DataSetFiles m_files;
-    WordIndex m_index;
-    StructureFile m_structure;
+    CollectionFiles m_files;
+    CollectionShards m_shards;
     GroupFilter m_filter;
     QueryPipeline m_query;
 };

@@ -21,11 +21,6 @@ namespace {
 
 constexpr uint8_t kRootLevel = 1;
 constexpr uint8_t kGroupLevel = 2;
-// What to do about a library too large for one data set.
-constexpr const char* kSplitAdvice =
-    " (a record for each heading, group, document, title, contents entry and keyword); index "
-    "the library as several collections, a folder each, and list them all in the settings (see "
-    "\"Large libraries\" in the README)";
 // The navigator builds a document's path in 256 bytes.
 constexpr size_t kLongestDocumentPath = 255;
 
@@ -43,8 +38,12 @@ struct PlannedGroup {
 // Reads everything of one document but its words into the builder.
 class Planner {
 public:
-    Planner(const IndexRequest& request, DataSetBuilder& builder, IndexReport& report)
-        : m_request(request), m_builder(builder), m_report(report) {}
+    // roomForADocument: the records a data set has for one document's title, contents and
+    // keywords, beside the head, the headings above the document and its chain record.
+    Planner(const IndexRequest& request, size_t roomForADocument, DataSetBuilder& builder,
+            IndexReport& report)
+        : m_request(request), m_roomForADocument(roomForADocument), m_builder(builder),
+          m_report(report) {}
 
     // Nothing when the document has to be left out; the report says why.
     std::optional<PlannedDocument> plan(const SourceDocument& source) {
@@ -55,10 +54,14 @@ public:
             return std::nullopt;
         }
         const int pageCount = reader->pageCount();
-        if (pageCount < 1 || pageCount > kMaxPagesPerDocument) {
-            m_report.problems.push_back(source.relativePath + ": " + std::to_string(pageCount) +
-                                        " pages; a document can have 1 to " +
-                                        std::to_string(kMaxPagesPerDocument));
+        if (pageCount < 1) {
+            m_report.problems.push_back(source.relativePath + ": no pages");
+            return std::nullopt;
+        }
+        if (pageCount > kMaxPagesPerDocument) {
+            m_report.problems.push_back(
+                source.relativePath + ": " + std::to_string(pageCount) + " pages, more than the " +
+                std::to_string(kMaxPagesPerDocument) + " a document can have");
             return std::nullopt;
         }
         const std::string fileName = utf8ToCp1252(source.relativePath);
@@ -67,8 +70,6 @@ public:
         if (title.empty()) {
             title = utf8ToCp1252(source.path.filename().string());
         }
-        const int number = m_builder.addDocument(fileName, title, static_cast<uint32_t>(pageCount));
-
         const OutlineContents contents = outlineContents(reader->outline(), pageCount);
         if (contents.leftOutOfOrder > 0) {
             m_report.warnings.push_back(
@@ -76,11 +77,24 @@ public:
                 " outline entries lead to a page before the entry above them and are left out "
                 "of the contents, which go in page order");
         }
+        const std::vector<RegisterEntry> keywords =
+            registerEntries(keywordsOf(source, pageCount, contents));
+        // A collection larger than one data set is split between documents, so one document
+        // has to fit one data set; that is known as soon as its outline is read.
+        const size_t records = 1 + contents.lines.size() + keywords.size();
+        if (records > m_roomForADocument) {
+            m_report.problems.push_back(
+                source.relativePath + ": its title, contents and keywords need " +
+                std::to_string(records) + " structure records, more than the " +
+                std::to_string(m_roomForADocument) + " a data set has room for");
+            return std::nullopt;
+        }
+
+        const int number = m_builder.addDocument(fileName, title, static_cast<uint32_t>(pageCount));
         for (const ContentsLine& line : contents.lines) {
             m_builder.addContentsEntry(number, line.title, line.level, line.page);
         }
-        for (const RegisterEntry& entry :
-             registerEntries(keywordsOf(source, pageCount, contents))) {
+        for (const RegisterEntry& entry : keywords) {
             m_builder.addKeywordEntry(number, entry.text, entry.level, entry.page, entry.textMode);
         }
         return PlannedDocument{number, &source, pageCount};
@@ -122,6 +136,7 @@ private:
     }
 
     const IndexRequest& m_request;
+    size_t m_roomForADocument;
     DataSetBuilder& m_builder;
     IndexReport& m_report;
 };
@@ -140,8 +155,8 @@ void addChain(const std::string& title, bool grouped, const std::vector<PlannedG
     }
 }
 
-void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSetBuilder& builder,
-              IndexProgress& progress, size_t pagesTotal) {
+void addWords(const std::vector<PlannedGroup>& groups, unsigned threads,
+              CollectionBuilder& collection, IndexProgress& progress, size_t pagesTotal) {
     std::vector<PdfPages> files;
     for (const PlannedGroup& group : groups) {
         for (const PlannedDocument& document : group.documents) {
@@ -155,12 +170,21 @@ void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSet
         for (const PlannedDocument& document : group.documents) {
             for (int page = 0; page < document.pageCount; ++page) {
                 for (std::string& word : pages.nextPage()) {
-                    builder.addNormalizedWord(document.number, static_cast<uint32_t>(page),
-                                              std::move(word));
+                    collection.addNormalizedWord(document.number, static_cast<uint32_t>(page),
+                                                 std::move(word));
                 }
                 progress.pageDone(++pagesDone, pagesTotal, document.source->relativePath);
             }
         }
+    }
+}
+
+// The structure alone shows whether the formats can hold it, and in how many data sets.
+CollectionBuilder layOutCollection(DataSetBuilder structure, size_t recordLimit) {
+    try {
+        return CollectionBuilder(std::move(structure), recordLimit);
+    } catch (const std::length_error& tooBig) {
+        throw std::runtime_error(tooBig.what());
     }
 }
 
@@ -183,8 +207,14 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
                                   " holds characters that Windows-1252 lacks; the navigator "
                                   "will not find the collection");
     }
-    DataSetBuilder builder;
-    Planner planner(request, builder, report);
+    // A shard begins with the head, the root heading and the group above its first document.
+    const size_t headingsAbove = source.grouped ? 2 : 1;
+    if (request.recordLimit < headingsAbove + 3) {
+        throw std::invalid_argument("a data set of " + std::to_string(request.recordLimit) +
+                                    " records has no room for a document");
+    }
+    DataSetBuilder structure;
+    Planner planner(request, request.recordLimit - headingsAbove - 2, structure, report);
     std::vector<PlannedGroup> groups;
     size_t pagesTotal = 0;
     for (const SourceGroup& group : source.groups) {
@@ -200,23 +230,23 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
         }
     }
     if (groups.empty()) {
-        throw std::runtime_error("none of the PDF files below " + request.sourceFolder.string() +
-                                 " can be read");
+        std::string why =
+            "none of the PDF files below " + request.sourceFolder.string() + " can be indexed";
+        for (size_t i = 0; i < report.problems.size(); ++i) {
+            why += (i == 0 ? ": " : "; ") + report.problems[i];
+        }
+        throw std::runtime_error(why);
     }
-    addChain(request.title, source.grouped, groups, builder);
-    try {
-        builder.build(); // the structure alone shows whether the formats can hold it
-    } catch (const std::length_error& tooBig) {
-        throw std::runtime_error(std::string(tooBig.what()) + kSplitAdvice);
-    }
+    addChain(request.title, source.grouped, groups, structure);
+    CollectionBuilder collection = layOutCollection(std::move(structure), request.recordLimit);
     if (!report.problems.empty() && !request.keepGoing) {
         return report;
     }
 
-    addWords(groups, request.threads, builder, progress, pagesTotal);
-    DataSetFiles files;
+    addWords(groups, request.threads, collection, progress, pagesTotal);
+    CollectionFiles files;
     try {
-        files = builder.build();
+        files = collection.build();
     } catch (const std::length_error& tooBig) {
         throw std::runtime_error(tooBig.what());
     }
@@ -224,7 +254,7 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
         request.alongside->stage();
     }
     const std::string leftBehind = replaceDataFolder(files, request.sourceFolder);
-    report.summary = builder.summary();
+    report.summary = collection.summary();
     report.written = true;
     if (!leftBehind.empty()) {
         report.warnings.push_back(leftBehind);

@@ -1,5 +1,6 @@
 #include "tools/index/data_folder_swap.h"
 
+#include "plugin/dataset/shard_list.h"
 #include "tools/index/durable_files.h"
 
 #include <cerrno>
@@ -39,35 +40,58 @@ void clearLeftovers(const fs::path& collectionFolder) {
     fs::remove_all(retired);
 }
 
-// The five files in a new staging folder, each created anew and synced, the folder too.
-void writeStaging(const DataSetFiles& files, const fs::path& staging) {
-    if (::mkdir(staging.c_str(), 0755) != 0) {
-        throw failure("cannot create " + staging.string());
-    }
-    const int folder = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0) {
-        throw failure("cannot open " + staging.string());
-    }
+// A data set's five files in the open folder, each created anew and synced, the folder too.
+void writeDataSet(const DataSetFiles& files, int folder, const fs::path& path) {
     const std::pair<const char*, const std::vector<unsigned char>*> parts[] = {
         {"data.idx", &files.idx},
         {"data.txt", &files.txt},
         {"data.re1", &files.re1},
         {"data.toc", &files.toc},
         {"data.re0", &files.re0}};
-    try {
-        for (const auto& [name, bytes] : parts) {
-            writeNewFile(
-                folder, name,
-                std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-        }
-    } catch (...) {
-        ::close(folder);
-        throw;
+    for (const auto& [name, bytes] : parts) {
+        writeNewFile(folder, name,
+                     std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     }
-    const bool synced = ::fsync(folder) == 0;
-    ::close(folder);
-    if (!synced) {
-        throw failure("cannot sync " + staging.string());
+    if (::fsync(folder) != 0) {
+        throw failure("cannot sync " + path.string());
+    }
+}
+
+// Makes the folder name inside the open folder parent (AT_FDCWD: name is a path) and opens it;
+// path names it in messages.
+int makeFolder(int parent, const std::string& name, const fs::path& path) {
+    if (::mkdirat(parent, name.c_str(), 0755) != 0) {
+        throw failure("cannot create " + path.string());
+    }
+    const int folder =
+        ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) {
+        throw failure("cannot open " + path.string());
+    }
+    return folder;
+}
+
+// An open folder, closed at the end of its scope.
+struct FolderDescriptor {
+    int descriptor;
+    ~FolderDescriptor() { ::close(descriptor); }
+};
+
+// The collection's data sets in a new staging folder: the first one's files in it, each shard's
+// in its folder, and the shard list last, everything created anew and synced.
+void writeStaging(const CollectionFiles& files, const fs::path& staging) {
+    const FolderDescriptor folder{makeFolder(AT_FDCWD, staging.string(), staging)};
+    writeDataSet(files.dataSets.front(), folder.descriptor, staging);
+    for (size_t shard = 1; shard < files.dataSets.size(); ++shard) {
+        const std::string name = shardFolderName(shard + 1);
+        const FolderDescriptor shardFolder{makeFolder(folder.descriptor, name, staging / name)};
+        writeDataSet(files.dataSets[shard], shardFolder.descriptor, staging / name);
+    }
+    if (files.dataSets.size() > 1) {
+        writeNewFile(folder.descriptor, kShardListName, formatShardList(files.continuedHeadings));
+        if (::fsync(folder.descriptor) != 0) {
+            throw failure("cannot sync " + staging.string());
+        }
     }
 }
 
@@ -107,7 +131,7 @@ void checkDataFolderReplaceable(const fs::path& collectionFolder) {
     }
 }
 
-std::string replaceDataFolder(const DataSetFiles& files, const fs::path& collectionFolder,
+std::string replaceDataFolder(const CollectionFiles& files, const fs::path& collectionFolder,
                               const FolderMoves& moves) {
     const fs::path data = collectionFolder / kDataFolder;
     const fs::path staging = collectionFolder / kStagingFolder;

@@ -1,10 +1,11 @@
-// Puts a new data set in place of a collection's data folder in one step: the five files are
-// written into a hidden folder beside it, each created anew and synced, and the folder then
-// trades places with the data folder. A run that is interrupted at any moment leaves either the
-// previous data set or the new one, whole.
+// Puts a new data set in place of a collection's data folder in one step: the five files (and,
+// for a collection larger than one data set, each shard's five in a folder of its own and the
+// shard list) are written into a hidden folder beside it, each created anew and synced, and the
+// folder then trades places with the data folder. A run that is interrupted at any moment
+// leaves either the previous data set or the new one, whole, shards and all.
 #pragma once
 
-#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/dataset/writer/collection_builder.h"
 
 #include <filesystem>
 #include <string>
@@ -31,7 +32,7 @@ void checkDataFolderReplaceable(const std::filesystem::path& collectionFolder);
 // written or put in place; the previous data set then stays where it was. Returns a warning when
 // the previous data set could not be removed afterwards (the new one is in place all the same),
 // else "".
-std::string replaceDataFolder(const DataSetFiles& files,
+std::string replaceDataFolder(const CollectionFiles& files,
                               const std::filesystem::path& collectionFolder,
                               const FolderMoves& moves = FolderMoves());
 

@@ -1,6 +1,6 @@
 // falbrix-search: searches a collection's data set from the shell with the navigator's engine.
 #include "common/text/codepage.h"
-#include "plugin/dataset/data_set.h"
+#include "plugin/dataset/collection_data.h"
 #include "plugin/search/group_filter.h"
 #include "plugin/search/query_error_text.h"
 #include "plugin/search/query_pipeline.h"
@@ -17,7 +17,8 @@ namespace {
 const char* const kUsage =
     R"(Usage: falbrix-search [--expand] [--groups STRING] [--tsv] [--] COLLECTION-FOLDER QUERY...
 
-Searches the data set in COLLECTION-FOLDER/data and prints the result list: a row per
+Searches the collection in COLLECTION-FOLDER/data (one data set, or the shards of a
+collection larger than one) and prints the result list: a row per
 document with hits (its title), below it a row per page with a hit (1-based page number
 and the title of the section covering it). Tabs, line breaks and other control characters
 in a title or section text are printed as blanks, so that each row is one line.
@@ -28,7 +29,7 @@ Options (anywhere on the line; after "--" everything is the folder and the query
   --groups STRING   search only the groups whose position in STRING holds "1"
                     ("101": the first and the third group); STRING holds only 0 and 1
   --tsv             one line per row for scripts: kind (D document, H hit, W word), tab,
-                    document index, tab, page, tab, text; the status line goes to stderr
+                    document number, tab, page, tab, text; the status line goes to stderr
   --help            show this text
 
 Query language (letter case, accents and umlauts do not matter: "Häuser" = "haeuser"):
@@ -120,11 +121,11 @@ bool parseArguments(int argc, char** argv, Options& options, int& exitStatus) {
 
 int runSearch(const Options& options) {
     // Mapping diagnostics go to stderr here so that stdout holds only the result list.
-    falbrix::DataSet dataSet(std::cerr);
-    dataSet.setDataFolder(falbrix::utf8ToCp1252(options.collection) + "/data");
-    if (dataSet.open() != 1) {
+    falbrix::CollectionData data(std::cerr);
+    data.setDataFolder(falbrix::utf8ToCp1252(options.collection) + "/data");
+    if (data.open() != 1) {
         std::cerr << "falbrix-search: cannot open the collection in " << options.collection << ": "
-                  << dataSet.openFailure() << "\n";
+                  << data.openFailure() << "\n";
         return 2;
     }
 
@@ -135,16 +136,15 @@ int runSearch(const Options& options) {
         return 2;
     }
 
-    const falbrix::StructureFile structure = dataSet.structure();
-    const falbrix::WordIndex index = dataSet.wordIndex();
+    const falbrix::CollectionShards& shards = data.shards();
     falbrix::GroupFilter filter;
-    filter.rebuild(options.groups, structure);
+    filter.rebuild(options.groups, shards);
 
     falbrix::SearchOutput output(options.tsv ? falbrix::SearchOutput::Format::Tsv
                                              : falbrix::SearchOutput::Format::Text,
-                                 structure, index, std::cout, options.tsv ? std::cerr : std::cout);
+                                 shards, std::cout, options.tsv ? std::cerr : std::cout);
     const falbrix::SearchCounts counts =
-        query.run(index, filter, options.expand, output, falbrix::SearchOutput::statusTexts());
+        query.run(shards, filter, options.expand, output, falbrix::SearchOutput::statusTexts());
     return counts.rowCount > 0 ? 0 : 1;
 }
 

@@ -13,10 +13,10 @@ class SearchOutput : public RowWriter {
 public:
     enum class Format { Text, Tsv };
 
-    // Row texts are read from structure and index as the rows arrive.
-    SearchOutput(Format format, const StructureFile& structure, const WordIndex& index,
-                 std::ostream& rows, std::ostream& status)
-        : m_format(format), m_texts(structure, index), m_rows(rows), m_status(status) {}
+    // Row texts are read from the collection as the rows arrive.
+    SearchOutput(Format format, const CollectionShards& shards, std::ostream& rows,
+                 std::ostream& status)
+        : m_format(format), m_texts(shards), m_rows(rows), m_status(status) {}
 
     void writeRows(const ResultRow* first, size_t count) override;
     void writeStatus(const std::string& status) override;

@@ -32,23 +32,23 @@ OpenCollection& openCollection() {
         return true;
     }();
     OpenCollection& collection = Plugin::live().collection;
-    if (written && !collection.dataSet.isOpen()) {
+    if (written && !collection.data.isOpen()) {
         collection.location = {BENCH_OUTPUT_DIR "/hundred_thousand_rows", kDataFolder};
-        collection.dataSet.setDataFolder(kDataFolder);
-        collection.dataSet.open();
-        collection.dataSet.countWords();
+        collection.data.setDataFolder(kDataFolder);
+        collection.data.open();
+        collection.data.countWords();
     }
     return collection;
 }
 
 void SearchIntoVector(benchmark::State& state) {
     const OpenCollection& collection = openCollection();
-    const WordIndex index = collection.dataSet.wordIndex();
+    const CollectionShards& shards = collection.data.shards();
     for (auto _ : state) {
         bench::VectorWriter writer;
         QueryPipeline query;
         query.parse(bench::kHundredThousandRowsQuery);
-        const SearchCounts counts = query.run(index, collection.groupFilter, false, writer, {});
+        const SearchCounts counts = query.run(shards, collection.groupFilter, false, writer, {});
         benchmark::DoNotOptimize(writer.rows.data());
         if (counts.rowCount != bench::kHundredThousandRows)
             state.SkipWithError("the collection does not give 100 000 rows");

@@ -23,6 +23,12 @@ CollectionShards shardsOf(CollectionFiles& files) {
     return shards;
 }
 
+CollectionShards shardsOf(DataSetFiles& files) {
+    CollectionShards shards;
+    shards.add(structureOf(files), wordIndexOf(files), 0);
+    return shards;
+}
+
 CollectionBuilder::CollectionBuilder(DataSetBuilder structure, size_t recordLimit) {
     if (structure.structureRecords() <= recordLimit) {
         // As one data set the collection is laid out exactly as its structure alone lays it out.

@@ -24,8 +24,9 @@ struct CollectionFiles {
 };
 
 // The data sets read in place as the collection's readers take them: for tests and benchmarks
-// that hold a collection in memory.
+// that hold a collection in memory. The structures read files.re0 themselves.
 CollectionShards shardsOf(CollectionFiles& files);
+CollectionShards shardsOf(DataSetFiles& files);
 
 class CollectionBuilder {
 public:

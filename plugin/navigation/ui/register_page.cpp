@@ -17,7 +17,7 @@ bool CRegCtrl::OnInitDialog() {
 
 bool CRegCtrl::OnSetActive() {
     markActivated();
-    m_register.activate(m_context.collection.dataSet.structure(), m_selection);
+    m_register.activate(m_context.collection.data.shards(), m_selection);
     return NavigationPage::OnSetActive();
 }
 

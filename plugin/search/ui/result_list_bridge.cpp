@@ -9,9 +9,8 @@
 
 namespace falbrix {
 
-ResultListRows::ResultListRows(std::vector<ResultRow> rows, StructureFile structure,
-                               WordIndex index)
-    : m_rows(std::move(rows)), m_texts(structure, index) {}
+ResultListRows::ResultListRows(std::vector<ResultRow> rows, CollectionShards shards)
+    : m_rows(std::move(rows)), m_texts(std::move(shards)) {}
 
 QString ResultListRows::text(int row, int column) const {
     return column == 0 ? cp1252ToQString(rowBytes(row)) : QString();
@@ -30,15 +29,14 @@ ResultListWriter::~ResultListWriter() {
     QObject::disconnect(m_fitting);
 }
 
-void ResultListWriter::setDataSet(StructureFile structure, WordIndex index) {
-    m_structure = structure;
-    m_index = index;
+void ResultListWriter::setCollection(CollectionShards shards) {
+    m_shards = std::move(shards);
 }
 
 void ResultListWriter::writeRows(const ResultRow* rows, size_t count) {
     m_measured.assign(count, false);
-    m_list.setRows(std::make_unique<ResultListRows>(std::vector<ResultRow>(rows, rows + count),
-                                                    m_structure, m_index));
+    m_list.setRows(
+        std::make_unique<ResultListRows>(std::vector<ResultRow>(rows, rows + count), m_shards));
 }
 
 void ResultListWriter::fitColumnToRows(int first, int last) {

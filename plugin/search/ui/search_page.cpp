@@ -94,7 +94,7 @@ bool CSearchCtrlPage::OnSetActive() {
     PropertyPage::OnSetActive();
     m_context.activation.pageActivated(this);
     OpenCollection& collection = m_context.collection;
-    collection.groupFilter.rebuild(collection.groupSelection, collection.dataSet.structure());
+    collection.groupFilter.rebuild(collection.groupSelection, collection.data.shards());
     if (resultList() && resultList()->itemCount() > 0)
         showStepBar(true);
     layOutControls();
@@ -174,10 +174,10 @@ void CSearchCtrlPage::OnSearch() {
         showQueryError(parsed);
         return;
     }
-    const DataSet& dataSet = m_context.collection.dataSet;
-    m_rowWriter->setDataSet(dataSet.structure(), dataSet.wordIndex());
-    const SearchCounts counts = query.run(dataSet.wordIndex(), m_context.collection.groupFilter,
-                                          m_expand, *m_rowWriter, {});
+    const CollectionShards& shards = m_context.collection.data.shards();
+    m_rowWriter->setCollection(shards);
+    const SearchCounts counts =
+        query.run(shards, m_context.collection.groupFilter, m_expand, *m_rowWriter, {});
     showStatus(counts.documentRows, counts.hitRows);
     m_filling = false;
     m_clickLatch = false;

@@ -1,7 +1,7 @@
 #include "plugin/settings/ui/settings_page.h"
 
 #include "common/text_qt/qt_codepage.h"
-#include "plugin/dataset/data_set.h"
+#include "plugin/dataset/collection_data.h"
 #include "plugin/framework/combo_box.h"
 #include "plugin/framework/message_box.h"
 #include "plugin/framework/property_sheet.h"
@@ -166,15 +166,15 @@ void CConfCtrlPage::apply() {
     OpenCollection& collection = m_context.collection;
     collection.close();
     collection.location = location;
-    collection.dataSet.setDataFolder(location.dataFolder);
-    if (collection.dataSet.open() != 1) {
+    collection.data.setDataFolder(location.dataFolder);
+    if (collection.data.open() != 1) {
         // The files changed since they were tried: no collection is open now.
         collection.close();
         m_collectionOpen = false;
         showMessage(kUnreadableDataSetText);
         return;
     }
-    collection.dataSet.countWords();
+    collection.data.countWords();
     if (PropertySheet* navigator = sheet())
         navigator->setTitle(navigatorTitle(m_context.language) + QLatin1Char(' ') +
                             cp1252ToQString(entry.name));
@@ -199,7 +199,7 @@ void CConfCtrlPage::showMessage(int textNumber) {
 }
 
 bool CConfCtrlPage::dataSetMaps(const std::string& dataFolder) {
-    DataSet trial;
+    CollectionData trial;
     trial.setDataFolder(dataFolder);
     return trial.open() == 1;
 }

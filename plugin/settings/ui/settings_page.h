@@ -77,7 +77,7 @@ private:
     void pickCollection();
     void pickLanguage();
     void showMessage(int textNumber);
-    // The data set of the folder maps, tried on its own so a failure changes nothing.
+    // The data sets of the folder map, tried on their own so a failure changes nothing.
     static bool dataSetMaps(const std::string& dataFolder);
 
     PageContext m_context;

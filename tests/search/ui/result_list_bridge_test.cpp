@@ -39,7 +39,7 @@ protected:
         m_list.insertColumn(0, QStringLiteral("Fundstellen"), ResultListWriter::kFirstColumnWidth);
         m_list.resize(300, 200);
         m_list.show();
-        m_writer.setDataSet(m_data.structure(), m_data.index());
+        m_writer.setCollection(m_data.shards());
     }
     void search(const std::string& query, bool expand = false) {
         m_data.search(query, expand, m_writer);

@@ -239,16 +239,16 @@ TEST_F(SettingsPageTest, ApplyOpensTheChosenCollectionAndAsksForTheCollectionPag
     EXPECT_EQ(m_sheet->requests, std::vector<std::string>{"show"});
     EXPECT_TRUE(page().collectionOpen());
     const OpenCollection& collection = plugin().collection;
-    ASSERT_TRUE(collection.dataSet.isOpen());
+    ASSERT_TRUE(collection.data.isOpen());
     EXPECT_EQ(collection.location.collectionFolder, second);
-    EXPECT_EQ(collection.dataSet.dataFolder(), second + "\\data");
-    EXPECT_EQ(collection.dataSet.wordCount(), 2u) << "Hafen and Garten";
+    EXPECT_EQ(collection.data.dataFolder(), second + "\\data");
+    EXPECT_EQ(collection.data.wordCount(), 2u) << "Hafen and Garten";
     EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Zweite"));
     EXPECT_TRUE(m_messages.empty());
 
     // Applying another while the collection pages show takes them away first; the group
     // filter of the collection closed goes with it.
-    plugin().collection.groupFilter.rebuild("1", collection.dataSet.structure());
+    plugin().collection.groupFilter.rebuild("1", collection.data.shards());
     ASSERT_TRUE(collection.groupFilter.isActive());
     page().setCollectionPagesShown(true);
     pick(collections(), QStringLiteral("Erste"));
@@ -256,7 +256,7 @@ TEST_F(SettingsPageTest, ApplyOpensTheChosenCollectionAndAsksForTheCollectionPag
     EXPECT_FALSE(collection.groupFilter.isActive());
     EXPECT_EQ(m_sheet->requests, (std::vector<std::string>{"show", "remove", "show"}));
     EXPECT_EQ(collection.location.collectionFolder, folder() + "/erste");
-    EXPECT_TRUE(collection.dataSet.isOpen());
+    EXPECT_TRUE(collection.data.isOpen());
     EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Erste"));
 }
 
@@ -289,7 +289,7 @@ TEST_F(SettingsPageTest, ApplyThatCannotOpenSaysWhyAndChangesNothing) {
         EXPECT_FALSE(m_messages[0].text.isEmpty());
         EXPECT_TRUE(m_sheet->requests.empty());
         EXPECT_FALSE(page().collectionOpen());
-        EXPECT_FALSE(plugin().collection.dataSet.isOpen());
+        EXPECT_FALSE(plugin().collection.data.isOpen());
         EXPECT_EQ(plugin().collection.location.collectionFolder, "");
         if (c.text == 10) {
             EXPECT_EQ(collections()->text(), QString());
@@ -303,7 +303,7 @@ TEST_F(SettingsPageTest, ARefusedCollectionLeavesTheOpenOneAsItWas) {
     writeCollectionList({{"Gut", good, true}, {"Kaputt", broken}});
     open();
     clickApply();
-    ASSERT_TRUE(plugin().collection.dataSet.isOpen());
+    ASSERT_TRUE(plugin().collection.data.isOpen());
     page().setCollectionPagesShown(true);
     pick(collections(), QStringLiteral("Kaputt"));
     clickApply();
@@ -311,9 +311,9 @@ TEST_F(SettingsPageTest, ARefusedCollectionLeavesTheOpenOneAsItWas) {
     EXPECT_EQ(m_messages[0].text,
               languageText(plugin().language, CConfCtrlPage::kUnreadableDataSetText));
     EXPECT_EQ(m_sheet->requests, std::vector<std::string>{"show"}) << "its pages stay";
-    EXPECT_TRUE(plugin().collection.dataSet.isOpen());
+    EXPECT_TRUE(plugin().collection.data.isOpen());
     EXPECT_EQ(plugin().collection.location.collectionFolder, good);
-    EXPECT_EQ(plugin().collection.dataSet.wordCount(), 2u);
+    EXPECT_EQ(plugin().collection.data.wordCount(), 2u);
 }
 
 TEST_F(SettingsPageTest, PickingALanguageLoadsItAndTheLabelsFollowAtTheNextInitialisation) {

@@ -183,10 +183,10 @@ TEST_F(GeneratedCollection, GroupsAndDocumentsLandWhereTheReadersLookForThem) {
 
     // "01": the second group only.
     GroupFilter filter;
-    filter.rebuild("01", structure);
+    filter.rebuild("01", collection.shards());
     EXPECT_EQ(filter.documents(),
               std::vector<uint32_t>{collection.documentNamed("Zweite/c-sea.pdf")});
-    filter.rebuild("1", structure);
+    filter.rebuild("1", collection.shards());
     EXPECT_EQ(filter.documents(),
               (std::vector<uint32_t>{collection.documentNamed("Erste/a-garten.pdf"),
                                      collection.documentNamed("Erste/b-house.pdf")}));

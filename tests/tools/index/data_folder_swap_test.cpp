@@ -2,6 +2,7 @@
 // no exchange, each step failing in turn.
 #include "tools/index/data_folder_swap.h"
 
+#include "tests/support/sharded_library.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-DataSetFiles filesHolding(const std::string& word) {
+CollectionFiles filesHolding(const std::string& word) {
     DataSetBuilder builder;
     builder.addWord(builder.addDocument("a.pdf", "A", 1), 0, word);
     builder.addFlatChain("Root");
-    return builder.build();
+    return CollectionBuilder(builder).build();
 }
 
 std::string wordList(const TempFolder& collection) {
@@ -63,6 +64,30 @@ TEST(DataFolderSwap, ExchangesTheDataFolderAndLeavesNothingBeside) {
     const std::string old = wordList(collection);
     EXPECT_EQ(replaceDataFolder(filesHolding("neu"), collection.path()), "");
     EXPECT_NE(wordList(collection), old);
+    EXPECT_EQ(entries(collection), std::vector<std::string>{"data"});
+}
+
+TEST(DataFolderSwap, AllShardsOfACollectionComeAndGoWithTheDataFolder) {
+    TempFolder collection;
+    const CollectionFiles sharded = testing::shardedLibrary().build();
+    ASSERT_EQ(sharded.dataSets.size(), 3u);
+    replaceDataFolder(filesHolding("alt"), collection.path());
+    EXPECT_EQ(replaceDataFolder(sharded, collection.path()), "");
+    EXPECT_EQ(testing::readFile(collection.file("data/shards")), "shard-2 2\nshard-3 2\n");
+    const std::string shard3 = testing::readFile(collection.file("data/shard-3/data.re0"));
+    EXPECT_EQ(std::vector<unsigned char>(shard3.begin(), shard3.end()), sharded.dataSets[2].re0);
+    const std::string words = wordList(collection);
+    EXPECT_EQ(std::vector<unsigned char>(words.begin(), words.end()), sharded.dataSets[0].txt);
+    EXPECT_EQ(entries(collection), std::vector<std::string>{"data"});
+
+    // Whichever rename fails, the shards stay with their data folder.
+    EXPECT_THROW(replaceDataFolder(filesHolding("neu"), collection.path(), NoExchange(2)),
+                 std::runtime_error);
+    EXPECT_TRUE(fs::exists(collection.file("data/shard-3/data.re0")));
+    // A collection that fits again leaves nothing of the shards.
+    replaceDataFolder(filesHolding("neu"), collection.path());
+    EXPECT_FALSE(fs::exists(collection.file("data/shards")));
+    EXPECT_FALSE(fs::exists(collection.file("data/shard-2")));
     EXPECT_EQ(entries(collection), std::vector<std::string>{"data"});
 }
 
