@@ -21,7 +21,7 @@ fi
 "$top/scripts/build.sh"
 
 if [ $# -gt 0 ]; then
-    FALBRIX_INDEX="$build_dir/tools/index/falbrix-index" FALBRIX_VIEWER="$viewer" \
+    FALBRIX_INDEX="$build_dir/bin/falbrix-index" FALBRIX_VIEWER="$viewer" \
         FALBRIX_LANG_DIR="$build_dir/lang" exec "$top/scripts/falbrix-collection" "$@"
 fi
 

@@ -8,11 +8,14 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3 libxapian-dev
-    qt6-base-dev qt6-base-dev-tools libpoppler-qt6-dev libpoppler-private-dev libfreeimage-dev
+    qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools libqt6svg6
+    libpoppler-qt6-dev libpoppler-private-dev libfreeimage-dev
     libcairo2-dev libpango1.0-dev libjpeg-dev libgl1-mesa-dev
     # to test
     poppler-utils xvfb xauth fonts-dejavu-core python3
     openbox libx11-dev libxtst-dev  # the desktop tests: a window manager and real X input
+    ghostscript  # printing into a PDF file with the pages' text
+    qt6-translations-l10n  # Qt's own texts in German, for the German viewer
     bzip2-doc libtasn1-doc shared-mime-info  # PDF manuals of their own, for an end-to-end test
     man-db desktop-file-utils appstream      # the install test reads what it installs with them
 )

@@ -101,15 +101,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("folder", help="folder holding the PDF files (searched below too)")
     parser.add_argument("--build", default=os.path.join(os.path.dirname(__file__), "..", "build"),
-                        help="build folder with tools/index/falbrix-index (default: build)")
+                        help="build folder with bin/falbrix-index (default: build)")
     parser.add_argument("--shown", type=int, default=40,
                         help="words listed, the worst first (default 40; -1: all)")
     parser.add_argument("--sample", type=int, default=0,
                         help="compare only this many words chosen at random (default: all)")
     arguments = parser.parse_args()
 
-    index = os.path.join(arguments.build, "tools", "index", "falbrix-index")
-    search = os.path.join(arguments.build, "tools", "search", "falbrix-search")
+    index = os.path.join(arguments.build, "bin", "falbrix-index")
+    search = os.path.join(arguments.build, "bin", "falbrix-search")
     pdfs = sorted(os.path.join(top, name) for top, _, names in os.walk(arguments.folder)
                   for name in names if name.lower().endswith((".pdf", ".pdf.gz")))
     if not pdfs:

@@ -1,5 +1,6 @@
 // falbrix-viewer: opens the PDF files named on the command line and hosts the plug-ins.
 #include "viewer/app/main_window.h"
+#include "viewer/app/translations.h"
 #include "viewer/host/plugin_folders.h"
 
 #include <QApplication>
@@ -33,7 +34,8 @@ QString navigatorSettingsHelp() {
         if (!programFolder.startsWith(QLatin1Char('/')))
             programFolder = QDir::homePath() + QStringLiteral("/.local/share");
     }
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "main",
                "\n\nThe Falbrix navigator (menu Falbrix, item Start) reads its collection list\n"
                "Falbrix2.ini, the language files and Falbrix.ini from the working directory\n"
                "when that holds a Falbrix2.ini, and then opens as the viewer starts; else from\n"
@@ -52,27 +54,33 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("falbrix-viewer"));
     QApplication::setApplicationVersion(QStringLiteral(FALBRIX_VERSION));
+    // LANG=de_DE.UTF-8 (or LANGUAGE, LC_ALL, LC_MESSAGES) gives a German viewer.
+    const falbrix::app::Translations translations(QLocale::system());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A PDF viewer that hosts navigator plug-ins.") +
-                                     navigatorSettingsHelp());
+    parser.setApplicationDescription(
+        QCoreApplication::translate("main", "A PDF viewer that hosts navigator plug-ins.") +
+        navigatorSettingsHelp());
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption listPlugins(
         QStringLiteral("plugins"),
-        QStringLiteral(
-            "Print the plug-in folders and each module with whether it loads, then exit."));
-    const QCommandLineOption pluginDir(QStringLiteral("plugin-dir"),
-                                       QStringLiteral("Also load the plug-ins in <dir>."),
-                                       QStringLiteral("dir"));
+        QCoreApplication::translate(
+            "main", "Print the plug-in folders and each module with whether it loads, then exit."));
+    const QCommandLineOption pluginDir(
+        QStringLiteral("plugin-dir"),
+        QCoreApplication::translate("main", "Also load the plug-ins in <dir>."),
+        QStringLiteral("dir"));
     parser.addOption(listPlugins);
     parser.addOption(pluginDir);
     parser.addPositionalArgument(
         QStringLiteral("files"),
-        QStringLiteral("PDF files to open; each opens where it was left. The recent files and "
-                       "those places are kept in %1.")
+        QCoreApplication::translate("main",
+                                    "PDF files to open; each opens where it was left. The recent "
+                                    "files and "
+                                    "those places are kept in %1.")
             .arg(falbrix::app::MainWindow::userSettingsFile()),
-        QStringLiteral("[files...]"));
+        QCoreApplication::translate("main", "[files...]"));
     parser.process(application);
 
     QStringList folders{falbrix::host::defaultPluginFolder()};

@@ -82,8 +82,9 @@ std::map<int, DialogTemplate> makeTemplates() {
                           {1054, K::PushButton, 121, 24, 53, 12, None, "Index"},
                           {1026, K::CheckBox, 179, 24, 53, 12},
                           {1031, K::PushButton, 237, 24, 53, 12, DefaultButton},
-                          // The search status; the page's layout puts it under the list.
-                          {1034, K::StaticText, 5, 44, 286, 10},
+                          // The search status, room for two lines: the counts and what was
+                          // not searched as written. The page's layout puts it under the list.
+                          {1034, K::StaticText, 5, 44, 286, 18},
                           {1032, K::ListView, 5, 60, 286, 227, Border},
                       }};
     templates[141] = {141,

@@ -117,10 +117,15 @@ void ReportList::setItemState(int row, unsigned state, unsigned mask) {
                                      QItemSelectionModel::Rows);
     }
     if (mask & RowState::Focused) {
+        // A state given by the program leaves the list where it is scrolled, as a list view's
+        // does: ensureVisible scrolls. (The view scrolls to a new current row by itself.)
+        const bool scrolls = hasAutoScroll();
+        setAutoScroll(false);
         if (state & RowState::Focused)
             selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         else if (selection->currentIndex().row() == row)
             selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        setAutoScroll(scrolls);
     }
 }
 

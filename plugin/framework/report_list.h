@@ -64,7 +64,8 @@ public:
     void setItemData(int row, ItemData data);
     // 0 for a row that does not exist.
     ItemData itemData(int row) const;
-    // Sets the states of `mask` (RowState bits) to those in `state`.
+    // Sets the states of `mask` (RowState bits) to those in `state`; the list stays scrolled
+    // where it is (ensureVisible brings a row into view).
     void setItemState(int row, unsigned state, unsigned mask);
     unsigned itemState(int row) const;
     void ensureVisible(int row);

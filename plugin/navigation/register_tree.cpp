@@ -52,6 +52,18 @@ std::string keywordLine(const KeywordLevelNames& names, int level, const Structu
 RegisterTree::RegisterTree(OutlineView& view, OpenDocumentAt open)
     : m_view(view), m_open(std::move(open)) {}
 
+bool holdsKeywords(const CollectionShards& shards) {
+    for (const Shard& shard : shards) {
+        for (uint32_t index = 0; index < shard.structure.recordCount(); ++index) {
+            const std::optional<StructureRecord> record = shard.structure.structureRecord(index);
+            if (record && record->isKeywordEntry()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 const KeywordNode* RegisterTree::nodeOf(OutlineItem item) const {
     return item ? reinterpret_cast<const KeywordNode*>(m_view.itemData(item)) : nullptr;
 }

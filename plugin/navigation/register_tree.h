@@ -36,6 +36,10 @@ int headingKey(const StructureRecord& heading, std::string_view text);
 constexpr size_t kKeywordLineLength = 1023;
 std::string keywordLine(const KeywordLevelNames& names, int level, const StructureRecord& keyword);
 
+// Whether any record of the collection is a keyword entry: a collection without one has no
+// register to show, whatever is chosen.
+bool holdsKeywords(const CollectionShards& shards);
+
 class RegisterTree {
 public:
     static constexpr int kHeadingIcon = 8;

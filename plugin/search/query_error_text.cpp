@@ -8,38 +8,23 @@ namespace {
 struct QueryErrorMeaning {
     int code;
     int textNumber;
-    std::string_view english;
 };
 
-// The English column is what lang/en.ini says for each text.
 constexpr QueryErrorMeaning kMeanings[] = {
-    {kTooManyTerms, 86, "more than eight words"},
-    {kNothingToEvaluate, 87, "nothing to search for"},
-    {kBracketMismatch, 88, "the brackets do not pair up"},
-    {kBracketsWithSigns, 89, "brackets cannot be used with \"+\" or \"-\" words"},
-    {kTooManyOperators, 90, "more operators than words"},
-    {kMalformedQuery, 91, "the operators and brackets do not form one query"},
-    {kShortTerm, 92, "a word of the Boolean form has fewer than three characters"},
-    {kQueryTooLong, 93, "the query is too long"},
+    {kTooManyTerms, 86},      {kNothingToEvaluate, 87}, {kBracketMismatch, 88},
+    {kBracketsWithSigns, 89}, {kTooManyOperators, 90},  {kMalformedQuery, 91},
+    {kShortTerm, 92},         {kQueryTooLong, 93},
 };
-constexpr QueryErrorMeaning kAnyOther = {0, 94, "the query is not valid"};
-
-const QueryErrorMeaning& meaningOf(int code) {
-    for (const QueryErrorMeaning& meaning : kMeanings) {
-        if (meaning.code == code)
-            return meaning;
-    }
-    return kAnyOther;
-}
+constexpr int kAnyOther = 94;
 
 } // namespace
 
 int queryErrorTextNumber(int code) {
-    return meaningOf(code).textNumber;
-}
-
-std::string_view queryErrorEnglish(int code) {
-    return meaningOf(code).english;
+    for (const QueryErrorMeaning& meaning : kMeanings) {
+        if (meaning.code == code)
+            return meaning.textNumber;
+    }
+    return kAnyOther;
 }
 
 } // namespace falbrix

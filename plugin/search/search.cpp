@@ -67,12 +67,12 @@ std::string searchStatus(const StatusTexts& texts, int documentRows, int hitRows
            " " + texts.tail + " ";
 }
 
-std::vector<std::string_view> searchPieces(std::string_view text) {
+std::vector<std::string_view> queryPieces(std::string_view text) {
     std::vector<std::string_view> pieces;
     const size_t lastBlank = text.rfind(' ');
     size_t start = 0;
     auto cut = [&](size_t end) {
-        if (end - start > 2) {
+        if (end > start) {
             pieces.push_back(text.substr(start, end - start));
         }
         start = end + 1;
@@ -90,6 +90,15 @@ std::vector<std::string_view> searchPieces(std::string_view text) {
         }
     }
     cut(text.size());
+    return pieces;
+}
+
+std::vector<std::string_view> searchPieces(std::string_view text) {
+    std::vector<std::string_view> pieces = queryPieces(text);
+    pieces.erase(
+        std::remove_if(pieces.begin(), pieces.end(),
+                       [](std::string_view piece) { return piece.size() <= kLongestSkippedPiece; }),
+        pieces.end());
     return pieces;
 }
 

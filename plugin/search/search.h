@@ -84,8 +84,13 @@ private:
     std::vector<ResultRow> m_rows; // handed to the row writer in one piece at the end
 };
 
-// The pieces of a query text that the search looks up: cut at blanks, the last piece also at
-// double quotes; pieces of two characters or fewer are skipped.
+// The pieces of a query text: cut at blanks, the last piece also at double quotes.
+std::vector<std::string_view> queryPieces(std::string_view text);
+
+// Pieces of this many characters or fewer, a sign counted, are not looked up.
+inline constexpr size_t kLongestSkippedPiece = 2;
+
+// The pieces the search looks up: queryPieces without the short ones.
 std::vector<std::string_view> searchPieces(std::string_view text);
 
 } // namespace falbrix

@@ -32,4 +32,27 @@ std::string searchSummary(const SummaryTexts& texts, int documents, int pages) {
                       counted(pages, texts.page, texts.pages));
 }
 
+std::string statusLine(const StatusLineTexts& texts, int documents, int pages,
+                       const SearchHints& hints) {
+    std::string line = searchSummary(texts.summary, documents, pages);
+    const auto add = [&line](const std::string& hint) {
+        if (!hint.empty())
+            line += (line.empty() ? "" : ". ") + hint;
+    };
+    if (!hints.shortWords.empty()) {
+        std::string words;
+        std::string signedWords;
+        for (const std::string& word : hints.shortWords) {
+            words += (words.empty() ? "" : ", ") + word;
+            signedWords += (signedWords.empty() ? "+" : " +") + word;
+        }
+        const HintTexts& hint = texts.hints;
+        add(substitute(hints.shortWords.size() == 1 ? hint.shortWord : hint.shortWords, words,
+                       signedWords));
+    }
+    if (!hints.bracketed.empty())
+        add(substitute(texts.hints.bracketed, hints.bracketed, hints.unbracketed));
+    return line;
+}
+
 } // namespace falbrix

@@ -151,5 +151,24 @@ TEST_P(NavigatorLanguageEndToEnd, SwitchingToEnglishReLabelsThePagesWhenTheyAreM
 INSTANTIATE_TEST_SUITE_P(FromGerman, NavigatorLanguageEndToEnd, ::testing::Values(kGerman),
                          [](const auto& info) { return std::string(info.param.code); });
 
+class NavigatorQuitEndToEnd : public NavigatorEndToEnd {};
+
+TEST_P(NavigatorQuitEndToEnd, CtrlQInTheNavigatorQuitsTheViewer) {
+    ASSERT_TRUE(waitForTabs(4));
+    clickTab(0);
+    auto* query = qobject_cast<QComboBox*>(control(140, 1033));
+    ASSERT_NE(query, nullptr);
+    QApplication::setActiveWindow(navigator());
+    query->lineEdit()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query->lineEdit()->hasFocus(); }, 2000));
+    QTest::keyClick(query->lineEdit(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(viewer().isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return navigator() == nullptr; }, 2000))
+        << "the navigator goes with the viewer";
+}
+
+INSTANTIATE_TEST_SUITE_P(InGerman, NavigatorQuitEndToEnd, ::testing::Values(kGerman),
+                         [](const auto& info) { return std::string(info.param.code); });
+
 } // namespace
 } // namespace falbrix::testing

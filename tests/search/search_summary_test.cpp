@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace falbrix {
 namespace {
 
@@ -53,18 +55,62 @@ TEST(SearchSummary, TextsAreFilledNotFormatted) {
     EXPECT_EQ(searchSummary(texts, 1, 2), "2 pages in 11 doc %s%n%");
 }
 
-TEST(QueryErrorText, EveryCodeHasAMeaningTheShippedEnglishFileSays) {
+TEST(QueryErrorText, EveryCodeHasAMeaningInBothShippedLanguages) {
     const LanguageTable german = shipped("de");
     const LanguageTable english = shipped("en");
+    std::set<int> numbers;
     for (const int code : std::initializer_list<int>{
              kTooManyTerms, kNothingToEvaluate, kBracketMismatch, kBracketsWithSigns,
              kTooManyOperators, kMalformedQuery, kShortTerm, kQueryTooLong, -99}) {
         const int number = queryErrorTextNumber(code);
-        EXPECT_EQ(english.text(number), queryErrorEnglish(code)) << code;
+        numbers.insert(number);
+        EXPECT_FALSE(english.text(number).empty()) << code;
         EXPECT_FALSE(german.text(number).empty()) << code;
         EXPECT_NE(german.text(number), english.text(number)) << code;
     }
-    EXPECT_NE(queryErrorTextNumber(kBracketMismatch), queryErrorTextNumber(kShortTerm));
+    EXPECT_EQ(numbers.size(), 9u) << "each code its own meaning";
+}
+
+// The hints follow the counts: the words the word form passed over for their length, and
+// brackets around a single word, in both shipped languages.
+TEST(StatusLine, SaysWhichWordsWereTooShortAndWhatBracketsDid) {
+    struct Case {
+        const char* language;
+        const char* query; // normalised
+        int parsed;
+        int documents;
+        int pages;
+        const char* expected; // Windows-1252
+    };
+    const Case cases[] = {
+        {"en", "lm", 1, 0, 0,
+         "No matches. Not searched: \"lm\" has fewer than three characters; write \"+lm\" to "
+         "find it"},
+        {"en", "lm regression if lm", 1, 1, 2,
+         "Found: 1 document, 2 pages. Not searched: \"lm, if\" have fewer than three "
+         "characters; write \"+lm +if\" to find them"},
+        {"de", "lm", 1, 0, 0,
+         "Keine Treffer. Nicht gesucht: \"lm\" hat weniger als drei Zeichen; \"+lm\" findet es"},
+        {"en", "(hafen)", 1, 0, 0,
+         "No matches. Brackets group words only with and, or, not: \"(hafen)\" was looked up "
+         "as written, brackets included; write \"hafen\" to find the word"},
+        {"de", "(hafen", 1, 0, 0,
+         "Keine Treffer. Klammern gruppieren W\xF6rter nur mit und, oder, not: \"(hafen\" "
+         "wurde samt Klammern gesucht; \"hafen\" findet das Wort"},
+        // Signed, one character, long enough, or the Boolean form: nothing to add.
+        {"en", "+lm -xy a hafen", 1, 1, 1, "Found: 1 document, 1 page"},
+        {"en", "hafen and garten", 2, 1, 1, "Found: 1 document, 1 page"},
+        {"en", "hafen and (garten)", 2, 0, 0, "No matches"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(statusLine(statusLineTexts(shipped(c.language)), c.documents, c.pages,
+                             searchHints(c.query, c.parsed)),
+                  c.expected);
+    }
+    // A language file without the hint texts shows the counts alone.
+    EXPECT_EQ(statusLine({summaryTexts(shipped("en")), {}}, 0, 0, searchHints("lm (x)", 1)),
+              "No matches");
 }
 
 } // namespace

@@ -11,10 +11,14 @@ struct Finished {
     QString output;
 };
 
-// The viewer as started from a text console: no display of any kind.
-Finished runWithoutDisplay(const QStringList& arguments) {
+// The viewer as started from a text console: no display of any kind; in English unless a
+// language is given (LANG=de_DE.UTF-8).
+Finished runWithoutDisplay(const QStringList& arguments, const QString& language = QString()) {
     QProcess viewer;
-    QProcessEnvironment environment = testing::ownHomeEnvironment();
+    QProcessEnvironment environment = testing::viewerEnvironment();
+    if (!language.isEmpty()) {
+        environment.insert(QStringLiteral("LANG"), language);
+    }
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
     }
@@ -48,6 +52,20 @@ TEST(CommandLine, HelpVersionAndPluginsNeedNoDisplay) {
                                                    << run.output.toStdString();
         }
     }
+}
+
+TEST(CommandLine, AGermanLocaleGetsTheHelpInGerman) {
+    const Finished german =
+        runWithoutDisplay({QStringLiteral("--help")}, QStringLiteral("de_DE.UTF-8"));
+    EXPECT_EQ(german.exitCode, 0);
+    for (const char* text : {"Ein PDF-Viewer, der Navigator-Erweiterungen aufnimmt.",
+                             "Auch die Erweiterungen in <dir> laden.", "[Dateien …]"}) {
+        EXPECT_TRUE(german.output.contains(QString::fromUtf8(text))) << text << "\nin\n"
+                                                                     << german.output.toStdString();
+    }
+    const Finished english = runWithoutDisplay({QStringLiteral("--help")});
+    EXPECT_TRUE(
+        english.output.contains(QStringLiteral("A PDF viewer that hosts navigator plug-ins.")));
 }
 
 } // namespace

@@ -3,8 +3,12 @@
 #include "tests/viewer/viewer_test_support.h"
 #include "viewer/view/document_find.h"
 #include "viewer/view/document_text.h"
+#include "viewer/view/page_texts.h"
+#include "viewer/view/text_folding.h"
 
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace falbrix {
 namespace {
@@ -14,7 +18,7 @@ protected:
     DocumentFindTest()
         : m_path(testing::fixturePdf("find.pdf", testing::findPages())),
           m_text(m_path, static_cast<int>(testing::findPages().size())),
-          m_find(m_text, static_cast<int>(testing::findPages().size())) {}
+          m_texts(m_path, static_cast<int>(testing::findPages().size())), m_find(m_text, m_texts) {}
 
     // Finds from `fromPage` to the end and waits until every page is read.
     void findAll(const QString& text, int fromPage = 0) {
@@ -27,9 +31,10 @@ protected:
     // Each match as "page:text", the text the words under its boxes read.
     std::vector<std::string> described() {
         std::vector<std::string> result;
-        for (const view::FindMatch& match : m_find.matches()) {
+        for (size_t index = 0; index < m_find.matches().size(); ++index) {
+            const view::FindMatch& match = m_find.matches()[index];
             std::string text;
-            for (const QRectF& box : match.boxes) {
+            for (const QRectF& box : m_find.boxes(index)) {
                 for (const pdf::PdfWord& word : *m_text.words(match.page)) {
                     for (int letter = 0; letter < word.text.size(); ++letter) {
                         if (box.contains(word.letterBoxes[static_cast<size_t>(letter)].center())) {
@@ -47,6 +52,7 @@ protected:
 
     QString m_path;
     view::DocumentText m_text;
+    view::PageTexts m_texts;
     view::DocumentFind m_find;
 };
 
@@ -119,6 +125,61 @@ TEST_F(DocumentFindTest, ANewTextForgetsTheOldMatchesAtOnce) {
     QSignalSpy finished(&m_find, &view::DocumentFind::finished);
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(described(), (std::vector<std::string>{"0:Seite", "2:Seite"}));
+}
+
+TEST_F(DocumentFindTest, ANewTextIsLookedForInTheTextsReadForTheFirst) {
+    findAll(QStringLiteral("haus"));
+    ASSERT_EQ(m_texts.readCount(), static_cast<int>(testing::findPages().size()));
+    QSignalSpy read(&m_texts, &view::PageTexts::pagesRead);
+    findAll(QStringLiteral("seite"), 1);
+    EXPECT_EQ(read.count(), 0);
+    EXPECT_EQ(described(), (std::vector<std::string>{"0:Seite", "2:Seite"}));
+    // The first from the start page on is current.
+    EXPECT_EQ(m_find.current(), 1);
+}
+
+TEST(PageTexts, ReadsEveryPageOnceOnThreadsOfTheirOwnAndKeepsTheTexts) {
+    constexpr int kPages = 300;
+    std::vector<std::vector<std::string>> pages;
+    for (int page = 0; page < kPages; ++page) {
+        pages.push_back({"Seite " + std::to_string(page), "Rathaus am Markt"});
+    }
+    const QString path = testing::fixturePdf("page_texts.pdf", pages);
+    view::PageTexts texts(path, kPages);
+    std::vector<std::vector<int>> announced;
+    QObject::connect(&texts, &view::PageTexts::pagesRead,
+                     [&](const std::vector<int>& read) { announced.push_back(read); });
+    texts.readFrom(250);
+    EXPECT_EQ(texts.readCount(), 0) << "nothing read before the event loop runs";
+    // The user-interface thread busy: the readers go on meanwhile, and what they read while it
+    // was comes in one announcement.
+    QTest::qSleep(500);
+    ASSERT_TRUE(testing::waitFor([&] { return texts.readCount() == kPages; }));
+    ASSERT_FALSE(announced.empty());
+    EXPECT_GT(announced.front().size(), 1u);
+    std::vector<int> all;
+    for (const std::vector<int>& read : announced) {
+        all.insert(all.end(), read.begin(), read.end());
+    }
+    std::sort(all.begin(), all.end());
+    ASSERT_EQ(all.size(), static_cast<size_t>(kPages)) << "each page once";
+    EXPECT_EQ(std::unique(all.begin(), all.end()), all.end());
+    const auto pdf = pdf::PdfDocument::open(path);
+    for (int page : {0, 249, 250, 299}) {
+        EXPECT_TRUE(texts.isRead(page));
+        EXPECT_EQ(texts.folded(page), view::foldPageText(pdf->words(page)).text) << page;
+    }
+}
+
+TEST(PageTexts, AFileChangedSinceItWasOpenedReadsAsPagesWithoutText) {
+    const QString path = testing::fixturePdf("page_texts_changed.pdf");
+    // Opened as a file of five pages; it has three now.
+    view::PageTexts texts(path, 5);
+    texts.readFrom(0);
+    ASSERT_TRUE(testing::waitFor([&] { return texts.readCount() == 5; }));
+    for (int page = 0; page < 5; ++page) {
+        EXPECT_TRUE(texts.folded(page).isEmpty()) << page;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "viewer/app/document_printer.h"
 
 #include <QPrinter>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -94,6 +95,17 @@ TEST(DocumentPrinter, PagesFollowTheRangeOrderAndCopies) {
         ASSERT_FALSE(printer.supportsMultipleCopies());
         EXPECT_EQ(app::pagesToPrint(printer, 4, 1), c.expected) << c.name;
     }
+}
+
+TEST(DocumentPrinter, ProposesTheDocumentsNameInTheFolderButNeverTheDocumentItself) {
+    const QTemporaryDir documents;
+    const QString inside = documents.filePath(QStringLiteral("manual.v2.pdf"));
+    ASSERT_TRUE(testing::writePdf(inside.toStdString(), testing::knownPages()));
+    const QString elsewhere = testing::fixturePdf("elsewhere.pdf");
+    EXPECT_EQ(app::proposedPrintFile(elsewhere, documents.path()),
+              documents.filePath(QStringLiteral("elsewhere.pdf")));
+    EXPECT_EQ(app::proposedPrintFile(inside, documents.path()),
+              documents.filePath(QStringLiteral("manual.v2-printed.pdf")));
 }
 
 TEST(DocumentPrinter, PrintsTheRangeToAPdfFileAsTheDocumentShowsIt) {

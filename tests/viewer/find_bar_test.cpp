@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 namespace falbrix {
 namespace {
@@ -55,14 +56,36 @@ TEST_F(FindBarTest, CountsMatchesAndStepsThroughThemAcrossPages) {
     keyClick(Qt::Key_F3);
     EXPECT_EQ(count().toStdString(), "4 of 4");
 
-    // A new text replaces the matches; Esc closes the bar and forgets them.
+    // A new text replaces the matches.
     box()->setFocus();
     box()->selectAll();
     QTest::keyClicks(box(), QStringLiteral("nirgends"));
     ASSERT_TRUE(testing::waitFor([&] { return count() == QStringLiteral("No matches"); }));
+    EXPECT_TRUE(m_window->currentDocument()->find().matches().empty());
+}
+
+TEST_F(FindBarTest, ClosingTheBarHidesTheMatchesAndReopeningShowsTheSameCountAtOnce) {
+    open(testing::fixturePdf("find_bar.pdf", testing::findPages()));
+    keyClick(Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(box(), QStringLiteral("haus"));
+    ASSERT_TRUE(testing::waitFor([&] { return count() == QStringLiteral("1 of 4"); }));
+    keyClick(Qt::Key_F3);
+    ASSERT_EQ(count(), QStringLiteral("2 of 4"));
+    ASSERT_TRUE(testing::waitUntilIdle(*pageView()));
+    const QPoint matched = onScreen(1, word(1, 2).box.topLeft() + QPointF(1, 1));
+    ASSERT_NE(viewport()->grab().toImage().pixelColor(matched), QColor(Qt::white));
+
     keyClick(Qt::Key_Escape);
     EXPECT_FALSE(barShown());
-    EXPECT_TRUE(m_window->currentDocument()->find().matches().empty());
+    EXPECT_EQ(viewport()->grab().toImage().pixelColor(matched), QColor(Qt::white));
+    // Reopened, the text and the match stepped to are still there, counted, without a search.
+    QSignalSpy searches(&m_window->currentDocument()->find(), &view::DocumentFind::finished);
+    keyClick(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(barShown());
+    EXPECT_EQ(box()->text(), QStringLiteral("haus"));
+    EXPECT_EQ(count(), QStringLiteral("2 of 4"));
+    EXPECT_NE(viewport()->grab().toImage().pixelColor(matched), QColor(Qt::white));
+    EXPECT_EQ(searches.count(), 0);
 }
 
 TEST_F(FindBarTest, MatchesAreDrawnOverTheirWordsWithoutAPageDrawing) {

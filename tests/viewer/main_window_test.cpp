@@ -3,9 +3,12 @@
 #include "tests/viewer/viewer_window_fixture.h"
 #include "viewer/app/document_window.h"
 #include "viewer/app/main_window.h"
+#include "viewer/app/pdf_file_printing.h"
 #include "viewer/view/page_layout.h"
 #include "viewer/view/presentation_view.h"
 
+#include <QComboBox>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +16,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QToolBar>
 
 #include <algorithm>
@@ -20,9 +24,10 @@
 namespace falbrix {
 namespace {
 
-// The page box as the user reads it, "Page [n] of N   Z %", from the toolbar's widgets in order.
+// The page and zoom boxes as the user reads them, "Page [n] of N [Z %]", from the toolbar's
+// widgets in order.
 QString pageBoxText(const app::MainWindow& window) {
-    const auto* bar = window.findChild<QToolBar*>(QStringLiteral("PageBar"));
+    const auto* bar = window.findChild<QToolBar*>(QStringLiteral("ToolBar"));
     if (!bar) {
         return {};
     }
@@ -33,6 +38,8 @@ QString pageBoxText(const app::MainWindow& window) {
             text += label->text();
         } else if (const auto* box = qobject_cast<QLineEdit*>(widget)) {
             text += "[" + box->text() + "]";
+        } else if (const auto* zoom = qobject_cast<QComboBox*>(widget)) {
+            text += " [" + zoom->currentText() + "]";
         }
     }
     return text;
@@ -65,7 +72,7 @@ TEST(MainWindow, PageBoxShowsTheFitZoomAfterAResize) {
             ASSERT_TRUE(testing::waitUntilIdle(*pageView));
             const int zoom = fitZoomPercent(mode, pageView->viewport()->size());
             EXPECT_EQ(pageBoxText(window).toStdString(),
-                      QStringLiteral("Page [1] of 3   %1 %").arg(zoom).toStdString())
+                      QStringLiteral("Page [1] of 3 [%1 %]").arg(zoom).toStdString())
                 << static_cast<int>(mode) << " " << size.width() << "x" << size.height();
             zooms.push_back(zoom);
         }
@@ -212,11 +219,16 @@ TEST_F(ViewerWindow, ADocumentReopensWhereItWasLeftAfterARestart) {
 
 TEST_F(ViewerWindow, FullScreenLeavesOnlyThePagesUntilEscape) {
     open(testing::fixturePdf("full_screen.pdf"));
-    auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("PageBar"));
+    auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("ToolBar"));
+    auto* outline = m_window->findChild<QDockWidget*>(QStringLiteral("Sidebar"));
+    ASSERT_TRUE(outline);
+    keyClick(Qt::Key_F9);
+    ASSERT_TRUE(outline->isVisible());
     keyClick(Qt::Key_F11);
     ASSERT_TRUE(testing::waitFor([&] { return m_window->isFullScreen(); }));
     EXPECT_FALSE(m_window->menuBar()->isVisible());
     EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(outline->isVisible());
     waitUntilDrawn();
     screenshot("full_screen");
     // The commands still answer with the menu bar gone.
@@ -228,6 +240,30 @@ TEST_F(ViewerWindow, FullScreenLeavesOnlyThePagesUntilEscape) {
     ASSERT_TRUE(testing::waitFor([&] { return !m_window->isFullScreen(); }));
     EXPECT_TRUE(m_window->menuBar()->isVisible());
     EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(outline->isVisible());
+}
+
+TEST_F(ViewerWindow, CtrlQQuitsFromAnotherWindowOfTheViewer) {
+    open(testing::fixturePdf("quit.pdf"));
+    // Like a plug-in's window, with the keyboard in its box.
+    QWidget other;
+    auto* box = new QLineEdit(&other);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    box->setFocus();
+    ASSERT_TRUE(testing::waitFor([&] { return box->hasFocus(); }));
+    QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_window->documentCount(), 0) << "closing shuts the documents";
+}
+
+TEST_F(ViewerWindow, TheWindowComesBackWithItsSizeAndPlace) {
+    m_window->setGeometry(120, 90, 640, 480);
+    m_window->close();
+    // One viewer at a time, as in a process of its own.
+    m_window.reset();
+    app::MainWindow restarted(settingsFile());
+    EXPECT_EQ(restarted.geometry(), QRect(120, 90, 640, 480));
 }
 
 TEST_F(ViewerWindow, PresentationShowsOnePageFittedAndPagesOn) {
@@ -252,6 +288,54 @@ TEST_F(ViewerWindow, PresentationShowsOnePageFittedAndPagesOn) {
     ASSERT_TRUE(testing::waitFor([&] { return !shown<QWidget>(QStringLiteral("Presentation")); }));
     ASSERT_TRUE(testing::waitFor([&] { return ended.isNull(); })) << "it goes with its renderer";
     EXPECT_EQ(pageView()->currentPage(), 1);
+}
+
+// The user's home for one test: HOME and the folders the desktop names under it.
+class OwnHome {
+public:
+    OwnHome() : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("HOME", m_folder.path().toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    ~OwnHome() {
+        qputenv("HOME", m_home);
+        if (!m_config.isEmpty()) {
+            qputenv("XDG_CONFIG_HOME", m_config);
+        }
+    }
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_home;
+    QByteArray m_config;
+};
+
+TEST_F(ViewerWindow, PrintingProposesTheDocumentsFolderAndKeepsTheTextInAPdfFile) {
+    if (app::PdfFilePrinting::distiller().isEmpty()) {
+        GTEST_SKIP() << "ghostscript is not installed (scripts/install-deps.sh installs it)";
+    }
+    const OwnHome home;
+    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("Documents"))));
+    open(testing::fixturePdf("to_print_from_window.pdf"));
+    keyClick(Qt::Key_P, Qt::ControlModifier);
+    auto* dialog = shown<QPrintDialog>(QStringLiteral("PrintDialog"));
+    ASSERT_TRUE(dialog);
+    auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->text(), home.path(QStringLiteral("Documents/to_print_from_window.pdf")));
+
+    const QString output = home.path(QStringLiteral("Documents/chosen.pdf"));
+    file->selectAll();
+    QTest::keyClicks(file, output);
+    QTest::keyClick(file, Qt::Key_Return);
+    ASSERT_TRUE(
+        testing::waitFor([&] { return statusText().startsWith(QStringLiteral("Printed")); }));
+    EXPECT_EQ(statusText(), QStringLiteral("Printed to_print_from_window.pdf into ") + output);
+    const auto printed = pdf::PdfDocument::open(output);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->pageCount(), 3);
+    EXPECT_EQ(printed->words(2).front().text, QStringLiteral("Dritte"));
 }
 
 TEST_F(ViewerWindow, ClosingTheViewerEndsAPresentationAtOnce) {

@@ -137,6 +137,14 @@ TEST_F(PageInteractionTest, DraggingSelectsTheTextBetweenAndCtrlCCopiesIt) {
     QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, to);
     EXPECT_EQ(pageView()->selectedText(), QStringLiteral("rste Seite\nRathaus am Mark"));
     screenshot("selection");
+    // One stretch along each line: the blanks between the words are highlighted too.
+    const QImage shown = viewport()->grab().toImage();
+    for (size_t before : {0, 2, 3}) {
+        const QRectF left = word(0, before).box;
+        const QRectF right = word(0, before + 1).box;
+        const QPoint blank = onScreen(0, {(left.right() + right.left()) / 2, left.center().y()});
+        EXPECT_NE(shown.pixelColor(blank), QColor(Qt::white)) << before;
+    }
     QGuiApplication::clipboard()->clear();
     keyClick(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("rste Seite\nRathaus am Mark"));

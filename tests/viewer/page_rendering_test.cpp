@@ -1,12 +1,17 @@
 // What the page view renders and keeps: each page once when paging, nothing for pages only
-// scrolled past, images for what is shown and its neighbours; turned pages keep their boxes.
+// scrolled past, images for what is shown and its neighbours, tiles of a page zoomed in;
+// turned pages keep their boxes.
 #include "tests/viewer/viewer_test_support.h"
 #include "viewer/pdf/pdf_document.h"
+#include "viewer/view/page_tiles.h"
 #include "viewer/view/page_view.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -201,6 +206,87 @@ TEST_F(PageRendering, KeepsImagesOfWhatIsShownAndItsNeighboursOnly) {
         EXPECT_GT(page, first + 1) << "was in view already";
     }
     EXPECT_LE(m_view.cachedBytes(), 5 * large);
+}
+
+// The pixels where a page's part shows in the viewport that differ clearly from what poppler
+// renders of that part at the zoom shown.
+int pixelsUnlikePoppler(const view::PageView& view, int page) {
+    const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The view renders at its scale in thousandths.
+    const double scale = std::round(view.zoom() * view::kPixelsPerPointAtFullSize * 1000) / 1000;
+    const QRect onPage = view.pageToViewport(page, QRectF(QPointF(), QSizeF(420, 595)))
+                             .toRect()
+                             .intersected(shown.rect());
+    const QPoint pageTop = view.pageToViewport(page, QRectF(0, 0, 1, 1)).topLeft().toPoint();
+    const QImage expected = pdf::PdfDocument::open(uniformPdf())
+                                ->render(page, scale, 0, onPage.translated(-pageTop))
+                                .convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(expected.size(), onPage.size());
+    int unlike = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const int there = qGray(shown.pixel(onPage.left() + x, onPage.top() + y));
+            unlike += std::abs(there - qGray(expected.pixel(x, y))) > 48 ? 1 : 0;
+        }
+    }
+    return unlike;
+}
+
+TEST_F(PageRendering, AZoomedInPageIsDrawnSharpFromTilesWithinAFewViewports) {
+    m_view.goToPage(5);
+    settle();
+    size_t mostKept = 0;
+    QObject::connect(&m_view, &view::PageView::pageRendered,
+                     [&] { mostKept = std::max(mostKept, m_view.cachedBytes()); });
+    const size_t viewportBytes = static_cast<size_t>(m_view.viewport()->width()) *
+                                 static_cast<size_t>(m_view.viewport()->height()) * 4;
+    for (double zoom : {4.0, view::PageView::kMaximumZoom}) {
+        m_view.setZoom(view::ZoomMode::Fixed, zoom);
+        // The first lines in view, from the page's left edge.
+        m_view.goToPosition({5, 60});
+        m_view.horizontalScrollBar()->setValue(0);
+        settle();
+        EXPECT_EQ(m_view.currentPage(), 5);
+        // Text in view, every pixel of it as poppler renders it at this zoom: no stretched
+        // picture of another zoom left.
+        const QRectF line = m_view.pageToViewport(5, QRectF(72, 75, 150, 20));
+        ASSERT_TRUE(m_view.viewport()->rect().intersects(line.toRect())) << zoom;
+        EXPECT_EQ(pixelsUnlikePoppler(m_view, 5), 0) << zoom;
+        // Whole, the page alone would take more than all that is kept.
+        const QSizeF page = m_view.pageToViewport(5, QRectF(0, 0, 420, 595)).size();
+        EXPECT_LT(m_view.cachedBytes(), static_cast<size_t>(page.width() * page.height() * 4))
+            << zoom;
+    }
+    // The tiles in view, and while the zoom changed the stand-ins of the zoom before: a few
+    // viewports, whatever the zoom.
+    const size_t tileBytes = static_cast<size_t>(view::kTileSize) * view::kTileSize * 4;
+    const size_t tilesOfAViewport =
+        static_cast<size_t>((m_view.viewport()->width() / view::kTileSize + 2) *
+                            (m_view.viewport()->height() / view::kTileSize + 2));
+    EXPECT_LE(mostKept, 2 * tilesOfAViewport * tileBytes);
+    EXPECT_LE(m_view.cachedBytes(), tilesOfAViewport * tileBytes);
+    EXPECT_GE(m_view.cachedBytes(), viewportBytes);
+}
+
+TEST_F(PageRendering, AZoomKeepsThePointInTheMiddleOfTheViewWhereItWas) {
+    m_view.goToPosition({7, 200});
+    settle();
+    // Scroll bars come and go with the zoom: the middle moves with them.
+    const auto middle = [this] { return m_view.viewport()->rect().center(); };
+    for (double zoom : {3.0, 0.5, 1.5}) {
+        const std::optional<view::PagePoint> before = m_view.pagePointAt(middle());
+        ASSERT_TRUE(before);
+        // The middle pixel's point, at the coarser of the two zooms.
+        const double pixel =
+            1.0 / (std::min(zoom, m_view.zoom()) * view::kPixelsPerPointAtFullSize);
+        m_view.setZoom(view::ZoomMode::Fixed, zoom);
+        settle();
+        const std::optional<view::PagePoint> after = m_view.pagePointAt(middle());
+        ASSERT_TRUE(after) << zoom;
+        EXPECT_EQ(after->page, before->page) << zoom;
+        EXPECT_NEAR(after->point.x(), before->point.x(), 1.5 * pixel) << zoom;
+        EXPECT_NEAR(after->point.y(), before->point.y(), 1.5 * pixel) << zoom;
+    }
 }
 
 TEST_F(PageRendering, TurnedPagesKeepTheirWordsUnderTheirBoxes) {

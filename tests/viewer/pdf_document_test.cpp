@@ -105,7 +105,7 @@ TEST(PdfDocument, OutlineKeepsItsLevelsAndPages) {
     EXPECT_TRUE(outline[1].children.empty());
 }
 
-TEST(PdfDocument, RendersTurnedClockwise) {
+TEST(PdfDocument, RendersTurnedClockwiseWholeOrInParts) {
     const auto pdf = pdf::PdfDocument::open(testing::fixturePdf("turned.pdf"));
     ASSERT_TRUE(pdf);
     // Dark pixels of the first line lie near the top left unturned; a quarter turn clockwise
@@ -128,8 +128,14 @@ TEST(PdfDocument, RendersTurnedClockwise) {
     EXPECT_EQ(turned.size(), QSize(298, 210));
     EXPECT_STREQ(darkestColumnHalf(upright), "left");
     EXPECT_STREQ(darkestColumnHalf(turned), "right");
+    // A part of the page is the same pixels as that part of the whole.
+    const QRect area(150, 10, 100, 60);
+    const QImage part = pdf->render(0, 0.5, 1, area);
+    ASSERT_EQ(part.size(), area.size());
+    EXPECT_EQ(part.convertToFormat(QImage::Format_RGB32),
+              turned.copy(area).convertToFormat(QImage::Format_RGB32));
     // Told to give up, it renders nothing.
-    EXPECT_TRUE(pdf->render(0, 0.5, 0, [] { return true; }).isNull());
+    EXPECT_TRUE(pdf->render(0, 0.5, 0, {}, [] { return true; }).isNull());
 }
 
 TEST(HostWords, TextsInWindows1252WithLigaturesDecomposedAndAttributeBits) {

@@ -4,6 +4,7 @@
 #include "tests/viewer/viewer_test_support.h"
 #include "viewer/app/document_window.h"
 #include "viewer/app/main_window.h"
+#include "viewer/view/presentation_view.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -249,8 +250,29 @@ std::pair<int, int> redAndWhite(const QImage& image, const QRect& box) {
     return {red, white};
 }
 
+// Words 0 and 2 of page 2 are marked, "Über" and "Haus.", and the rest of the page is not:
+// "das" between them, and the rows between the lines. `toImage` maps the page's points to the
+// image's pixels.
+void expectFirstAndThirdWordMarked(const QImage& image, const std::vector<host::HostWord>& words,
+                                   const std::function<QRectF(const QRectF&)>& toImage) {
+    ASSERT_EQ(words.size(), 6u);
+    for (size_t i = 0; i < words.size(); ++i) {
+        const QRect box = toImage(words[i].box).toRect().adjusted(1, 1, -1, -1);
+        const auto [red, white] = redAndWhite(image, box);
+        const bool marked = i == 0 || i == 2;
+        if (marked) {
+            EXPECT_GT(red, box.width() * box.height() / 3) << i;
+            EXPECT_EQ(white, 0) << i;
+        } else {
+            EXPECT_EQ(red, 0) << i;
+            EXPECT_GT(white, box.width() * box.height() / 3) << i;
+        }
+    }
+    const QRectF gapAbove = words[0].box.translated(0, -words[0].box.height());
+    EXPECT_EQ(redAndWhite(image, toImage(gapAbove).toRect()).first, 0);
+}
+
 TEST_F(ViewerWithTestPlugin, HighlightPaintsTheColourOverExactlyTheWordsAndNoNewDrawing) {
-    // Words 0 and 2 of page 2: "Über" and "Haus."; "das" between them stays unmarked.
     m_control->highlightInPageDrawn = {{0, 1}, {2, 1}};
     FalbrixDocument document = open(testing::fixturePdf("highlight.pdf"));
     FalbrixPageView pageView = FALBRIX_CALL(view(), GetPageView)(document);
@@ -265,24 +287,45 @@ TEST_F(ViewerWithTestPlugin, HighlightPaintsTheColourOverExactlyTheWordsAndNoNew
     view::PageView* pageWidget = shown->pageView();
     const QImage image = pageWidget->viewport()->grab().toImage();
     ASSERT_TRUE(m_window->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/highlighted_words.png")));
-    const std::vector<host::HostWord>& words = shown->words(1);
-    ASSERT_EQ(words.size(), 6u);
-    for (size_t i = 0; i < words.size(); ++i) {
-        const QRect box =
-            pageWidget->pageToViewport(1, words[i].box).toRect().adjusted(1, 1, -1, -1);
-        const auto [red, white] = redAndWhite(image, box);
-        const bool marked = i == 0 || i == 2;
-        if (marked) {
-            EXPECT_GT(red, box.width() * box.height() / 3) << i;
-            EXPECT_EQ(white, 0) << i;
-        } else {
-            EXPECT_EQ(red, 0) << i;
-            EXPECT_GT(white, box.width() * box.height() / 3) << i;
+    expectFirstAndThirdWordMarked(image, shown->words(1), [&](const QRectF& box) {
+        return pageWidget->pageToViewport(1, box);
+    });
+}
+
+TEST_F(ViewerWithTestPlugin, APresentationRunsThePageDrawnProcedureAndShowsItsMarks) {
+    m_control->highlightInPageDrawn = {{0, 1}, {2, 1}};
+    FalbrixDocument document = open(testing::fixturePdf("presented_marks.pdf"));
+    FalbrixPageView pageView = FALBRIX_CALL(view(), GetPageView)(document);
+    ASSERT_TRUE(waitForDrawnCalls(1));
+    ASSERT_TRUE(waitUntilIdle());
+    QApplication::setActiveWindow(m_window.get());
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    view::PresentationView* presentation = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<view::PresentationView*>(window)) {
+            presentation = found;
         }
     }
-    // Between the lines nothing is marked.
-    const QRectF gapAbove = words[0].box.translated(0, -words[0].box.height());
-    EXPECT_EQ(redAndWhite(image, pageWidget->pageToViewport(1, gapAbove).toRect()).first, 0);
+    ASSERT_TRUE(presentation);
+    // Its first page is drawn and announced, then the one Space goes on to.
+    ASSERT_TRUE(waitForDrawnCalls(2));
+    QTest::keyClick(presentation, Qt::Key_Space);
+    ASSERT_TRUE(waitForDrawnCalls(3));
+    EXPECT_EQ(m_control->events.back(), "drawn 1");
+    // The plug-in reaches the presentation through the document's page view.
+    EXPECT_EQ(FALBRIX_CALL(view(), GetPageNumber)(pageView), 1);
+    EXPECT_EQ(m_window->currentDocument()->pageView()->currentPage(), 0);
+    const QImage image = presentation->grab().toImage();
+    ASSERT_TRUE(image.save(QStringLiteral(TEST_OUTPUT_DIR "/presentation_marks.png")));
+    expectFirstAndThirdWordMarked(
+        image, m_window->currentDocument()->words(1),
+        [&](const QRectF& box) { return presentation->pageToWidget(1).mapRect(box); });
+
+    // Ended, the page view takes the page over and is marked again.
+    QTest::keyClick(presentation, Qt::Key_Escape);
+    ASSERT_TRUE(waitForDrawnCalls(4));
+    EXPECT_EQ(m_control->events.back(), "drawn 1");
+    EXPECT_EQ(m_window->currentDocument()->pageView()->currentPage(), 1);
 }
 
 TEST_F(ViewerWithTestPlugin, ViewStateCarriesZoomToTheNextDocument) {

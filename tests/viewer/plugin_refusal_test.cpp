@@ -27,7 +27,7 @@ TEST(PluginRefusal, EachFailedStepIsReportedAndTheModuleUnloaded) {
 TEST(PluginRefusal, ListingPrintsFoldersAndWhetherEachModuleLoaded) {
     QProcess viewer;
     viewer.setProcessEnvironment([] {
-        QProcessEnvironment environment = testing::ownHomeEnvironment();
+        QProcessEnvironment environment = testing::viewerEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return environment;
     }());

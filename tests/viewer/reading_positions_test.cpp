@@ -16,8 +16,10 @@ protected:
 };
 
 TEST_F(ViewerSettingsFile, PositionsSurviveAndTheNewestComeFirst) {
-    const view::ViewState first{{4, 120.5}, view::ZoomMode::Fixed, 1.5, 1};
-    const view::ViewState second{{0, 0}, view::ZoomMode::FitPage, 1.0, 0};
+    const app::ReadingPosition first{{{4, 120.5}, view::ZoomMode::Fixed, 1.5, 1, true},
+                                     app::SidebarPanel::Outline};
+    const app::ReadingPosition second{{{0, 0}, view::ZoomMode::FitPage, 1.0, 0, false},
+                                      app::SidebarPanel::None};
     {
         QSettings settings(file(), QSettings::IniFormat);
         app::ReadingPositions positions(settings);
@@ -27,15 +29,20 @@ TEST_F(ViewerSettingsFile, PositionsSurviveAndTheNewestComeFirst) {
     }
     QSettings settings(file(), QSettings::IniFormat);
     app::ReadingPositions positions(settings);
-    const std::optional<view::ViewState> a = positions.find(QStringLiteral("/books/a.pdf"));
+    const std::optional<app::ReadingPosition> a = positions.find(QStringLiteral("/books/a.pdf"));
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->position.page, 4);
-    EXPECT_DOUBLE_EQ(a->position.top, 120.5);
-    EXPECT_EQ(a->zoomMode, view::ZoomMode::Fixed);
-    EXPECT_DOUBLE_EQ(a->zoom, 1.5);
-    EXPECT_EQ(a->quarterTurns, 1);
-    ASSERT_TRUE(positions.find(QStringLiteral("/books/b.pdf")));
-    EXPECT_EQ(positions.find(QStringLiteral("/books/b.pdf"))->zoomMode, view::ZoomMode::FitPage);
+    EXPECT_EQ(a->view.position.page, 4);
+    EXPECT_DOUBLE_EQ(a->view.position.top, 120.5);
+    EXPECT_EQ(a->view.zoomMode, view::ZoomMode::Fixed);
+    EXPECT_DOUBLE_EQ(a->view.zoom, 1.5);
+    EXPECT_EQ(a->view.quarterTurns, 1);
+    EXPECT_TRUE(a->view.facing);
+    EXPECT_EQ(a->sidebar, app::SidebarPanel::Outline);
+    const std::optional<app::ReadingPosition> b = positions.find(QStringLiteral("/books/b.pdf"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->view.zoomMode, view::ZoomMode::FitPage);
+    EXPECT_FALSE(b->view.facing);
+    EXPECT_EQ(b->sidebar, app::SidebarPanel::None);
     EXPECT_FALSE(positions.find(QStringLiteral("/books/c.pdf")));
     // Remembered twice, kept once, newest first.
     EXPECT_EQ(settings.value(QStringLiteral("positions/size")).toInt(), 2);
@@ -47,29 +54,32 @@ TEST_F(ViewerSettingsFile, OnlyTheDocumentsReadLastAreKept) {
     QSettings settings(file(), QSettings::IniFormat);
     app::ReadingPositions positions(settings);
     for (int index = 0; index < 250; ++index) {
-        positions.remember(QStringLiteral("/books/%1.pdf").arg(index), {{index, 0}});
+        positions.remember(QStringLiteral("/books/%1.pdf").arg(index), {{{index, 0}}});
     }
     EXPECT_EQ(settings.value(QStringLiteral("positions/size")).toInt(), 200);
     EXPECT_FALSE(positions.find(QStringLiteral("/books/49.pdf")));
     ASSERT_TRUE(positions.find(QStringLiteral("/books/50.pdf")));
-    EXPECT_EQ(positions.find(QStringLiteral("/books/249.pdf"))->position.page, 249);
+    EXPECT_EQ(positions.find(QStringLiteral("/books/249.pdf"))->view.position.page, 249);
 }
 
 TEST_F(ViewerSettingsFile, DamagedValuesGiveASaneState) {
     QFile written(file());
     ASSERT_TRUE(written.open(QIODevice::WriteOnly));
     written.write("[positions]\n1\\path=/books/a.pdf\n1\\page=-7\n1\\top=nan\n1\\zoom=nan\n"
-                  "1\\zoom-mode=sideways\n1\\turns=13\n2\\page=3\nsize=2\n");
+                  "1\\zoom-mode=sideways\n1\\turns=13\n1\\sidebar=left\n2\\page=3\n"
+                  "size=2\n");
     written.close();
     QSettings settings(file(), QSettings::IniFormat);
     app::ReadingPositions positions(settings);
-    const std::optional<view::ViewState> a = positions.find(QStringLiteral("/books/a.pdf"));
+    const std::optional<app::ReadingPosition> a = positions.find(QStringLiteral("/books/a.pdf"));
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->position.page, 0);
-    EXPECT_DOUBLE_EQ(a->position.top, 0);
-    EXPECT_DOUBLE_EQ(a->zoom, 1.0);
-    EXPECT_EQ(a->zoomMode, view::ZoomMode::FitWidth);
-    EXPECT_EQ(a->quarterTurns, 1);
+    EXPECT_EQ(a->view.position.page, 0);
+    EXPECT_DOUBLE_EQ(a->view.position.top, 0);
+    EXPECT_DOUBLE_EQ(a->view.zoom, 1.0);
+    EXPECT_EQ(a->view.zoomMode, view::ZoomMode::FitWidth);
+    EXPECT_EQ(a->view.quarterTurns, 1);
+    EXPECT_FALSE(a->view.facing);
+    EXPECT_EQ(a->sidebar, app::SidebarPanel::None);
 }
 
 TEST_F(ViewerSettingsFile, RecentFilesNewestFirstEachOnceAtMostTen) {

@@ -22,12 +22,25 @@ TEST(RenderCache, KeepsTheRecentlyUsedImagesWithinTheBudget) {
     EXPECT_LE(cache.usedBytes(), 3000u);
 }
 
-TEST(RenderCache, ScaleAndTurnArePartOfTheKeyButAnyScaleOfTheTurnStandsIn) {
+TEST(RenderCache, ScaleTurnAndTileArePartOfTheKeyButOtherScalesOfTheTurnStandIn) {
     RenderCache cache(10000);
     cache.insert({4, 1500, 1}, imageOf(800));
-    EXPECT_FALSE(cache.contains({4, 1000, 1}));
-    EXPECT_FALSE(cache.contains({4, 1500, 0}));
-    EXPECT_TRUE(cache.findAnyScale(4, 1));
+    cache.insert({4, 2000, 1, QRect(0, 0, 10, 10)}, imageOf(400));
+    cache.insert({4, 1000, 1}, imageOf(800));
+    EXPECT_FALSE(cache.contains({4, 1000, 0}));
+    EXPECT_FALSE(cache.contains({4, 2000, 1}));
+    EXPECT_FALSE(cache.contains({4, 2000, 1, QRect(10, 0, 10, 10)}));
+    EXPECT_TRUE(cache.contains({4, 2000, 1, QRect(0, 0, 10, 10)}));
+    // Those of other scales, the least recently used first; none of the scale asked for.
+    const std::vector<RenderedImage> standIns = cache.standIns(4, 1, 1000);
+    ASSERT_EQ(standIns.size(), 2u);
+    EXPECT_EQ(standIns[0].key.scaleMilli, 1500);
+    EXPECT_EQ(standIns[1].key.tile, QRect(0, 0, 10, 10));
+    EXPECT_TRUE(cache.standIns(4, 0, 1000).empty());
+    EXPECT_TRUE(cache.standIns(5, 1, 1000).empty());
+    // Any scale of the turn, the most recently used.
+    ASSERT_TRUE(cache.findAnyScale(4, 1));
+    EXPECT_EQ(cache.findAnyScale(4, 1)->width(), 200);
     EXPECT_FALSE(cache.findAnyScale(4, 0));
     EXPECT_FALSE(cache.findAnyScale(5, 1));
 }

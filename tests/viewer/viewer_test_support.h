@@ -67,8 +67,9 @@ inline QString fixturePdf(const std::string& name,
 }
 
 // For a viewer started by a test: a home folder of its own, so that whatever it or the
-// libraries under it write stays out of the user's folders.
-inline QProcessEnvironment ownHomeEnvironment() {
+// libraries under it write stays out of the user's folders, and the language the texts are
+// written in, whatever the language of the machine.
+inline QProcessEnvironment viewerEnvironment() {
     const QString home = ownFile(QStringLiteral("home"));
     QDir().mkpath(home);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -76,6 +77,10 @@ inline QProcessEnvironment ownHomeEnvironment() {
         environment.remove(QString::fromLatin1(name));
     }
     environment.insert(QStringLiteral("HOME"), home);
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     return environment;
 }
 

@@ -28,7 +28,13 @@ struct PlannedDocument {
     int number; // in the builder
     const SourceDocument* source;
     int pageCount;
+    bool damageReported; // what poppler found damaged while planning is in the warnings
 };
+
+// A file poppler read in spite of damage: said once, in our words, poppler's reasons after.
+std::string damageWarning(const std::string& relativePath, const std::string& damage) {
+    return relativePath + ": damaged; indexed as far as it can be read (poppler: " + damage + ")";
+}
 
 struct PlannedGroup {
     std::string name; // Windows-1252
@@ -97,7 +103,11 @@ public:
         for (const RegisterEntry& entry : keywords) {
             m_builder.addKeywordEntry(number, entry.text, entry.level, entry.page, entry.textMode);
         }
-        return PlannedDocument{number, &source, pageCount};
+        const std::string damage = reader->damage();
+        if (!damage.empty()) {
+            m_report.warnings.push_back(damageWarning(source.relativePath, damage));
+        }
+        return PlannedDocument{number, &source, pageCount, !damage.empty()};
     }
 
 private:
@@ -156,7 +166,8 @@ void addChain(const std::string& title, bool grouped, const std::vector<PlannedG
 }
 
 void addWords(const std::vector<PlannedGroup>& groups, unsigned threads,
-              CollectionBuilder& collection, IndexProgress& progress, size_t pagesTotal) {
+              CollectionBuilder& collection, IndexProgress& progress, size_t pagesTotal,
+              IndexReport& report) {
     std::vector<PdfPages> files;
     for (const PlannedGroup& group : groups) {
         for (const PlannedDocument& document : group.documents) {
@@ -166,6 +177,7 @@ void addWords(const std::vector<PlannedGroup>& groups, unsigned threads,
     PageWordStream pages(std::move(files),
                          threads == 0 ? PageWordStream::defaultThreads() : threads);
     size_t pagesDone = 0;
+    size_t file = 0;
     for (const PlannedGroup& group : groups) {
         for (const PlannedDocument& document : group.documents) {
             for (int page = 0; page < document.pageCount; ++page) {
@@ -174,6 +186,10 @@ void addWords(const std::vector<PlannedGroup>& groups, unsigned threads,
                                                  std::move(word));
                 }
                 progress.pageDone(++pagesDone, pagesTotal, document.source->relativePath);
+            }
+            const std::string damage = pages.damageOf(file++);
+            if (!document.damageReported && !damage.empty()) {
+                report.warnings.push_back(damageWarning(document.source->relativePath, damage));
             }
         }
     }
@@ -231,9 +247,9 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
     }
     if (groups.empty()) {
         std::string why =
-            "none of the PDF files below " + request.sourceFolder.string() + " can be indexed";
-        for (size_t i = 0; i < report.problems.size(); ++i) {
-            why += (i == 0 ? ": " : "; ") + report.problems[i];
+            "none of the PDF files below " + request.sourceFolder.string() + " can be indexed:";
+        for (const std::string& problem : report.problems) {
+            why += "\n  " + problem;
         }
         throw std::runtime_error(why);
     }
@@ -243,7 +259,7 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
         return report;
     }
 
-    addWords(groups, request.threads, collection, progress, pagesTotal);
+    addWords(groups, request.threads, collection, progress, pagesTotal, report);
     CollectionFiles files;
     try {
         files = collection.build();

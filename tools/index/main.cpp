@@ -19,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <sstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -58,10 +59,28 @@ void checkShownName(const char* option, const std::optional<std::string>& value)
     }
 }
 
+// "1 document", "2 documents".
+std::string counted(size_t count, const std::string& thing) {
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+// False, after saying why, when folder does not exist or is no folder.
+bool isFolder(const std::string& folder) {
+    std::error_code unknown;
+    if (!fs::exists(folder, unknown)) {
+        std::cerr << "falbrix-index: " << folder << " does not exist\n";
+        return false;
+    }
+    if (!fs::is_directory(folder, unknown)) {
+        std::cerr << "falbrix-index: " << folder << " is not a folder\n";
+        return false;
+    }
+    return true;
+}
+
 int runIndex(const falbrix::CommandLine& line) {
     const fs::path source = line.folder;
-    if (!fs::is_directory(source)) {
-        std::cerr << "falbrix-index: " << line.folder << " is not a folder\n";
+    if (!isFolder(line.folder)) {
         return kFailed;
     }
     const std::string name = line.name.value_or(falbrix::folderName(source));
@@ -94,9 +113,10 @@ int runIndex(const falbrix::CommandLine& line) {
         return kFailed;
     }
     const falbrix::WriteSummary& summary = report.summary;
-    std::printf("%zu documents, %zu pages, %zu words, %zu position codes in %.1f s -> %s\n",
-                summary.documents, summary.pages, summary.words, summary.positionCodes,
-                seconds.count(), (source / "data").string().c_str());
+    std::printf("%s, %s, %s, %s in %.1f s -> %s\n", counted(summary.documents, "document").c_str(),
+                counted(summary.pages, "page").c_str(), counted(summary.words, "word").c_str(),
+                counted(summary.positionCodes, "position code").c_str(), seconds.count(),
+                (source / "data").string().c_str());
     if (entry) {
         std::cout << "collection \"" << name << "\" listed in "
                   << (fs::path(*line.settingsFolder) / kSettingsFile).string() << '\n';
@@ -124,6 +144,9 @@ std::optional<int> pageCountOf(const fs::path& path, std::string& whyNot) {
 }
 
 int runCheck(const falbrix::CommandLine& line) {
+    if (!isFolder(line.folder)) {
+        return kFailed;
+    }
     const fs::path collection = line.folder;
     const fs::path data = collection / "data";
     // Opened as the navigator opens it: all files, of every shard, from one data folder,

@@ -20,13 +20,14 @@ unsigned PageWordStream::defaultThreads() {
 }
 
 PageWordStream::PageWordStream(std::vector<PdfPages> files, unsigned threads)
-    : m_files(std::move(files)) {
+    : m_files(std::move(files)), m_damage(m_files.size()) {
     for (size_t file = 0; file < m_files.size(); ++file) {
         for (int page = 0; page < m_files[file].pageCount; page += kPagesPerPiece) {
             m_pieces.push_back({file,
                                 page,
                                 std::min(page + kPagesPerPiece, m_files[file].pageCount),
                                 false,
+                                {},
                                 {},
                                 {}});
         }
@@ -64,6 +65,7 @@ void PageWordStream::readPiece(Piece& piece, OpenFile& open) const {
     for (int page = piece.firstPage; page < piece.endPage; ++page) {
         piece.pages.push_back(indexWords(open.reader->pageWords(page)));
     }
+    piece.damage = open.reader->damage();
 }
 
 void PageWordStream::read() {
@@ -107,6 +109,9 @@ std::vector<std::string> PageWordStream::nextPage() {
     }
     std::vector<std::string> words = std::move(piece.pages[m_pageInPiece]);
     if (++m_pageInPiece == piece.pages.size()) {
+        if (m_damage[piece.file].empty()) {
+            m_damage[piece.file] = std::move(piece.damage);
+        }
         piece.pages = {};
         m_pageInPiece = 0;
         ++m_current;
@@ -114,6 +119,11 @@ std::vector<std::string> PageWordStream::nextPage() {
         m_changed.notify_all();
     }
     return words;
+}
+
+std::string PageWordStream::damageOf(size_t file) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_damage.at(file);
 }
 
 } // namespace falbrix

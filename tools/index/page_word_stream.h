@@ -32,6 +32,10 @@ public:
     // not be opened again, std::logic_error after the last page.
     std::vector<std::string> nextPage();
 
+    // What poppler found damaged in file (an index into the list given) while its pages were
+    // read (PdfReader::damage), empty when nothing; known once its last page was handed over.
+    std::string damageOf(size_t file);
+
     // As many threads as the machine has cores, at most four, at least one.
     static unsigned defaultThreads();
 
@@ -43,6 +47,7 @@ private:
         int endPage;
         bool done = false;
         std::string failure;
+        std::string damage;
         std::vector<std::vector<std::string>> pages;
     };
 
@@ -57,6 +62,7 @@ private:
     void readPiece(Piece& piece, OpenFile& open) const;
 
     const std::vector<PdfPages> m_files;
+    std::vector<std::string> m_damage; // by file, from the pieces handed over
     std::vector<Piece> m_pieces;
     size_t m_piecesAhead = 0; // how far reading may run ahead, which bounds the memory
     std::mutex m_mutex;

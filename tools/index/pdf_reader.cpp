@@ -6,6 +6,7 @@
 #include <Link.h>
 #include <Outline.h>
 #include <PDFDoc.h>
+#include <QRegularExpression>
 #include <TextOutputDev.h>
 #include <UnicodeMap.h>
 #include <goo/GooString.h>
@@ -64,6 +65,58 @@ std::string textOf(const TextWord& word) {
     std::string utf8 = text->c_str(); // up to a zero byte, as the binding reads it
     // ASCII is its own compatibility form and its own Windows-1252.
     return isAscii(utf8) ? std::move(utf8) : qStringToCp1252(QString::fromUtf8(utf8.c_str()));
+}
+
+// poppler prints what it finds wrong in a file to the terminal; the indexer says it in its own
+// words instead. Each line goes to the reasons of the reader whose call on this thread made it;
+// lines made outside a reader's call are dropped.
+thread_local std::vector<std::string>* t_reasons = nullptr;
+// A damaged page can make poppler complain thousands of times.
+constexpr size_t kReasonsKept = 3;
+
+// "Error: Couldn't find trailer dictionary", "Error (329): Unknown operator 'qqq'": the text
+// after the prefix.
+std::string reasonOf(const QString& line) {
+    static const QRegularExpression prefix(QStringLiteral("^Error( \\(\\d+\\))?: "));
+    return QString(line).remove(prefix).trimmed().toStdString();
+}
+
+void keepPopplerLine(const QString& line, const QVariant&) {
+    if (t_reasons == nullptr || t_reasons->size() == kReasonsKept) {
+        return;
+    }
+    std::string reason = reasonOf(line);
+    if (!reason.empty() &&
+        std::find(t_reasons->begin(), t_reasons->end(), reason) == t_reasons->end()) {
+        t_reasons->push_back(std::move(reason));
+    }
+}
+
+// While it lives, poppler's lines on this thread go to reasons.
+class ReasonsKept {
+public:
+    explicit ReasonsKept(std::vector<std::string>& reasons) : m_previous(t_reasons) {
+        static const bool installed = [] {
+            Poppler::setDebugErrorFunction(keepPopplerLine, QVariant());
+            return true;
+        }();
+        (void)installed;
+        t_reasons = &reasons;
+    }
+    ~ReasonsKept() { t_reasons = m_previous; }
+    ReasonsKept(const ReasonsKept&) = delete;
+    ReasonsKept& operator=(const ReasonsKept&) = delete;
+
+private:
+    std::vector<std::string>* m_previous;
+};
+
+std::string joined(const std::vector<std::string>& reasons) {
+    std::string text;
+    for (const std::string& reason : reasons) {
+        text += (text.empty() ? "" : "; ") + reason;
+    }
+    return text;
 }
 
 } // namespace
@@ -176,6 +229,7 @@ private:
 
 struct PdfReader::Backend {
     std::string path;
+    std::vector<std::string> reasons; // poppler's, for what it found damaged
     // Also keeps poppler's global parameters, which the core document needs.
     std::unique_ptr<Poppler::Document> document;
     std::unique_ptr<CoreDocument> core; // opened on first use
@@ -191,9 +245,15 @@ struct PdfReader::Backend {
 std::unique_ptr<PdfReader> PdfReader::open(const std::string& path, std::string& whyNot) {
     auto backend = std::make_unique<Backend>();
     backend->path = path;
-    backend->document = Poppler::Document::load(QString::fromStdString(path));
+    {
+        const ReasonsKept kept(backend->reasons);
+        backend->document = Poppler::Document::load(QString::fromStdString(path));
+    }
     if (!backend->document) {
         whyNot = "not a readable PDF file";
+        if (!backend->reasons.empty()) {
+            whyNot += " (poppler: " + joined(backend->reasons) + ")";
+        }
         return nullptr;
     }
     if (backend->document->isLocked()) {
@@ -208,24 +268,33 @@ PdfReader::PdfReader(std::unique_ptr<Backend> backend) : m_backend(std::move(bac
 PdfReader::~PdfReader() = default;
 
 int PdfReader::pageCount() const {
+    const ReasonsKept kept(m_backend->reasons);
     return m_backend->document->numPages();
 }
 
 std::string PdfReader::title() const {
+    const ReasonsKept kept(m_backend->reasons);
     return qStringToCp1252(m_backend->document->info(QStringLiteral("Title")).simplified());
 }
 
 std::vector<PdfOutlineEntry> PdfReader::outline() const {
+    const ReasonsKept kept(m_backend->reasons);
     return m_backend->coreDocument().outline();
 }
 
 std::vector<FinderWord> PdfReader::pageWords(int page) const {
+    const ReasonsKept kept(m_backend->reasons);
     return m_backend->coreDocument().pageWords(page);
 }
 
 std::string PdfReader::pageText(int page) const {
+    const ReasonsKept kept(m_backend->reasons);
     const std::unique_ptr<Poppler::Page> popplerPage = m_backend->document->page(page);
     return popplerPage ? popplerPage->text(QRectF()).toStdString() : std::string();
+}
+
+std::string PdfReader::damage() const {
+    return joined(m_backend->reasons);
 }
 
 } // namespace falbrix

@@ -19,7 +19,8 @@ struct PdfOutlineEntry {
 
 class PdfReader {
 public:
-    // Nullptr when the file cannot be read; whyNot then says why ("encrypted", ...).
+    // Nullptr when the file cannot be read; whyNot then says why ("encrypted", "not a readable
+    // PDF file (poppler: Couldn't read xref table)").
     static std::unique_ptr<PdfReader> open(const std::string& path, std::string& whyNot);
     ~PdfReader();
 
@@ -33,6 +34,10 @@ public:
     std::vector<FinderWord> pageWords(int page) const;
     // poppler's own plain text of the page (UTF-8), to compare with.
     std::string pageText(int page) const;
+    // What poppler found damaged in the file while this reader read it ("Couldn't find trailer
+    // dictionary; ..."; its first few reasons), empty when nothing. poppler's own lines never
+    // reach the terminal: they are kept here, for the reader whose call made them.
+    std::string damage() const;
 
 private:
     class CoreDocument;

@@ -4,6 +4,8 @@
 #include "plugin/search/group_filter.h"
 #include "plugin/search/query_error_text.h"
 #include "plugin/search/query_pipeline.h"
+#include "plugin/search/search_summary.h"
+#include "tools/search/search_language.h"
 #include "tools/search/search_output.h"
 
 #include <cstring>
@@ -15,7 +17,8 @@
 namespace {
 
 const char* const kUsage =
-    R"(Usage: falbrix-search [--expand] [--groups STRING] [--tsv] [--] COLLECTION-FOLDER QUERY...
+    R"usage(Usage: falbrix-search [--expand] [--groups STRING] [--tsv] [--language de|en] [--]
+                      COLLECTION-FOLDER QUERY...
 
 Searches the collection in COLLECTION-FOLDER/data (one data set, or the shards of a
 collection larger than one) and prints the result list: a row per
@@ -30,6 +33,8 @@ Options (anywhere on the line; after "--" everything is the folder and the query
                     ("101": the first and the third group); STRING holds only 0 and 1
   --tsv             one line per row for scripts: kind (D document, H hit, W word), tab,
                     document number, tab, page, tab, text; the status line goes to stderr
+  --language CODE   the language of the status line and of what a rejected query means,
+                    de or en (default: de when the locale is German, else en)
   --help            show this text
 
 Query language (letter case, accents and umlauts do not matter: "Häuser" = "haeuser"):
@@ -45,19 +50,24 @@ Query language (letter case, accents and umlauts do not matter: "Häuser" = "hae
                     at most eight words; operators have no precedence, brackets group;
                     a query whose operators do not form one expression is refused
                     (Error -6) rather than read with an operator left out
+  (hafen)           brackets group only with operators: one word is looked up as written,
+                    brackets and all; each ")" closes the operator written last before
+                    it, so "(hafen) and garten" is refused (Error -6)
 
 Short words: the word form looks a word up only when it has three characters or more,
 its "+" or "-" counted, so "if" alone finds nothing while "+if" finds the pages with "if"
 (and "-if" leaves them out). The Boolean form drops words of one character and refuses a
-word of two (Error -7): write "+if" in the word form instead.
+word of two (Error -7): write "+if" in the word form instead. The status line names the
+words left out and what a bracketed single word was looked up as.
 
 Exit status: 0 with rows, 1 with none, 2 for a rejected query or command line, or a
 collection that does not open.
-)";
+)usage";
 
 struct Options {
     bool expand = false;
     bool tsv = false;
+    std::string language;
     std::string groups;
     std::string collection;
     std::string query;
@@ -95,6 +105,14 @@ bool parseArguments(int argc, char** argv, Options& options, int& exitStatus) {
             options.expand = true;
         } else if (argument == "--tsv") {
             options.tsv = true;
+        } else if (argument == "--language") {
+            if (i + 1 == argc) {
+                return refuse("--language needs de or en");
+            }
+            options.language = argv[++i];
+            if (options.language != "de" && options.language != "en") {
+                return refuse("--language takes de or en, not \"" + options.language + "\"");
+            }
         } else if (argument == "--groups") {
             if (i + 1 == argc) {
                 return refuse("--groups needs a value");
@@ -111,6 +129,9 @@ bool parseArguments(int argc, char** argv, Options& options, int& exitStatus) {
         std::cerr << kUsage;
         exitStatus = 2;
         return false;
+    }
+    if (options.language.empty()) {
+        options.language = falbrix::localeLanguage();
     }
     options.collection = positional[0];
     for (size_t i = 1; i < positional.size(); ++i) {
@@ -129,12 +150,16 @@ int runSearch(const Options& options) {
         return 2;
     }
 
+    const falbrix::LanguageTable language = falbrix::shippedLanguage(options.language);
     falbrix::QueryPipeline query;
     const int parsed = query.parse(falbrix::utf8ToCp1252(options.query));
     if (parsed < 0) {
-        std::cerr << "Error " << parsed << ": " << falbrix::queryErrorEnglish(parsed) << "\n";
+        std::cerr << "Error " << parsed << ": "
+                  << falbrix::cp1252ToUtf8(language.text(falbrix::queryErrorTextNumber(parsed)))
+                  << "\n";
         return 2;
     }
+    const falbrix::SearchHints hints = falbrix::searchHints(query.queryText(), parsed);
 
     const falbrix::CollectionShards& shards = data.shards();
     falbrix::GroupFilter filter;
@@ -142,9 +167,12 @@ int runSearch(const Options& options) {
 
     falbrix::SearchOutput output(options.tsv ? falbrix::SearchOutput::Format::Tsv
                                              : falbrix::SearchOutput::Format::Text,
-                                 shards, std::cout, options.tsv ? std::cerr : std::cout);
-    const falbrix::SearchCounts counts =
-        query.run(shards, filter, options.expand, output, falbrix::SearchOutput::statusTexts());
+                                 shards, std::cout);
+    const falbrix::SearchCounts counts = query.run(shards, filter, options.expand, output, {});
+    (options.tsv ? std::cerr : std::cout)
+        << falbrix::cp1252ToUtf8(falbrix::statusLine(falbrix::statusLineTexts(language),
+                                                     counts.documentRows, counts.hitRows, hints))
+        << '\n';
     return counts.rowCount > 0 ? 0 : 1;
 }
 

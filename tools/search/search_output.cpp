@@ -62,8 +62,4 @@ void SearchOutput::writeRow(const ResultRow& row) {
     }
 }
 
-void SearchOutput::writeStatus(const std::string& status) {
-    m_status << cp1252ToUtf8(status) << '\n';
-}
-
 } // namespace falbrix

@@ -14,15 +14,12 @@ public:
     enum class Format { Text, Tsv };
 
     // Row texts are read from the collection as the rows arrive.
-    SearchOutput(Format format, const CollectionShards& shards, std::ostream& rows,
-                 std::ostream& status)
-        : m_format(format), m_texts(shards), m_rows(rows), m_status(status) {}
+    SearchOutput(Format format, const CollectionShards& shards, std::ostream& rows)
+        : m_format(format), m_texts(shards), m_rows(rows) {}
 
     void writeRows(const ResultRow* first, size_t count) override;
-    void writeStatus(const std::string& status) override;
-
-    // The pieces of the status line, as the English language file words them.
-    static StatusTexts statusTexts() { return {"Found: ", " documents, ", "result pages"}; }
+    // falbrix-search prints the navigator's status line (statusLine) instead.
+    void writeStatus(const std::string&) override {}
 
 private:
     void writeRow(const ResultRow& row);
@@ -30,7 +27,6 @@ private:
     Format m_format;
     RowTexts m_texts;
     std::ostream& m_rows;
-    std::ostream& m_status;
 };
 
 } // namespace falbrix

@@ -2,6 +2,8 @@
 
 #include "viewer/view/page_geometry.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 
@@ -83,6 +85,18 @@ std::vector<int> pagesToPrint(const QPrinter& printer, int pageCount, int curren
         }
     }
     return pages;
+}
+
+QString proposedPrintFile(const QString& documentPath, const QString& folder) {
+    const QFileInfo document(documentPath);
+    const QDir into(folder);
+    const QString proposed =
+        into.absoluteFilePath(document.completeBaseName() + QStringLiteral(".pdf"));
+    if (QFileInfo(proposed).canonicalFilePath() != document.canonicalFilePath() ||
+        !document.exists()) {
+        return proposed;
+    }
+    return into.absoluteFilePath(document.completeBaseName() + QStringLiteral("-printed.pdf"));
 }
 
 bool printDocument(const pdf::PdfDocument& document, QPrinter& printer, int currentPage,

@@ -12,10 +12,6 @@
 
 namespace falbrix::app {
 
-namespace {
-constexpr int kTypingPauseMilliseconds = 250;
-}
-
 FindBar::FindBar(QWidget* parent)
     : QWidget(parent), m_box(new QLineEdit(this)), m_count(new QLabel(this)),
       m_previous(new QToolButton(this)), m_next(new QToolButton(this)) {
@@ -47,10 +43,9 @@ FindBar::FindBar(QWidget* parent)
     layout->addStretch(1);
     layout->addWidget(closeButton);
 
-    m_typing.setSingleShot(true);
-    m_typing.setInterval(kTypingPauseMilliseconds);
-    connect(&m_typing, &QTimer::timeout, this, [this] { findTyped(); });
-    connect(m_box, &QLineEdit::textEdited, this, [this] { m_typing.start(); });
+    // Each letter finds at once: the page texts are read once, so a new text costs only the
+    // looking through them.
+    connect(m_box, &QLineEdit::textEdited, this, [this] { findTyped(); });
     m_box->installEventFilter(this);
     connect(m_previous, &QToolButton::clicked, this, [this] { findPrevious(); });
     connect(m_next, &QToolButton::clicked, this, [this] { findNext(); });
@@ -73,6 +68,7 @@ void FindBar::setDocument(DocumentWindow* document) {
             connect(find, &view::DocumentFind::currentChanged, this, [this] { showCount(); }));
         m_connections.push_back(
             connect(find, &view::DocumentFind::finished, this, [this] { showCount(); }));
+        find->setShown(isVisible());
         if (isVisible()) {
             findTyped();
         }
@@ -84,14 +80,16 @@ void FindBar::open() {
     show();
     m_box->setFocus(Qt::ShortcutFocusReason);
     m_box->selectAll();
+    if (m_document) {
+        m_document->find().setShown(true);
+    }
     findTyped();
 }
 
 void FindBar::close() {
-    m_typing.stop();
     hide();
     if (m_document) {
-        m_document->find().clear();
+        m_document->find().setShown(false);
         m_document->setFocus();
     }
 }
@@ -113,8 +111,7 @@ void FindBar::step(bool forward) {
         return;
     }
     view::DocumentFind& find = m_document->find();
-    // Enter right after typing finds at once instead of waiting for the pause to end.
-    if (m_typing.isActive() || find.text() != m_box->text()) {
+    if (find.text() != m_box->text()) {
         findTyped();
         return;
     }
@@ -126,7 +123,6 @@ void FindBar::step(bool forward) {
 }
 
 void FindBar::findTyped() {
-    m_typing.stop();
     if (!m_document) {
         return;
     }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -23,7 +22,7 @@ public:
     void setDocument(DocumentWindow* document);
     // Shows the bar with its text selected, so typing replaces it.
     void open();
-    // Hidden, the pages show no matches.
+    // Hidden, the pages show no matches; they are kept, and opening the bar shows them again.
     void close();
     // The next or previous match, from the current one; an empty bar opens instead.
     void findNext();
@@ -44,8 +43,6 @@ private:
     QToolButton* m_previous;
     QToolButton* m_next;
     QPointer<DocumentWindow> m_document;
-    // Typing waits a moment before finding, so each letter does not start a search of its own.
-    QTimer m_typing;
     std::vector<QMetaObject::Connection> m_connections;
 };
 

@@ -2,19 +2,20 @@
 
 #include "viewer/app/document_window.h"
 #include "viewer/app/find_bar.h"
-#include "viewer/app/outline_sidebar.h"
+#include "viewer/app/screen_fit.h"
+#include "viewer/app/sidebar.h"
 #include "viewer/host/plugin_folders.h"
 #include "viewer/view/page_view.h"
 #include "viewer/view/presentation_view.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QIntValidator>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -22,10 +23,9 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QWindow>
 
-#include <QToolBar>
-#include <QVBoxLayout>
 #include <functional>
 #include <utility>
 
@@ -67,6 +67,10 @@ void whenExposed(QWidget* widget, std::function<void()> step) {
     }
     new FirstExposure(window, std::move(step));
 }
+
+const QString kGeometryKey = QStringLiteral("window/geometry");
+// Room for a thumbnail and the outline's titles, the pages keep the rest.
+constexpr int kSidebarWidth = 200;
 } // namespace
 
 QString MainWindow::userSettingsFile() {
@@ -80,7 +84,7 @@ MainWindow::MainWindow(const QString& settingsFile)
                  QSettings::IniFormat),
       m_positions(m_settings), m_recent(m_settings), m_stack(new QStackedWidget(this)),
       m_emptyHint(new QLabel(m_stack)), m_tabs(new QTabWidget(m_stack)),
-      m_findBar(new FindBar(this)), m_outline(new OutlineSidebar(this)) {
+      m_findBar(new FindBar(this)), m_sidebar(new Sidebar(this)) {
     setWindowTitle(kApplicationTitle);
     setWindowIcon(QIcon::fromTheme(QStringLiteral("falbrix-viewer")));
     setAcceptDrops(true);
@@ -91,6 +95,7 @@ MainWindow::MainWindow(const QString& settingsFile)
         tr("No document is open.\n\nOpen a PDF file with File \u25b8 Open (%1), pick one of "
            "File \u25b8 Open Recent, or drop one here.")
             .arg(QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)));
+    m_tabs->setObjectName(QStringLiteral("DocumentTabs"));
     m_tabs->setDocumentMode(true);
     m_tabs->setTabsClosable(true);
     m_tabs->setMovable(true);
@@ -103,21 +108,30 @@ MainWindow::MainWindow(const QString& settingsFile)
     layout->addWidget(m_stack, 1);
     layout->addWidget(m_findBar);
     setCentralWidget(central);
-    addDockWidget(Qt::LeftDockWidgetArea, m_outline);
-    m_outline->hide();
-    connect(m_outline, &OutlineSidebar::destinationChosen, this,
+    addDockWidget(Qt::LeftDockWidgetArea, m_sidebar);
+    resizeDocks({m_sidebar}, {kSidebarWidth}, Qt::Horizontal);
+    m_sidebar->hide();
+    connect(m_sidebar, &Sidebar::destinationChosen, this,
             [this](const pdf::PdfDestination& destination) {
                 if (view::PageView* pageView = currentPageView()) {
                     pageView->jumpTo(destination);
                 }
             });
+    connect(m_sidebar, &Sidebar::pageChosen, this, [this](int page) {
+        if (view::PageView* pageView = currentPageView()) {
+            pageView->jumpTo(view::ViewPosition{page, 0});
+        }
+    });
+    connect(m_sidebar, &Sidebar::panelChanged, this, [this] { sidebarChanged(); });
     m_host = std::make_unique<host::PluginHost>(*this);
-    buildPageBox();
     buildMenus();
+    buildToolBar();
     connect(m_tabs, &QTabWidget::tabCloseRequested, this,
             [this](int index) { m_host->closeWindow(documentAt(index)); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { currentDocumentChanged(); });
-    resize(900, 1000);
+    resize(fittedToScreen(*this, QSize(900, 1000)));
+    // Where the user left the window, on a screen that is still there (else the size above).
+    restoreGeometry(m_settings.value(kGeometryKey).toByteArray());
     currentDocumentChanged();
 }
 
@@ -134,6 +148,8 @@ void MainWindow::shutDown() {
     delete m_presentation;
     m_host->closeAllDocuments();
     m_host->unloadModules();
+    // The sidebar is hidden as the window goes, which tells of no choice.
+    disconnect(m_sidebar, nullptr, this, nullptr);
 }
 
 void MainWindow::loadPlugins(const QStringList& folders, bool start) {
@@ -159,8 +175,10 @@ void MainWindow::openFiles(const QStringList& paths) {
             continue;
         }
         DocumentWindow* opened = currentDocument();
-        if (const std::optional<view::ViewState> left = m_positions.find(opened->path())) {
-            opened->pageView()->setViewState(*left);
+        if (const std::optional<ReadingPosition> left = m_positions.find(opened->path())) {
+            opened->pageView()->setViewState(left->view);
+            opened->setSidebarPanel(left->sidebar);
+            showSidebarOf(*opened);
         }
         m_recent.add(opened->path());
     }
@@ -208,12 +226,22 @@ DocumentWindow* MainWindow::addDocument(const QString& path) {
     if (!window) {
         return nullptr;
     }
+    // Until it was left with a sidebar of its own, it keeps the one there is.
+    window->setSidebarPanel(m_sidebar->panel());
+    followDocumentFile(window);
     const int index = m_tabs->addTab(window, window->title());
     m_tabs->setTabToolTip(index, window->path());
     view::PageView* pageView = window->pageView();
     connect(pageView, &view::PageView::currentPageChanged, this, [this] { updatePageBox(); });
-    connect(pageView, &view::PageView::zoomChanged, this, [this] { updatePageBox(); });
-    connect(pageView, &view::PageView::selectionChanged, this, [this] { updateCommands(); });
+    // Also a turn and the change to or from two pages.
+    connect(pageView, &view::PageView::zoomChanged, this, [this] {
+        updatePageBox();
+        updateCommands();
+    });
+    connect(pageView, &view::PageView::selectionChanged, this, [this, pageView] {
+        offerSelection(*pageView);
+        updateCommands();
+    });
     connect(pageView, &view::PageView::historyChanged, this, [this] { updateCommands(); });
     connect(pageView, &view::PageView::externalLinkActivated, this,
             [this](const QString& url) { openExternalLink(url); });
@@ -227,9 +255,18 @@ DocumentWindow* MainWindow::addDocument(const QString& path) {
     return window;
 }
 
+void MainWindow::offerSelection(const view::PageView& pageView) {
+    // For the middle button's paste on X11, as every program there offers what it selects.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && pageView.hasSelection()) {
+        clipboard->setText(pageView.selectedText(), QClipboard::Selection);
+    }
+}
+
 void MainWindow::removeDocument(host::ShellDocument* document) {
     auto* window = static_cast<DocumentWindow*>(document);
-    m_positions.remember(window->path(), window->pageView()->viewState());
+    m_positions.remember(window->path(), {window->pageView()->viewState(),
+                                          window->sidebarPanel().value_or(SidebarPanel::None)});
     const int index = m_tabs->indexOf(window);
     if (index >= 0) {
         m_tabs->removeTab(index);
@@ -280,67 +317,58 @@ void MainWindow::currentDocumentChanged() {
                            : kApplicationTitle);
     m_stack->setCurrentWidget(m_tabs->count() > 0 ? static_cast<QWidget*>(m_tabs) : m_emptyHint);
     m_findBar->setDocument(current);
-    m_outline->setDocument(current);
+    m_sidebar->setDocument(current);
+    if (current) {
+        showSidebarOf(*current);
+    }
     updatePageBox();
     updateCommands();
 }
 
-void MainWindow::buildPageBox() {
-    QToolBar* bar = addToolBar(tr("Page"));
-    bar->setObjectName(QStringLiteral("PageBar"));
-    bar->setMovable(false);
-    m_pageBox = new QLineEdit(bar);
-    m_pageBox->setObjectName(QStringLiteral("PageBox"));
-    m_pageBox->setMaximumWidth(70);
-    m_pageBox->setValidator(new QIntValidator(1, 999999, m_pageBox));
-    m_pageCountLabel = new QLabel(bar);
-    bar->addWidget(new QLabel(tr("Page "), bar));
-    bar->addWidget(m_pageBox);
-    bar->addWidget(m_pageCountLabel);
-    connect(m_pageBox, &QLineEdit::returnPressed, this, [this] { goToTypedPage(); });
-    updatePageBox();
+void MainWindow::showSidebarOf(const DocumentWindow& document) {
+    if (const std::optional<SidebarPanel> panel = document.sidebarPanel();
+        panel && !isFullScreen()) {
+        m_settingSidebar = true;
+        m_sidebar->showPanel(*panel);
+        m_settingSidebar = false;
+    }
 }
 
-void MainWindow::goToTypedPage() {
-    view::PageView* pageView = currentPageView();
-    if (!pageView) {
-        return;
+void MainWindow::sidebarChanged() {
+    if (m_showSidebar) {
+        m_showSidebar->setChecked(m_sidebar->panel() != SidebarPanel::None);
     }
-    const int typed = m_pageBox->text().toInt();
-    const int count = pageView->pageCount();
-    if (typed > count) {
-        statusBar()->showMessage(
-            count == 1 ? tr("Page %1 is beyond the end: this document has one page.").arg(typed)
-                       : tr("Page %1 is beyond the end: this document has %2 pages.")
-                             .arg(typed)
-                             .arg(count),
-            kStatusMilliseconds);
+    DocumentWindow* current = currentDocument();
+    // Hidden along with the window as it closes is no choice either.
+    if (!m_settingSidebar && current && isVisible() && !m_shutDown) {
+        current->setSidebarPanel(m_sidebar->panel());
     }
-    const int page = std::clamp(typed, 1, count) - 1;
-    if (page != pageView->currentPage()) {
-        pageView->jumpTo(view::ViewPosition{page, 0});
-    }
-    updatePageBox();
-    pageView->setFocus();
 }
 
-void MainWindow::updatePageBox() {
-    view::PageView* pageView = currentPageView();
-    m_pageBox->setEnabled(pageView != nullptr);
-    if (!pageView) {
-        m_pageBox->clear();
-        m_pageCountLabel->clear();
-        return;
-    }
-    m_pageBox->setText(QString::number(pageView->currentPage() + 1));
-    m_pageCountLabel->setText(
-        tr(" of %1   %2 %").arg(pageView->pageCount()).arg(qRound(pageView->zoom() * 100)));
+void MainWindow::followDocumentFile(DocumentWindow* document) {
+    connect(document, &DocumentWindow::reloaded, this, [this, document] {
+        statusBar()->showMessage(tr("%1 changed on disk and was read anew").arg(document->title()),
+                                 kStatusMilliseconds);
+        updatePageBox();
+    });
+    connect(document, &DocumentWindow::unreadableAfterChange, this, [this, document] {
+        statusBar()->showMessage(tr("%1 changed on disk and cannot be read: the pages shown are "
+                                    "those read before")
+                                     .arg(document->title()),
+                                 kStatusMilliseconds);
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (m_presentation) {
         m_presentation->close();
     }
+    // The window comes back as it was before full screen, with its bars.
+    if (isFullScreen()) {
+        setFullScreen(false);
+    }
+    m_settings.setValue(kGeometryKey, saveGeometry());
+    m_settings.sync();
     shutDown();
     event->accept();
 }

@@ -1,10 +1,11 @@
-// The viewer's main window: document tabs, menus, the page box, the find bar, the outline, and
-// the plug-in host.
+// The viewer's main window: document tabs, menus, the toolbar with the page and zoom boxes, the
+// find bar, the sidebar, and the plug-in host.
 #pragma once
 
 #include "viewer/app/document_window.h"
 #include "viewer/app/reading_positions.h"
 #include "viewer/app/recent_files.h"
+#include "viewer/app/sidebar_panel.h"
 #include "viewer/host/plugin_host.h"
 #include "viewer/host/viewer_shell.h"
 #include "viewer/pdf/pdf_document.h"
@@ -17,6 +18,8 @@
 #include <memory>
 
 class QAction;
+class QDockWidget;
+class QPrinter;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -31,7 +34,8 @@ class PresentationView;
 namespace falbrix::app {
 
 class FindBar;
-class OutlineSidebar;
+class Sidebar;
+class ZoomBox;
 
 class MainWindow : public QMainWindow, public host::ViewerShell {
     Q_OBJECT
@@ -73,11 +77,14 @@ protected:
 
 private:
     // main_window.cpp: the documents and the window around them.
-    void buildPageBox();
-    void goToTypedPage();
     void currentDocumentChanged();
-    void updatePageBox();
+    // The sidebar as the document in front had it, and what the user makes of it remembered
+    // with the document.
+    void showSidebarOf(const DocumentWindow& document);
+    void sidebarChanged();
+    void followDocumentFile(DocumentWindow* document);
     void reportOpenFailures(const QStringList& failures);
+    void offerSelection(const view::PageView& pageView);
     view::PageView* currentPageView() const;
     void withCurrentView(void (*step)(view::PageView&));
     void shutDown();
@@ -94,11 +101,22 @@ private:
     void fillAboutExtensions();
     void updateCommands();
     void showOpenDialog();
-    void print();
     void setFullScreen(bool on);
     void startPresentation();
     void showPageMenu(QPoint globalPoint, QPoint viewportPoint);
     void openExternalLink(const QString& url);
+
+    // main_window_toolbar.cpp: the toolbar, its page box and zoom box.
+    void buildToolBar();
+    void goToTypedPage();
+    void applyZoom(view::ZoomMode mode, double factor);
+    void updatePageBox();
+
+    // main_window_printing.cpp: the Print command.
+    void print();
+    void print(QPrinter& printer, const QString& path, const QString& title, int currentPage);
+    void printAsPictures(const pdf::PdfDocument& document, QPrinter& printer, const QString& title,
+                         int currentPage);
 
     QTemporaryDir m_scratch;
     QSettings m_settings;
@@ -108,23 +126,37 @@ private:
     QLabel* m_emptyHint;
     QTabWidget* m_tabs;
     FindBar* m_findBar;
-    OutlineSidebar* m_outline;
-    QLineEdit* m_pageBox;
-    QLabel* m_pageCountLabel;
+    Sidebar* m_sidebar;
+    QLineEdit* m_pageBox = nullptr;
+    QLabel* m_pageCountLabel = nullptr;
+    ZoomBox* m_zoomBox = nullptr;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
     QMenu* m_aboutExtensions = nullptr;
+    // The commands the toolbar offers too.
+    QAction* m_open = nullptr;
     QAction* m_copy = nullptr;
+    QAction* m_find = nullptr;
     QAction* m_back = nullptr;
     QAction* m_forward = nullptr;
+    QAction* m_zoomIn = nullptr;
+    QAction* m_zoomOut = nullptr;
+    QAction* m_fitWidth = nullptr;
+    QAction* m_fitPage = nullptr;
+    QAction* m_facing = nullptr;
+    QAction* m_showSidebar = nullptr;
     QAction* m_fullScreen = nullptr;
     // The commands of the pages' right-click menu, nullptr between groups.
     std::vector<QAction*> m_pageMenuActions;
+    std::vector<QDockWidget*> m_sidebarsBeforeFullScreen;
     QPointer<view::PresentationView> m_presentation;
     std::vector<QMetaObject::Connection> m_viewConnections;
     pdf::PdfOpenError m_lastOpenError = pdf::PdfOpenError::None;
     std::unique_ptr<host::PluginHost> m_host;
     bool m_shutDown = false;
+    // The sidebar is being set for the document in front, or hidden for full screen: no choice
+    // of the user's.
+    bool m_settingSidebar = false;
 };
 
 } // namespace falbrix::app

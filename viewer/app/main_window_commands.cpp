@@ -1,24 +1,21 @@
 // The main window's menus and what their commands do.
 #include "common/text_qt/qt_codepage.h"
-#include "viewer/app/document_printer.h"
 #include "viewer/app/document_window.h"
 #include "viewer/app/find_bar.h"
 #include "viewer/app/main_window.h"
-#include "viewer/app/outline_sidebar.h"
+#include "viewer/app/sidebar.h"
 #include "viewer/view/page_view.h"
 #include "viewer/view/presentation_view.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -79,8 +76,8 @@ void MainWindow::buildMenus() {
 
 void MainWindow::buildFileMenu() {
     QMenu* file = addNamedMenu(tr("&File"), QStringLiteral("File"));
-    withStandardKeys(file->addAction(tr("&Open..."), this, [this] { showOpenDialog(); }),
-                     QKeySequence::Open);
+    m_open = withStandardKeys(file->addAction(tr("&Open..."), this, [this] { showOpenDialog(); }),
+                              QKeySequence::Open);
     m_recentMenu = file->addMenu(tr("Open &Recent"));
     m_recentMenu->setObjectName(QStringLiteral("RecentFiles"));
     connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { fillRecentFiles(); });
@@ -94,7 +91,14 @@ void MainWindow::buildFileMenu() {
         file->addAction(tr("&Close"), this, [this] { m_host->closeWindow(currentDocument()); }),
         QKeySequence::Close);
     file->addSeparator();
-    withStandardKeys(file->addAction(tr("&Quit"), this, &QWidget::close), QKeySequence::Quit);
+    QAction* quit =
+        withStandardKeys(file->addAction(tr("&Quit"), this, &QWidget::close), QKeySequence::Quit);
+    // Ctrl+Q as on every Linux desktop, also where the platform's key scheme names none.
+    if (quit->shortcuts().isEmpty()) {
+        quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    }
+    // Also from the plug-ins' windows and the presentation, wherever the keyboard is.
+    quit->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 void MainWindow::buildEditMenu() {
@@ -114,9 +118,9 @@ void MainWindow::buildEditMenu() {
             [this] { withCurrentView([](view::PageView& v) { v.selectAllOnPage(); }); }),
         QKeySequence::SelectAll);
     edit->addSeparator();
-    QAction* find = withStandardKeys(
-        edit->addAction(tr("&Find..."), this, [this] { m_findBar->open(); }), QKeySequence::Find);
-    m_pageMenuActions.insert(m_pageMenuActions.end(), {m_copy, selectAll, find, nullptr});
+    m_find = withStandardKeys(edit->addAction(tr("&Find..."), this, [this] { m_findBar->open(); }),
+                              QKeySequence::Find);
+    m_pageMenuActions.insert(m_pageMenuActions.end(), {m_copy, selectAll, m_find, nullptr});
     edit->addAction(tr("Find &Next"), QKeySequence(Qt::Key_F3), this,
                     [this] { m_findBar->findNext(); });
     edit->addAction(tr("Find &Previous"), QKeySequence(Qt::SHIFT | Qt::Key_F3), this,
@@ -125,23 +129,25 @@ void MainWindow::buildEditMenu() {
 
 void MainWindow::buildViewMenu() {
     QMenu* viewMenu = addNamedMenu(tr("&View"), QStringLiteral("View"));
-    withStandardKeys(
+    m_zoomIn = withStandardKeys(
         viewMenu->addAction(tr("Zoom &In"), this,
                             [this] { withCurrentView([](view::PageView& v) { v.zoomIn(); }); }),
         QKeySequence::ZoomIn);
-    withStandardKeys(
+    m_zoomOut = withStandardKeys(
         viewMenu->addAction(tr("Zoom &Out"), this,
                             [this] { withCurrentView([](view::PageView& v) { v.zoomOut(); }); }),
         QKeySequence::ZoomOut);
     viewMenu->addAction(tr("&Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] {
         withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::Fixed, 1.0); });
     });
-    viewMenu->addAction(tr("Fit &Width"), QKeySequence(Qt::CTRL | Qt::Key_2), this, [this] {
-        withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::FitWidth, 1.0); });
-    });
-    viewMenu->addAction(tr("Fit &Page"), QKeySequence(Qt::CTRL | Qt::Key_1), this, [this] {
-        withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::FitPage, 1.0); });
-    });
+    m_fitWidth =
+        viewMenu->addAction(tr("Fit &Width"), QKeySequence(Qt::CTRL | Qt::Key_2), this, [this] {
+            withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::FitWidth, 1.0); });
+        });
+    m_fitPage =
+        viewMenu->addAction(tr("Fit &Page"), QKeySequence(Qt::CTRL | Qt::Key_1), this, [this] {
+            withCurrentView([](view::PageView& v) { v.setZoom(view::ZoomMode::FitPage, 1.0); });
+        });
     viewMenu->addSeparator();
     viewMenu->addAction(tr("Rotate &Left"), QKeySequence(Qt::CTRL | Qt::Key_Left), this, [this] {
         withCurrentView([](view::PageView& v) { v.setQuarterTurns(v.quarterTurns() + 3); });
@@ -154,10 +160,15 @@ void MainWindow::buildViewMenu() {
     }
     m_pageMenuActions.push_back(nullptr);
     viewMenu->addSeparator();
-    QAction* outline = m_outline->toggleViewAction();
-    outline->setText(tr("&Outline"));
-    outline->setShortcut(QKeySequence(Qt::Key_F9));
-    viewMenu->addAction(outline);
+    m_facing = viewMenu->addAction(tr("&Two Pages"), this, [this](bool on) {
+        if (view::PageView* pageView = currentPageView()) {
+            pageView->setFacing(on);
+        }
+    });
+    m_facing->setCheckable(true);
+    m_showSidebar = viewMenu->addAction(tr("Side&bar"), QKeySequence(Qt::Key_F9), this,
+                                        [this] { m_sidebar->toggle(); });
+    m_showSidebar->setCheckable(true);
     m_fullScreen = viewMenu->addAction(tr("F&ull Screen"), QKeySequence(Qt::Key_F11), this,
                                        [this](bool on) { setFullScreen(on); });
     m_fullScreen->setCheckable(true);
@@ -167,12 +178,10 @@ void MainWindow::buildViewMenu() {
 
 void MainWindow::buildGoMenu() {
     QMenu* go = addNamedMenu(tr("&Go"), QStringLiteral("Go"));
-    go->addAction(tr("&Next Page"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, [this] {
-        withCurrentView([](view::PageView& v) { v.goToPage(v.currentPage() + 1); });
-    });
-    go->addAction(tr("&Previous Page"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), this, [this] {
-        withCurrentView([](view::PageView& v) { v.goToPage(v.currentPage() - 1); });
-    });
+    go->addAction(tr("&Next Page"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), this,
+                  [this] { withCurrentView([](view::PageView& v) { v.turnPage(1); }); });
+    go->addAction(tr("&Previous Page"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), this,
+                  [this] { withCurrentView([](view::PageView& v) { v.turnPage(-1); }); });
     go->addAction(tr("&First Page"), QKeySequence(Qt::CTRL | Qt::Key_Home), this,
                   [this] { withCurrentView([](view::PageView& v) { v.goToPage(0); }); });
     go->addAction(tr("&Last Page"), QKeySequence(Qt::CTRL | Qt::Key_End), this, [this] {
@@ -196,6 +205,10 @@ void MainWindow::updateCommands() {
     m_copy->setEnabled(pageView && pageView->hasSelection());
     m_back->setEnabled(pageView && pageView->canGoBack());
     m_forward->setEnabled(pageView && pageView->canGoForward());
+    for (QAction* pageCommand : {m_find, m_zoomIn, m_zoomOut, m_fitWidth, m_fitPage, m_facing}) {
+        pageCommand->setEnabled(pageView != nullptr);
+    }
+    m_facing->setChecked(pageView && pageView->facing());
 }
 
 void MainWindow::fillRecentFiles() {
@@ -284,55 +297,34 @@ void MainWindow::showOpenDialog() {
     dialog->open();
 }
 
-void MainWindow::print() {
-    const DocumentWindow* current = currentDocument();
-    if (!current) {
-        return;
-    }
-    // The dialogs run event loops, in which a plug-in may close the document shown.
-    const QString path = current->path();
-    const QString title = current->title();
-    const int currentPage = current->pageView()->currentPage();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, current->pageCount());
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
-                      QAbstractPrintDialog::PrintCurrentPage | QAbstractPrintDialog::PrintToFile |
-                      QAbstractPrintDialog::PrintCollateCopies |
-                      QAbstractPrintDialog::PrintShowPageSize);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    // A document of its own, so that printing leaves the page view's renderer alone.
-    const std::unique_ptr<pdf::PdfDocument> document = pdf::PdfDocument::open(path);
-    if (!document) {
-        statusBar()->showMessage(tr("Cannot print: %1 cannot be read any more").arg(path));
-        return;
-    }
-    QProgressDialog progress(tr("Printing %1...").arg(title), tr("Cancel"), 0, 0, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    const bool printed = printDocument(*document, printer, currentPage, [&](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        return !progress.wasCanceled();
-    });
-    statusBar()->showMessage(
-        printed ? tr("Printed %1").arg(title) : tr("Printing %1 did not finish").arg(title), 10000);
-}
-
 void MainWindow::setFullScreen(bool on) {
     if (on == isFullScreen()) {
         m_fullScreen->setChecked(on);
         return;
     }
-    // Only the pages are left, as far as the screen reaches; F11 or Esc brings the rest back.
+    // Only the pages are left, as far as the screen reaches; F11 or Esc brings the rest back,
+    // the sidebars as they were.
+    m_settingSidebar = true;
     menuBar()->setVisible(!on);
     statusBar()->setVisible(!on);
     for (QToolBar* bar : findChildren<QToolBar*>()) {
         bar->setVisible(!on);
     }
+    if (on) {
+        m_sidebarsBeforeFullScreen.clear();
+        for (QDockWidget* sidebar : findChildren<QDockWidget*>()) {
+            if (sidebar->isVisible()) {
+                m_sidebarsBeforeFullScreen.push_back(sidebar);
+                sidebar->hide();
+            }
+        }
+    } else {
+        for (QDockWidget* sidebar : m_sidebarsBeforeFullScreen) {
+            sidebar->show();
+        }
+        m_sidebarsBeforeFullScreen.clear();
+    }
+    m_settingSidebar = false;
     m_tabs->tabBar()->setVisible(!on);
     m_fullScreen->setChecked(on);
     if (on) {
@@ -361,6 +353,7 @@ void MainWindow::startPresentation() {
             shown->pageView()->goToPage(page);
         }
     });
+    current->present(m_presentation);
     m_presentation->showFullScreen();
 }
 

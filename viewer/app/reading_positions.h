@@ -1,7 +1,9 @@
-// Where each document was left, so that it opens there again: kept in the viewer's settings
-// file in the user's configuration folder, for the documents read last.
+// Where each document was left, so that it opens there again: its place, zoom, turn and
+// arrangement and the sidebar beside it, kept in the viewer's settings file in the user's
+// configuration folder, for the documents read last.
 #pragma once
 
+#include "viewer/app/sidebar_panel.h"
 #include "viewer/view/view_state.h"
 
 #include <QSettings>
@@ -12,18 +14,23 @@
 
 namespace falbrix::app {
 
+struct ReadingPosition {
+    view::ViewState view;
+    SidebarPanel sidebar = SidebarPanel::None;
+};
+
 class ReadingPositions {
 public:
     explicit ReadingPositions(QSettings& settings);
 
-    std::optional<view::ViewState> find(const QString& path) const;
-    // Remembers the state as the newest; the oldest beyond the limit are forgotten.
-    void remember(const QString& path, const view::ViewState& state);
+    std::optional<ReadingPosition> find(const QString& path) const;
+    // Remembers the position as the newest; the oldest beyond the limit are forgotten.
+    void remember(const QString& path, const ReadingPosition& position);
 
 private:
     struct Entry {
         QString path;
-        view::ViewState state;
+        ReadingPosition left;
     };
     void save();
 

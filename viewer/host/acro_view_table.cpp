@@ -4,6 +4,7 @@
 #include "viewer/host/table_builder.h"
 #include "viewer/host/tables.h"
 #include "viewer/view/page_view.h"
+#include "viewer/view/shown_pages.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -23,9 +24,9 @@ void failArgument(const char* operation, const char* reason) {
     host().frames().fail(kFalbrixErrorBadArgument, operation, reason);
 }
 
-view::PageView* pageViewOf(FalbrixPageView pageView, const char* operation) {
+view::ShownPages* pageViewOf(FalbrixPageView pageView, const char* operation) {
     HandleRegistry::Document* document = host().handles().documentOfPageView(pageView, operation);
-    return document ? document->shown->pageView() : nullptr;
+    return document ? &document->shown->shownPages() : nullptr;
 }
 
 // Inserts before the action at position, or appends from the end onwards.
@@ -170,7 +171,7 @@ FalbrixDocument GetPageViewDocument(FalbrixPageView pageView) {
 }
 
 int32_t GetPageNumber(FalbrixPageView pageView) {
-    view::PageView* found = pageViewOf(pageView, "GetPageNumber");
+    view::ShownPages* found = pageViewOf(pageView, "GetPageNumber");
     return found ? found->currentPage() : -1;
 }
 
@@ -179,7 +180,7 @@ double component(FalbrixFixed value) {
 }
 
 void SetPageViewColor(FalbrixPageView pageView, const FalbrixColor* color) {
-    view::PageView* found = pageViewOf(pageView, "SetPageViewColor");
+    view::ShownPages* found = pageViewOf(pageView, "SetPageViewColor");
     if (!found) {
         return;
     }
@@ -207,7 +208,7 @@ void SetPageViewColor(FalbrixPageView pageView, const FalbrixColor* color) {
 }
 
 void GoToPage(FalbrixPageView pageView, int32_t page) {
-    view::PageView* found = pageViewOf(pageView, "GoToPage");
+    view::ShownPages* found = pageViewOf(pageView, "GoToPage");
     if (!found) {
         return;
     }
@@ -221,7 +222,7 @@ void GoToPage(FalbrixPageView pageView, int32_t page) {
 }
 
 void RefreshPageView(FalbrixPageView pageView) {
-    if (view::PageView* found = pageViewOf(pageView, "RefreshPageView")) {
+    if (view::ShownPages* found = pageViewOf(pageView, "RefreshPageView")) {
         found->refresh();
     }
 }
@@ -254,7 +255,7 @@ void HighlightSelection(FalbrixPageView pageView, FalbrixTextSelection selection
         failArgument("HighlightSelection", "selection of another document");
         return;
     }
-    document->shown->pageView()->addHighlight(page->page, found->boxes);
+    document->shown->shownPages().addHighlight(page->page, found->boxes);
 }
 
 void GetViewState(FalbrixDocument document, FalbrixViewState* state) {

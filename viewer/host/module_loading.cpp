@@ -4,6 +4,8 @@
 
 #include "viewer/host/tables.h"
 
+#include <QCoreApplication>
+
 #include <dlfcn.h>
 
 namespace falbrix::host {
@@ -27,14 +29,14 @@ const Extension& PluginHost::loadModule(const QString& path) {
 bool PluginHost::runHandshake(Extension& module) {
     module.library = dlopen(module.path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!module.library) {
-        module.refusal =
-            QStringLiteral("cannot be loaded: %1").arg(QString::fromLocal8Bit(dlerror()));
+        module.refusal = QCoreApplication::translate("PluginHost", "cannot be loaded: %1")
+                             .arg(QString::fromLocal8Bit(dlerror()));
         return false;
     }
     auto entry =
         reinterpret_cast<FalbrixPlugInMainProc>(dlsym(module.library, FALBRIX_PLUGIN_ENTRY_NAME));
     if (!entry) {
-        refuse(module, QStringLiteral("exports no PlugInMain"));
+        refuse(module, QCoreApplication::translate("PluginHost", "exports no PlugInMain"));
         return false;
     }
     QString failure;
@@ -43,32 +45,36 @@ bool PluginHost::runHandshake(Extension& module) {
         FalbrixVersion version = 0;
         FalbrixSetupProc setup = nullptr;
         if (!entry(FALBRIX_HANDSHAKE_VERSION, &version, &setup, nullptr)) {
-            failure = QStringLiteral("PlugInMain answered false");
+            failure = QCoreApplication::translate("PluginHost", "PlugInMain answered false");
             return;
         }
         if (version != FALBRIX_HANDSHAKE_VERSION) {
-            failure = QStringLiteral("speaks hand-shake version %1, the viewer speaks %2")
+            failure = QCoreApplication::translate(
+                          "PluginHost", "speaks hand-shake version %1, the viewer speaks %2")
                           .arg(hex(version), hex(FALBRIX_HANDSHAKE_VERSION));
             return;
         }
         if (!setup) {
-            failure = QStringLiteral("PlugInMain gave no setup procedure");
+            failure =
+                QCoreApplication::translate("PluginHost", "PlugInMain gave no setup procedure");
             return;
         }
         FalbrixSetupRecord setupRecord{FALBRIX_HANDSHAKE_VERSION, module.id, coreTable(), nullptr};
         if (!setup(FALBRIX_HANDSHAKE_VERSION, &setupRecord)) {
-            failure = QStringLiteral("setup procedure answered false");
+            failure = QCoreApplication::translate("PluginHost", "setup procedure answered false");
             return;
         }
         auto handshake = reinterpret_cast<FalbrixHandshakeProc>(setupRecord.handshake);
         if (!handshake) {
-            failure = QStringLiteral("setup procedure gave no hand-shake procedure");
+            failure = QCoreApplication::translate("PluginHost",
+                                                  "setup procedure gave no hand-shake procedure");
             return;
         }
         FalbrixHandshakeRecord record{};
         record.size = sizeof(record);
         if (!handshake(FALBRIX_HANDSHAKE_VERSION, &record)) {
-            failure = QStringLiteral("hand-shake procedure answered false");
+            failure =
+                QCoreApplication::translate("PluginHost", "hand-shake procedure answered false");
             return;
         }
         if (const std::string* name = atomText(record.extensionName)) {
@@ -80,7 +86,7 @@ bool PluginHost::runHandshake(Extension& module) {
         finished = true;
     });
     if (!finished && failure.isEmpty()) {
-        failure = QStringLiteral("hand-shake ended by an exception");
+        failure = QCoreApplication::translate("PluginHost", "hand-shake ended by an exception");
     }
     if (!failure.isEmpty()) {
         refuse(module, failure);
@@ -114,9 +120,9 @@ void PluginHost::startModules() {
         }
     };
     runStep("register procedure", &Extension::registerProc,
-            QStringLiteral("register procedure answered false"));
+            QCoreApplication::translate("PluginHost", "register procedure answered false"));
     runStep("initialise procedure", &Extension::initProc,
-            QStringLiteral("initialise procedure answered false"));
+            QCoreApplication::translate("PluginHost", "initialise procedure answered false"));
     for (Extension& module : m_extensions) {
         module.started = module.loaded;
     }

@@ -35,24 +35,29 @@ QStringList findModules(const QStringList& folders) {
 }
 
 QString describePlugins(const QStringList& folders, const std::vector<Extension>& extensions) {
-    QString text = QStringLiteral("Plug-in folders:\n");
+    QString text = QCoreApplication::translate("PluginFolders", "Plug-in folders:\n");
     for (const QString& folder : folders) {
         const bool exists = QFileInfo(folder).isDir();
-        text += QStringLiteral("  %1%2\n")
-                    .arg(folder, exists ? QString() : QStringLiteral(" (missing)"));
+        text +=
+            QStringLiteral("  %1%2\n")
+                .arg(folder, exists ? QString()
+                                    : QCoreApplication::translate("PluginFolders", " (missing)"));
     }
-    text += QStringLiteral("Modules:\n");
+    text += QCoreApplication::translate("PluginFolders", "Modules:\n");
     if (extensions.empty()) {
-        text += QStringLiteral("  none\n");
+        text += QCoreApplication::translate("PluginFolders", "  none\n");
     }
     for (const Extension& module : extensions) {
         if (module.loaded) {
             const QString name = cp1252ToQString(module.name);
-            text +=
-                QStringLiteral("  %1: loaded%2\n")
-                    .arg(module.path, name.isEmpty() ? QString() : QStringLiteral(" as ") + name);
+            text += name.isEmpty()
+                        ? QCoreApplication::translate("PluginFolders", "  %1: loaded\n")
+                              .arg(module.path)
+                        : QCoreApplication::translate("PluginFolders", "  %1: loaded as %2\n")
+                              .arg(module.path, name);
         } else {
-            text += QStringLiteral("  %1: not loaded: %2\n").arg(module.path, module.refusal);
+            text += QCoreApplication::translate("PluginFolders", "  %1: not loaded: %2\n")
+                        .arg(module.path, module.refusal);
         }
     }
     return text;

@@ -1,7 +1,6 @@
 #include "viewer/host/plugin_host.h"
 
 #include "viewer/host/tables.h"
-#include "viewer/view/page_view.h"
 
 #include <algorithm>
 #include <exception>
@@ -110,9 +109,7 @@ FalbrixDocument PluginHost::openDocument(const QString& path) {
     if (!shown) {
         return nullptr;
     }
-    view::PageView* pageView = shown->pageView();
-    QObject::connect(pageView, &view::PageView::currentPageDrawn, pageView,
-                     [this, shown] { pageDrawn(shown); });
+    shown->setPageDrawnHandler([this, shown] { pageDrawn(shown); });
     return m_handles.addDocument(*shown).handle;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QMenuBar;
@@ -13,7 +14,8 @@ class QWidget;
 
 namespace falbrix::view {
 class PageView;
-}
+class ShownPages;
+} // namespace falbrix::view
 
 namespace falbrix::host {
 
@@ -24,6 +26,11 @@ public:
     // The document's window, whose address is its window handle.
     virtual QWidget* documentWidget() = 0;
     virtual view::PageView* pageView() const = 0;
+    // What a plug-in's page view handle stands for: the view that shows the document's pages
+    // now, a presentation of it while one runs, else the page view.
+    virtual view::ShownPages& shownPages() = 0;
+    // Called each time that view announces its current page drawn.
+    virtual void setPageDrawnHandler(std::function<void()> handler) = 0;
     virtual int pageCount() const = 0;
     // page must be in range; the list may go once the words of other pages are read.
     virtual const std::vector<HostWord>& words(int page) = 0;

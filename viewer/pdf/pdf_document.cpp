@@ -67,6 +67,14 @@ std::vector<PdfOutlineEntry> toOutline(::Poppler::Document& document,
     }
 }
 
+void tellPageDone(int, void* payload) {
+    auto* progress = static_cast<std::pair<const std::function<void(int)>*, int>*>(payload);
+    ++progress->second;
+    if (*progress->first) {
+        (*progress->first)(progress->second);
+    }
+}
+
 bool askAbandon(const QVariant& payload) {
     const auto* abandon = static_cast<const std::function<bool()>*>(payload.value<void*>());
     return (*abandon)();
@@ -198,20 +206,59 @@ std::vector<PdfOutlineEntry> PdfDocument::outline() const {
     return toOutline(*m_backend->document, m_backend->document->outline());
 }
 
-QImage PdfDocument::render(int page, double scale, int quarterTurns,
+QImage PdfDocument::render(int page, double scale, int quarterTurns, const QRect& area,
                            const std::function<bool()>& abandon) const {
     std::unique_ptr<::Poppler::Page> popplerPage = m_backend->document->page(page);
     if (!popplerPage) {
         return {};
     }
     const double dpi = 72.0 * scale;
+    // poppler takes -1 for the whole page.
+    const bool whole = area.isEmpty();
+    const int x = whole ? -1 : area.x();
+    const int y = whole ? -1 : area.y();
+    const int width = whole ? -1 : area.width();
+    const int height = whole ? -1 : area.height();
     if (!abandon) {
-        return popplerPage->renderToImage(dpi, dpi, -1, -1, -1, -1, toRotation(quarterTurns));
+        return popplerPage->renderToImage(dpi, dpi, x, y, width, height, toRotation(quarterTurns));
     }
     QImage image = popplerPage->renderToImage(
-        dpi, dpi, -1, -1, -1, -1, toRotation(quarterTurns), nullptr, nullptr, askAbandon,
+        dpi, dpi, x, y, width, height, toRotation(quarterTurns), nullptr, nullptr, askAbandon,
         QVariant::fromValue(const_cast<void*>(static_cast<const void*>(&abandon))));
     return abandon() ? QImage() : image;
+}
+
+bool PdfDocument::writePostScript(const QString& path, const std::vector<int>& pages,
+                                  const PdfSheet& sheet, const QString& title,
+                                  const std::function<void(int written)>& pageDone) const {
+    QList<int> pageNumbers;
+    for (int page : pages) {
+        if (page < 0 || page >= m_pageCount) {
+            return false;
+        }
+        pageNumbers.append(page + 1);
+    }
+    if (pageNumbers.isEmpty()) {
+        return false;
+    }
+    const std::unique_ptr<::Poppler::PSConverter> converter = m_backend->document->psConverter();
+    converter->setOutputFileName(path);
+    converter->setPageList(pageNumbers);
+    converter->setTitle(title);
+    converter->setPaperWidth(qRound(sheet.size.width()));
+    converter->setPaperHeight(qRound(sheet.size.height()));
+    converter->setLeftMargin(qRound(sheet.margins.left()));
+    converter->setRightMargin(qRound(sheet.margins.right()));
+    converter->setTopMargin(qRound(sheet.margins.top()));
+    converter->setBottomMargin(qRound(sheet.margins.bottom()));
+    // What has to become a picture (transparency, some shadings) does so at print resolution.
+    converter->setHDPI(300);
+    converter->setVDPI(300);
+    converter->setPSOptions(::Poppler::PSConverter::Printing |
+                            ::Poppler::PSConverter::StrictMargins);
+    std::pair<const std::function<void(int)>*, int> progress{&pageDone, 0};
+    converter->setPageConvertedCallback(tellPageDone, &progress);
+    return converter->convert();
 }
 
 } // namespace falbrix::pdf

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QImage>
+#include <QMarginsF>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -44,6 +46,13 @@ struct PdfOutlineEntry {
     std::vector<PdfOutlineEntry> children;
 };
 
+// The sheet pages are printed on, in points; pages larger than its printable area are shrunk to
+// fit, and a page is turned a quarter where that suits the sheet better.
+struct PdfSheet {
+    QSizeF size;
+    QMarginsF margins;
+};
+
 // Why a file did not open.
 enum class PdfOpenError { None, Missing, NotARegularFile, Locked, Unreadable };
 QString describe(PdfOpenError error);
@@ -64,10 +73,18 @@ public:
     std::vector<PdfLink> links(int page) const;
     std::vector<PdfOutlineEntry> outline() const;
     // The page at `scale` pixels per point, turned clockwise by `quarterTurns` quarters, on a
-    // white background. A null image on failure, or when `abandon` answered true meanwhile
-    // (it is asked now and then while the page renders, on the rendering thread).
-    QImage render(int page, double scale, int quarterTurns = 0,
+    // white background; only `area` of it (in the pixels of the whole image) unless that is
+    // empty. A null image on failure, or when `abandon` answered true meanwhile (it is asked
+    // now and then while the page renders, on the rendering thread).
+    QImage render(int page, double scale, int quarterTurns = 0, const QRect& area = {},
                   const std::function<bool()>& abandon = {}) const;
+
+    // Writes the pages (from 0, in this order, repeats allowed) to a PostScript file, as vectors
+    // and text where the page has them; `pageDone` is told of each page written. False when the
+    // file cannot be written or a page is out of range.
+    bool writePostScript(const QString& path, const std::vector<int>& pages, const PdfSheet& sheet,
+                         const QString& title,
+                         const std::function<void(int written)>& pageDone = {}) const;
 
 private:
     struct Backend;

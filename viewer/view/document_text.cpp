@@ -33,6 +33,20 @@ DocumentText::DocumentText(QString path, int pageCount)
 
 DocumentText::~DocumentText() = default;
 
+void DocumentText::close() {
+    m_opened = true;
+    m_document.reset();
+    m_words.clear();
+    m_links.clear();
+    m_outline.reset();
+}
+
+void DocumentText::reopen(int pageCount) {
+    close();
+    m_opened = false;
+    m_pageCount = pageCount;
+}
+
 const pdf::PdfDocument* DocumentText::document() {
     if (!m_opened) {
         m_opened = true;

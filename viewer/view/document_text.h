@@ -25,6 +25,12 @@ public:
     DocumentText(const DocumentText&) = delete;
     DocumentText& operator=(const DocumentText&) = delete;
 
+    // Reads nothing until reopen(): the file is being rewritten. Meanwhile pages have no words
+    // or links.
+    void close();
+    // The file read anew, with this many pages.
+    void reopen(int pageCount);
+
     // page must be in range. The few pages last asked for are kept.
     Words words(int page);
     Links links(int page);

@@ -3,6 +3,7 @@
 #include "viewer/pdf/pdf_document.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace falbrix::view {
 
@@ -74,7 +75,7 @@ bool PageRenderer::idle() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     // Once a page is out, the sizes are read while nothing is wished for.
     const bool sizesToRead = m_renderedOnce && !m_allSized;
-    return m_wishes.empty() && !m_rendering && !sizesToRead && m_inFlight.empty() &&
+    return m_wishes.empty() && m_rendering.empty() && !sizesToRead && m_inFlight.empty() &&
            m_sizesInFlight == 0;
 }
 
@@ -95,13 +96,13 @@ void PageRenderer::request(std::vector<RenderKey> keys) {
         m_wishes.clear();
         bool renderingWished = false;
         for (const RenderKey& key : keys) {
-            if (m_rendering && *m_rendering == key) {
+            if (std::find(m_rendering.begin(), m_rendering.end(), key) != m_rendering.end()) {
                 renderingWished = true;
             } else if (std::find(m_inFlight.begin(), m_inFlight.end(), key) == m_inFlight.end()) {
                 m_wishes.push_back(key);
             }
         }
-        if (m_rendering && !renderingWished) {
+        if (!m_rendering.empty() && !renderingWished) {
             m_giveUp = true;
         }
     }
@@ -110,7 +111,7 @@ void PageRenderer::request(std::vector<RenderKey> keys) {
 
 void PageRenderer::run() {
     for (;;) {
-        std::optional<RenderKey> key;
+        std::vector<RenderKey> keys;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_wake.wait(lock, [this] {
@@ -121,35 +122,63 @@ void PageRenderer::run() {
                 return;
             }
             if (!m_wishes.empty()) {
-                key = m_wishes.front();
-                m_wishes.pop_front();
-                m_rendering = key;
+                keys = takeNextWishes();
+                m_rendering = keys;
                 m_giveUp = false;
             }
         }
-        if (!key) {
+        if (keys.empty()) {
             readNextSizes();
             continue;
         }
-        render(*key);
+        render(keys);
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_rendering.reset();
+        m_rendering.clear();
         m_renderedOnce = true;
     }
 }
 
-void PageRenderer::render(const RenderKey& key) {
+std::vector<RenderKey> PageRenderer::takeNextWishes() {
+    const RenderKey first = m_wishes.front();
+    m_wishes.pop_front();
+    std::vector<RenderKey> keys{first};
+    if (first.tile.isEmpty()) {
+        return keys;
+    }
+    const auto sameImage = [&first](const RenderKey& key) {
+        return !key.tile.isEmpty() && key.page == first.page &&
+               key.scaleMilli == first.scaleMilli && key.quarterTurns == first.quarterTurns;
+    };
+    std::copy_if(m_wishes.begin(), m_wishes.end(), std::back_inserter(keys), sameImage);
+    m_wishes.erase(std::remove_if(m_wishes.begin(), m_wishes.end(), sameImage), m_wishes.end());
+    return keys;
+}
+
+void PageRenderer::render(const std::vector<RenderKey>& keys) {
+    const RenderKey& first = keys.front();
+    QRect area;
+    for (const RenderKey& key : keys) {
+        area = area.united(key.tile);
+    }
     QImage image;
-    if (key.page >= 0 && key.page < m_pageCount) {
+    if (first.page >= 0 && first.page < m_pageCount) {
         deliverUnsentSizes();
-        if (key.page >= m_firstUnsized) {
-            m_deliverSizes(key.page, {m_document->pageSize(key.page)});
+        if (first.page >= m_firstUnsized) {
+            m_deliverSizes(first.page, {m_document->pageSize(first.page)});
         }
-        image = m_document->render(key.page, key.scaleMilli / 1000.0, key.quarterTurns,
+        image = m_document->render(first.page, first.scaleMilli / 1000.0, first.quarterTurns, area,
                                    [this] { return m_giveUp.load(); });
     }
-    if (!m_giveUp) {
-        m_deliver(key, std::move(image));
+    if (m_giveUp) {
+        return;
+    }
+    if (first.tile.isEmpty()) {
+        m_deliver(first, std::move(image));
+        return;
+    }
+    for (const RenderKey& key : keys) {
+        m_deliver(key,
+                  image.isNull() ? QImage() : image.copy(key.tile.translated(-area.topLeft())));
     }
 }
 

@@ -1,7 +1,8 @@
 // Renders the pages a page view asks for on a thread of its own, newest wishes first; while
 // nothing is wished for, once the first page is out, it reads the page sizes, so the view can
 // open before knowing them. A page no longer wished for is given up halfway, so pages only
-// scrolled past cost little.
+// scrolled past cost little. The tiles wished for of one page at one scale are rendered in one
+// go, so the page is read once for them all.
 #pragma once
 
 #include "viewer/view/render_cache.h"
@@ -47,9 +48,9 @@ public:
     PageRenderer(const PageRenderer&) = delete;
     PageRenderer& operator=(const PageRenderer&) = delete;
 
-    // Replaces every wish not yet started: the keys are rendered in the order given. The key
-    // being rendered goes on if it is among them, so it is not rendered twice, and is given up
-    // if not; a key delivered but not yet received is not rendered again either.
+    // Replaces every wish not yet started: the keys are rendered in the order given. The keys
+    // being rendered go on if one of them is among them, so none is rendered twice, and are
+    // given up if not; a key delivered but not yet received is not rendered again either.
     void request(std::vector<RenderKey> keys);
     // Nothing wished for, rendered, read or on its way to deliveringTo's receiver: the renderer
     // does nothing more until it is asked again.
@@ -60,7 +61,9 @@ private:
     void received(const RenderKey& key);
     void receivedSizes();
     void run();
-    void render(const RenderKey& key);
+    // The first wish, and the other tiles wished for of its page at its scale and turn.
+    std::vector<RenderKey> takeNextWishes();
+    void render(const std::vector<RenderKey>& keys);
     // Reads a few sizes, so that a wish waits little, and hands them on in deliveries that grow
     // with the pages read: each one lays the whole view out again.
     void readNextSizes();
@@ -77,7 +80,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<RenderKey> m_wishes;
-    std::optional<RenderKey> m_rendering;
+    std::vector<RenderKey> m_rendering;
     // Delivered, on their way through the receiver's event loop (only with deliveringTo).
     std::vector<RenderKey> m_inFlight;
     int m_sizesInFlight = 0;

@@ -6,6 +6,7 @@
 #include "viewer/view/freed_memory.h"
 #include "viewer/view/page_geometry.h"
 #include "viewer/view/page_pointer.h"
+#include "viewer/view/page_tiles.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -28,6 +30,9 @@ constexpr int kScrollPauseMilliseconds = 40;
 constexpr int kLongestScrollWaitMilliseconds = 150;
 // Paging that pauses this long gives the memory of the images it let go back to the system.
 constexpr int kPagingPauseMilliseconds = 500;
+// Zooms coming quicker than this one after the other render only the last; meanwhile the page
+// shows stretched from the zoom before.
+constexpr int kZoomPauseMilliseconds = 16;
 // How long the page shown before stays while the one gone to is rendered.
 constexpr int kLongestBlankWaitMilliseconds = 60;
 const QColor kBackground(0x80, 0x80, 0x80);
@@ -41,17 +46,15 @@ std::vector<QSizeF> firstPageSizeForAll(const pdf::PdfDocument& document) {
                                pages > 0 ? document.pageSize(0) : QSizeF());
 }
 
-size_t bytesOf(const QRect& pageRect) {
-    return static_cast<size_t>(pageRect.width()) * static_cast<size_t>(pageRect.height()) * 4u;
+size_t bytesOf(QSize image) {
+    return static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()) * 4u;
 }
 } // namespace
 
 PageView::PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent)
     : QAbstractScrollArea(parent), m_layout(firstPageSizeForAll(*document)), m_cache(0),
-      m_highlightColor(0x33, 0x66, 0xff) {
-    m_renderer = PageRenderer::deliveringTo(
-        this, std::move(document), [this](RenderKey key, QImage image) { receive(key, image); },
-        [this](int first, std::vector<QSizeF> sizes) { correctPageSizes(first, sizes); });
+      m_postedRequest(this, [this] { requestVisiblePages(); }) {
+    startRenderer(std::move(document));
     m_request.setSingleShot(true);
     connect(&m_request, &QTimer::timeout, this, [this] { requestVisiblePages(); });
     m_pagingPause.setSingleShot(true);
@@ -74,6 +77,42 @@ PageView::~PageView() {
     m_renderer.reset();
 }
 
+void PageView::startRenderer(std::unique_ptr<pdf::PdfDocument> document) {
+    m_renderer.reset();
+    m_deliveries = std::make_unique<QObject>();
+    m_renderer = PageRenderer::deliveringTo(
+        m_deliveries.get(), std::move(document),
+        [this](RenderKey key, QImage image) { receive(key, image); },
+        [this](int first, std::vector<QSizeF> sizes) { correctPageSizes(first, sizes); });
+}
+
+void PageView::holdRendering() {
+    m_holding = true;
+    m_renderer->request({});
+}
+
+void PageView::setDocument(std::unique_ptr<pdf::PdfDocument> document) {
+    m_holding = false;
+    const ViewPosition at = position();
+    PageLayout layout(firstPageSizeForAll(*document));
+    layout.setQuarterTurns(quarterTurns());
+    layout.setFacing(facing());
+    startRenderer(std::move(document));
+    m_layout = std::move(layout);
+    m_cache = RenderCache(0);
+    m_highlights.clear();
+    m_currentPage = std::clamp(m_currentPage, 0, std::max(0, pageCount() - 1));
+    if (m_selection) {
+        m_selection.reset();
+        emit selectionChanged();
+    }
+    relayout();
+    goToPosition(at);
+    // The page count and, in the fit modes, the zoom may differ.
+    emit currentPageChanged(m_currentPage);
+    emit zoomChanged();
+}
+
 double PageView::scale() const {
     switch (m_zoomMode) {
     case ZoomMode::FitWidth:
@@ -90,14 +129,81 @@ double PageView::zoom() const {
     return scale() / kPixelsPerPointAtFullSize;
 }
 
+QSize PageView::pageImageSize(int page) const {
+    const QSizeF size = turnedSize(m_layout.pageSize(page), quarterTurns()) * deviceScale();
+    // As poppler sizes its image: every pixel the page touches.
+    return QSize(std::max(1, static_cast<int>(std::ceil(size.width() - 1e-3))),
+                 std::max(1, static_cast<int>(std::ceil(size.height() - 1e-3))));
+}
+
+bool PageView::isRenderedWhole(int page) const {
+    return rendersWhole(pageImageSize(page), viewport()->size() * devicePixelRatioF());
+}
+
+std::vector<RenderKey> PageView::keysShowing(int page, const QRect& content) const {
+    if (isRenderedWhole(page)) {
+        return {RenderKey{page, scaleMilli(), quarterTurns()}};
+    }
+    const QSize image = pageImageSize(page);
+    const double ratio = devicePixelRatioF();
+    const QRect rect = m_layout.pageRect(page);
+    const QRectF part(content.intersected(rect).translated(-rect.topLeft()));
+    const QRect area = QRectF(part.topLeft() * ratio, part.size() * ratio).toAlignedRect();
+    std::vector<RenderKey> keys;
+    for (const QRect& tile : tilesTouching(image, area)) {
+        keys.push_back({page, scaleMilli(), quarterTurns(), tile});
+    }
+    return keys;
+}
+
+QRect PageView::shownContent() const {
+    return QRect(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+                 viewport()->size());
+}
+
+bool PageView::isSharp(int page) const {
+    const std::vector<RenderKey> keys = keysShowing(page, shownContent());
+    return std::all_of(keys.begin(), keys.end(),
+                       [this](const RenderKey& key) { return m_cache.contains(key); });
+}
+
+bool PageView::hasAnyImage(int page) const {
+    const std::vector<RenderKey> keys = keysShowing(page, shownContent());
+    return std::any_of(keys.begin(), keys.end(),
+                       [this](const RenderKey& key) { return m_cache.contains(key); }) ||
+           !m_cache.standIns(page, quarterTurns(), scaleMilli()).empty();
+}
+
+QRectF PageView::placeOf(int page, const RenderKey& key, QSize imageSize) const {
+    const double ratio = devicePixelRatioF();
+    // An image of the zoom shown is placed exactly; one of another zoom is stretched to it.
+    const double factor =
+        key.scaleMilli == scaleMilli() ? 1.0 : deviceScale() * 1000.0 / key.scaleMilli;
+    const QRectF pixels = key.tile.isEmpty() ? QRectF(QPointF(), QSizeF(imageSize)) : key.tile;
+    const QPointF pageTop = m_layout.pageRect(page).topLeft() -
+                            QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return QRectF(pageTop + pixels.topLeft() * (factor / ratio), pixels.size() * (factor / ratio));
+}
+
 void PageView::setZoom(ZoomMode mode, double factor) {
+    const std::optional<PagePoint> middle =
+        mode == ZoomMode::FitPage ? std::nullopt : pagePointAt(viewport()->rect().center());
     m_zoomMode = mode;
     if (mode == ZoomMode::Fixed) {
         m_fixedZoom = std::clamp(factor, kMinimumZoom, kMaximumZoom);
     }
     relayout();
-    scrollToPosition({m_currentPage, 0});
-    renderAnew();
+    if (middle) {
+        centreOn(*middle);
+        // The scroll bars come or go once the event loop runs, resizing the viewport: the
+        // point stays in the middle through that too.
+        m_centreAfterZoom = middle;
+        QMetaObject::invokeMethod(
+            this, [this] { m_centreAfterZoom.reset(); }, Qt::QueuedConnection);
+    } else {
+        scrollToPosition({m_currentPage, 0});
+    }
+    renderAnew(RequestTiming::WhenZoomingPauses);
     emit zoomChanged();
 }
 
@@ -124,6 +230,25 @@ void PageView::setQuarterTurns(int quarterTurns) {
     emit zoomChanged();
 }
 
+void PageView::setFacing(bool facing) {
+    if (facing == m_layout.facing()) {
+        return;
+    }
+    m_layout.setFacing(facing);
+    relayout();
+    scrollToPosition({m_currentPage, 0});
+    renderAnew();
+    emit zoomChanged();
+}
+
+void PageView::turnPage(int direction) {
+    if (pageCount() == 0) {
+        return;
+    }
+    const int rowStart = m_layout.rowStart(m_currentPage);
+    goToPage(std::clamp(rowStart + direction * m_layout.pagesPerRow(), 0, pageCount() - 1));
+}
+
 void PageView::goToPage(int page) {
     if (page < 0 || page >= pageCount()) {
         return;
@@ -133,8 +258,8 @@ void PageView::goToPage(int page) {
 
 bool PageView::isIdle() const {
     const bool drawn = !m_drawPending || pageCount() == 0;
-    return drawn && m_announcementsPending == 0 && !m_requestPosted && !m_request.isActive() &&
-           m_renderer->idle();
+    return drawn && m_announcementsPending == 0 && !m_postedRequest.isPosted() &&
+           !m_request.isActive() && m_renderer->idle();
 }
 
 void PageView::refresh() {
@@ -151,7 +276,7 @@ ViewPosition PageView::position() const {
     }
     const QRect rect = m_layout.pageRect(m_currentPage);
     const int top = verticalScrollBar()->value() + PageLayout::kGap - rect.top();
-    return {m_currentPage, std::max(0.0, top / scale())};
+    return {m_currentPage, std::max(0.0, top / m_layoutScale)};
 }
 
 void PageView::goToPosition(ViewPosition position) {
@@ -165,11 +290,12 @@ void PageView::goToPosition(ViewPosition position) {
 }
 
 ViewState PageView::viewState() const {
-    return {position(), m_zoomMode, m_fixedZoom, quarterTurns()};
+    return {position(), m_zoomMode, m_fixedZoom, quarterTurns(), facing()};
 }
 
 void PageView::setViewState(const ViewState& state) {
     setQuarterTurns(state.quarterTurns);
+    setFacing(state.facing);
     setZoom(state.zoomMode, state.zoom);
     goToPosition(state.position);
 }
@@ -208,10 +334,7 @@ void PageView::goForward() {
 }
 
 void PageView::addHighlight(int page, const std::vector<QRectF>& boxes) {
-    std::vector<Highlight>& pageHighlights = m_highlights[page];
-    for (const QRectF& box : boxes) {
-        pageHighlights.push_back({box, m_highlightColor});
-    }
+    m_highlights.add(page, boxes);
     viewport()->update();
 }
 
@@ -266,14 +389,15 @@ void PageView::setFind(DocumentFind* find) {
 
 void PageView::showCurrentMatch() {
     viewport()->update();
-    if (!m_find || m_find->current() < 0) {
+    if (!m_find || !m_find->isShown() || m_find->current() < 0) {
         return;
     }
-    const FindMatch& match = m_find->matches()[static_cast<size_t>(m_find->current())];
+    const size_t current = static_cast<size_t>(m_find->current());
+    const FindMatch& match = m_find->matches()[current];
     const auto matchArea = [&] {
         const QTransform toContent = pageToContent(match.page);
         QRectF area;
-        for (const QRectF& box : match.boxes) {
+        for (const QRectF& box : m_find->boxes(current)) {
             area = area.united(toContent.mapRect(box));
         }
         return area;
@@ -292,11 +416,11 @@ void PageView::showCurrentMatch() {
 }
 
 void PageView::showFirstHighlight() {
-    const auto found = m_highlights.find(m_currentPage);
-    if (found == m_highlights.end() || found->second.empty()) {
+    const std::optional<QRectF> first = m_highlights.first(m_currentPage);
+    if (!first) {
         return;
     }
-    if (scrollIntoView(pageToContent(m_currentPage).mapRect(found->second.front().box))) {
+    if (scrollIntoView(pageToContent(m_currentPage).mapRect(*first))) {
         // The page stays the current one and keeps its highlights; the pages now beside it in
         // view are asked for.
         scheduleRequest(RequestTiming::Now);
@@ -352,7 +476,7 @@ void PageView::selectSpan(int page, const TextSpan& span) {
     if (!m_text || page < 0 || page >= pageCount()) {
         return;
     }
-    m_selection = Selection{page, span, spanBoxes(*m_text->words(page), span)};
+    m_selection = Selection{page, span, spanLineBoxes(*m_text->words(page), span)};
     viewport()->update();
     emit selectionChanged();
 }
@@ -379,7 +503,8 @@ void PageView::relayout() {
     // A range that shrinks moves the scroll bar; that is no scrolling by the user.
     const bool scrollingToPage = m_scrollingToPage;
     m_scrollingToPage = true;
-    m_layout.update(scale(), viewport()->width());
+    m_layoutScale = scale();
+    m_layout.update(m_layoutScale, viewport()->width());
     const QSize content = m_layout.contentSize();
     const QSize view = viewport()->size();
     verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
@@ -394,10 +519,27 @@ void PageView::scrollToPosition(ViewPosition position) {
     if (position.page < 0 || position.page >= pageCount()) {
         return;
     }
+    m_centreAfterZoom.reset();
     m_scrollingToPage = true;
     verticalScrollBar()->setValue(m_layout.pageRect(position.page).top() - PageLayout::kGap +
                                   qRound(position.top * scale()));
     m_scrollingToPage = false;
+}
+
+void PageView::centreOn(const PagePoint& point) {
+    const QPointF content = pageToContent(point.page).map(point.point);
+    m_scrollingToPage = true;
+    verticalScrollBar()->setValue(qRound(content.y() - viewport()->height() / 2.0));
+    horizontalScrollBar()->setValue(qRound(content.x() - viewport()->width() / 2.0));
+    m_scrollingToPage = false;
+    setCurrentPage(m_layout.mostVisiblePage(verticalScrollBar()->value(), viewport()->height()));
+}
+
+ViewPosition PageView::topPosition() const {
+    const int top = verticalScrollBar()->value();
+    const int page = std::clamp(m_layout.pagesIn(top, 1).first, 0, pageCount() - 1);
+    const int into = top + PageLayout::kGap - m_layout.pageRect(page).top();
+    return {page, std::max(0.0, into / m_layoutScale)};
 }
 
 void PageView::setCurrentPage(int page) {
@@ -418,7 +560,7 @@ void PageView::renderAnew(RequestTiming timing) {
     scheduleRequest(timing);
     // A page gone to that is being read ahead comes in a few milliseconds: the page shown
     // before stays until then rather than a blank page flashing up.
-    if (!m_cache.findAnyScale(m_currentPage, quarterTurns()) && timing == RequestTiming::Now) {
+    if (!hasAnyImage(m_currentPage) && timing == RequestTiming::Now) {
         m_blankWait.start();
     } else {
         viewport()->update();
@@ -429,6 +571,10 @@ void PageView::renderAnew(RequestTiming timing) {
 void PageView::scheduleRequest(RequestTiming timing) {
     if (timing == RequestTiming::Now) {
         postRequest();
+        return;
+    }
+    if (timing == RequestTiming::WhenZoomingPauses) {
+        m_request.start(kZoomPauseMilliseconds);
         return;
     }
     const int at = verticalScrollBar()->value();
@@ -452,70 +598,71 @@ void PageView::scheduleRequest(RequestTiming timing) {
 
 void PageView::postRequest() {
     m_request.stop();
-    if (m_requestPosted) {
-        return;
-    }
     // A posted call comes before the painting, which Qt posts at a lower priority: the
     // renderer starts on the page while the window paints.
-    m_requestPosted = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_requestPosted = false;
-            requestVisiblePages();
-        },
-        Qt::QueuedConnection);
+    m_postedRequest.post();
 }
 
 void PageView::requestVisiblePages() {
-    if (pageCount() == 0) {
+    if (pageCount() == 0 || m_holding) {
         return;
     }
-    auto [first, last] = m_layout.pagesIn(verticalScrollBar()->value(), viewport()->height());
-    // The current page first, then what is in view, then one page either side for paging.
-    std::vector<int> pages{m_currentPage};
+    const QRect shown = shownContent();
+    const auto [first, last] = m_layout.pagesIn(shown.top(), shown.height());
+    // The current page first, then the rest in view, then the next and the previous page for
+    // paging, if they are rendered whole: tiles ahead would cost as much again as those in view,
+    // and a page zoomed in so far is read a screen at a time.
+    std::vector<RenderKey> inView = keysShowing(m_currentPage, shown);
     for (int page = first; page <= last; ++page) {
-        pages.push_back(page);
-    }
-    pages.push_back(last + 1);
-    pages.push_back(first - 1);
-    std::vector<RenderKey> wanted;
-    std::vector<int> counted;
-    // Room for what is wanted; while a page in view still waits for its image, one more for a
-    // stand-in of another zoom.
-    size_t budget = 0;
-    size_t largest = 0;
-    bool waiting = false;
-    for (int page : pages) {
-        if (page < 0 || page >= pageCount() ||
-            std::find(counted.begin(), counted.end(), page) != counted.end()) {
-            continue;
+        if (page != m_currentPage) {
+            const std::vector<RenderKey> keys = keysShowing(page, shown);
+            inView.insert(inView.end(), keys.begin(), keys.end());
         }
-        counted.push_back(page);
-        const size_t bytes = bytesOf(m_layout.pageRect(page));
-        budget += bytes;
-        largest = std::max(largest, bytes);
-        const RenderKey key = keyOf(page);
+    }
+    std::vector<RenderKey> ahead;
+    for (int page : {last + 1, first - 1}) {
+        if (page >= 0 && page < pageCount() && isRenderedWhole(page)) {
+            ahead.push_back({page, scaleMilli(), quarterTurns()});
+        }
+    }
+    std::vector<RenderKey> wanted;
+    // Room for what is wanted; while an image in view is still to come, as much again for the
+    // stand-ins of another zoom.
+    size_t inViewBytes = 0;
+    size_t aheadBytes = 0;
+    bool waiting = false;
+    const auto bytesOfKey = [this](const RenderKey& key) {
+        return bytesOf(key.tile.isEmpty() ? pageImageSize(key.page) : key.tile.size());
+    };
+    for (const RenderKey& key : inView) {
+        inViewBytes += bytesOfKey(key);
         if (!m_cache.contains(key)) {
             wanted.push_back(key);
-            waiting |= page >= first && page <= last;
+            waiting = true;
         }
     }
-    m_cache.setBudget(waiting ? budget + largest : budget);
+    for (const RenderKey& key : ahead) {
+        aheadBytes += bytesOfKey(key);
+        if (!m_cache.contains(key)) {
+            wanted.push_back(key);
+        }
+    }
+    m_cache.setBudget(inViewBytes + aheadBytes + (waiting ? inViewBytes : 0));
     m_renderer->request(std::move(wanted));
 }
 
 void PageView::receive(RenderKey key, QImage image) {
     if (image.isNull()) {
-        const QSize size = m_layout.pageRect(key.page).size();
-        image = QImage(size, QImage::Format_RGB32);
+        image = QImage(key.tile.isEmpty() ? pageImageSize(key.page) : key.tile.size(),
+                       QImage::Format_RGB32);
         image.fill(kUnreadablePage);
     } else {
         emit pageRendered(key.page);
     }
+    image.setDevicePixelRatio(devicePixelRatioF());
     m_cache.insert(key, image);
     m_pagingPause.start();
-    if (key == keyOf(key.page)) {
+    if (key.scaleMilli == scaleMilli() && key.quarterTurns == quarterTurns()) {
         // A page read ahead out of view needs no painting.
         const auto [first, last] =
             m_layout.pagesIn(verticalScrollBar()->value(), viewport()->height());
@@ -523,9 +670,7 @@ void PageView::receive(RenderKey key, QImage image) {
             m_blankWait.stop();
             viewport()->update();
         } else if (key.page >= first && key.page <= last) {
-            viewport()->update(
-                pageToViewport(key.page, QRectF(QPointF(), m_layout.pageSize(key.page)))
-                    .toAlignedRect());
+            viewport()->update(placeOf(key.page, key, image.size()).toAlignedRect());
         }
         announceIfDrawn();
     }
@@ -557,7 +702,7 @@ void PageView::correctPageSizes(int first, const std::vector<QSizeF>& sizes) {
 }
 
 void PageView::announceIfDrawn() {
-    if (!m_drawPending || !m_cache.contains(keyOf(m_currentPage))) {
+    if (!m_drawPending || !isSharp(m_currentPage)) {
         return;
     }
     m_drawPending = false;
@@ -599,32 +744,35 @@ void PageView::paintEvent(QPaintEvent* event) {
     for (const QRect& rect : background) {
         painter.fillRect(rect, kBackground);
     }
+    const QRect shown = shownContent();
     for (int page = first; page <= last; ++page) {
-        const QRect target = m_layout.pageRect(page).translated(-left, -top);
-        if (std::optional<QImage> image = m_cache.find(keyOf(page))) {
-            painter.drawImage(target.topLeft(), *image);
-        } else if (std::optional<QImage> standIn = m_cache.findAnyScale(page, quarterTurns())) {
-            painter.drawImage(target, *standIn);
-        } else {
-            painter.fillRect(target, Qt::white);
+        const std::vector<RenderKey> keys = keysShowing(page, shown);
+        if (!isSharp(page)) {
+            // Under what is missing, the page at another zoom, stretched, or blank paper.
+            painter.fillRect(m_layout.pageRect(page).translated(-left, -top), Qt::white);
+            for (const RenderedImage& standIn :
+                 m_cache.standIns(page, quarterTurns(), scaleMilli())) {
+                painter.drawImage(placeOf(page, standIn.key, standIn.image.size()), standIn.image);
+            }
+        }
+        for (const RenderKey& key : keys) {
+            if (std::optional<QImage> image = m_cache.find(key)) {
+                painter.drawImage(placeOf(page, key, image->size()).topLeft(), *image);
+            }
         }
     }
-    // Multiplying keeps the glyphs dark while the paper takes the highlight colour.
+    const QTransform contentToViewport = QTransform::fromTranslate(-left, -top);
+    for (int page = first; page <= last; ++page) {
+        m_highlights.paint(painter, page, pageToContent(page) * contentToViewport);
+    }
+    // Multiplying keeps the glyphs dark while the paper takes the marking colour.
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-    for (const auto& [page, pageHighlights] : m_highlights) {
-        if (page < first || page > last) {
-            continue;
-        }
-        for (const Highlight& highlight : pageHighlights) {
-            painter.fillRect(pageToViewport(page, highlight.box), highlight.color);
-        }
-    }
-    if (m_find) {
+    if (m_find && m_find->isShown()) {
         for (int page = first; page <= last; ++page) {
             const auto [begin, end] = m_find->matchesOn(page);
             for (size_t index = begin; index < end; ++index) {
                 const bool current = static_cast<int>(index) == m_find->current();
-                paintBoxes(painter, page, m_find->matches()[index].boxes,
+                paintBoxes(painter, page, m_find->boxes(index),
                            current ? kCurrentFindMatch : kFindMatch);
             }
         }
@@ -637,9 +785,18 @@ void PageView::paintEvent(QPaintEvent* event) {
 
 void PageView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    // The top line stays, or the point a zoom just put in the middle.
+    const ViewPosition before = m_zoomMode == ZoomMode::FitPage || pageCount() == 0
+                                    ? ViewPosition{m_currentPage, 0}
+                                    : topPosition();
     relayout();
-    scrollToPosition({m_currentPage, 0});
-    renderAnew();
+    if (m_centreAfterZoom) {
+        centreOn(*m_centreAfterZoom);
+        renderAnew(RequestTiming::WhenZoomingPauses);
+    } else {
+        scrollToPosition(before);
+        renderAnew();
+    }
     // In the fit modes a new size is a new zoom, and the page box shows it.
     if (m_zoomMode != ZoomMode::Fixed) {
         emit zoomChanged();
@@ -663,14 +820,38 @@ void PageView::scrollContentsBy(int, int) {
 
 void PageView::keyPressEvent(QKeyEvent* event) {
     const int last = pageCount() - 1;
+    // j, k and the space bar as in the other viewers of the desktop: a line, a screen.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool shifted = event->modifiers() == Qt::ShiftModifier;
     switch (event->key()) {
     case Qt::Key_PageDown:
     case Qt::Key_Right:
-        goToPage(std::min(m_currentPage + 1, last));
+        turnPage(1);
         break;
     case Qt::Key_PageUp:
     case Qt::Key_Left:
-        goToPage(std::max(m_currentPage - 1, 0));
+        turnPage(-1);
+        break;
+    case Qt::Key_J:
+    case Qt::Key_K:
+        if (!plain) {
+            QAbstractScrollArea::keyPressEvent(event);
+            break;
+        }
+        verticalScrollBar()->triggerAction(event->key() == Qt::Key_J
+                                               ? QAbstractSlider::SliderSingleStepAdd
+                                               : QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Space:
+        if (!plain && !shifted) {
+            QAbstractScrollArea::keyPressEvent(event);
+            break;
+        }
+        // A screen less a line, so that the lines last read stay in view.
+        verticalScrollBar()->setValue(
+            verticalScrollBar()->value() +
+            (shifted ? -1 : 1) *
+                std::max(kArrowScrollPixels, viewport()->height() - kArrowScrollPixels));
         break;
     case Qt::Key_Home:
         goToPage(0);

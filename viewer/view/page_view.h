@@ -3,9 +3,12 @@
 #pragma once
 
 #include "viewer/view/navigation_history.h"
+#include "viewer/view/page_highlights.h"
 #include "viewer/view/page_layout.h"
 #include "viewer/view/page_renderer.h"
+#include "viewer/view/posted_call.h"
 #include "viewer/view/render_cache.h"
+#include "viewer/view/shown_pages.h"
 #include "viewer/view/text_selection.h"
 #include "viewer/view/view_state.h"
 
@@ -35,7 +38,7 @@ struct PagePoint {
     QPointF point;
 };
 
-class PageView : public QAbstractScrollArea {
+class PageView : public QAbstractScrollArea, public ShownPages {
     Q_OBJECT
 public:
     static constexpr double kMinimumZoom = 0.1;
@@ -46,30 +49,42 @@ public:
     // than showing one of its pages.
     explicit PageView(std::unique_ptr<pdf::PdfDocument> document, QWidget* parent = nullptr);
     ~PageView() override;
+    // Shows another document (not null) in its place, the same file read anew: the zoom, the
+    // turn and the arrangement stay, and the place as far as the new one reaches.
+    void setDocument(std::unique_ptr<pdf::PdfDocument> document);
+    // Asks the renderer for nothing more until the next setDocument, while the file is being
+    // rewritten: the pages rendered stay in view.
+    void holdRendering();
 
-    int pageCount() const { return m_layout.pageCount(); }
+    int pageCount() const override { return m_layout.pageCount(); }
     // The page mostly in view, or the one last gone to.
-    int currentPage() const { return m_currentPage; }
-    // page must be in range.
-    void goToPage(int page);
+    int currentPage() const override { return m_currentPage; }
+    void goToPage(int page) override;
+    // The next or previous page, or pair of facing pages.
+    void turnPage(int direction);
 
     ZoomMode zoomMode() const { return m_zoomMode; }
     // The factor shown (1 is 100 %), also for the fit modes.
     double zoom() const;
-    // A fixed factor is clamped to kMinimumZoom..kMaximumZoom.
+    // A fixed factor is clamped to kMinimumZoom..kMaximumZoom. The point in the middle of the
+    // viewport stays there; the fit-page zoom shows the current page from its top.
     void setZoom(ZoomMode mode, double factor);
     void zoomIn();
     void zoomOut();
     // Quarter turns clockwise of every page, 0 to 3.
     int quarterTurns() const { return m_layout.quarterTurns(); }
     void setQuarterTurns(int quarterTurns);
+    // Two pages side by side, as a book lies open.
+    bool facing() const { return m_layout.facing(); }
+    void setFacing(bool facing);
     // How long the page shown before stays while the one gone to renders, 60 ms unless set:
     // enough for a page read ahead to come, short enough that a slow one shows it is coming.
     void setLongestBlankWait(int milliseconds) { m_blankWait.setInterval(milliseconds); }
-    // Renders the current page anew; inside a currentPageDrawn handler it only repaints.
-    void refresh();
-    // What the page images kept take: the pages in view, a neighbour either side, and one
-    // stand-in while a zoom changes.
+    // Inside a currentPageDrawn handler it only repaints.
+    void refresh() override;
+    // What the page images kept take: the pages in view, a neighbour either side, and the
+    // stand-ins while a zoom changes. Pages too large to render whole take the tiles in view
+    // only, so this stays within a few viewports at any zoom.
     size_t cachedBytes() const { return m_cache.usedBytes(); }
     // The current page drawn as the view now shows it and announced, nothing asked of the
     // renderer or on its way from it: the view changes no more until it is used.
@@ -89,13 +104,12 @@ public:
     void goBack();
     void goForward();
 
-    QColor highlightColor() const { return m_highlightColor; }
-    void setHighlightColor(const QColor& color) { m_highlightColor = color; }
-    // Boxes in points on the page; drawn until the view next renders anew.
-    void addHighlight(int page, const std::vector<QRectF>& boxes);
+    QColor highlightColor() const { return m_highlights.color(); }
+    void setHighlightColor(const QColor& color) override { m_highlights.setColor(color); }
+    void addHighlight(int page, const std::vector<QRectF>& boxes) override;
     // Once the current page is next drawn and announced, the first highlight put on it is
     // brought into view the way a find shows its match, unless it is in view already.
-    void revealFirstHighlight() { m_revealHighlight = true; }
+    void revealFirstHighlight() override { m_revealHighlight = true; }
     // Where a box in points on the page lies in the viewport, in pixels.
     QRectF pageToViewport(int page, const QRectF& box) const;
     // The page under a point of the viewport, and where on it.
@@ -126,7 +140,7 @@ signals:
     // refresh); highlights added from a handler do not emit it again.
     void currentPageDrawn();
     void zoomChanged();
-    // A page's image came from the renderer (not one it gave up).
+    // A page's image, or a tile of it, came from the renderer (not one it gave up).
     void pageRendered(int page);
     void selectionChanged();
     void historyChanged();
@@ -141,28 +155,45 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    struct Highlight {
-        QRectF box;
-        QColor color;
-    };
     struct Selection {
         int page;
         TextSpan span;
         std::vector<QRectF> boxes;
     };
-    enum class RequestTiming { Now, WhenScrollingPauses };
+    enum class RequestTiming { Now, WhenScrollingPauses, WhenZoomingPauses };
 
+    void startRenderer(std::unique_ptr<pdf::PdfDocument> document);
+    // Pixels per point of the layout, and of the screen's pixels the images are rendered in.
     double scale() const;
-    int scaleMilli() const { return static_cast<int>(scale() * 1000.0 + 0.5); }
-    RenderKey keyOf(int page) const { return {page, scaleMilli(), quarterTurns()}; }
+    double deviceScale() const { return scale() * devicePixelRatioF(); }
+    int scaleMilli() const { return static_cast<int>(deviceScale() * 1000.0 + 0.5); }
+    // The page's whole image at the zoom shown, in the screen's pixels.
+    QSize pageImageSize(int page) const;
+    // Whether the page's image at the zoom shown is small enough to be rendered whole.
+    bool isRenderedWhole(int page) const;
+    // The images that show the page's part inside `content` (in content pixels): the whole
+    // page, or its tiles there.
+    std::vector<RenderKey> keysShowing(int page, const QRect& content) const;
+    QRect shownContent() const;
+    // Every image showing the page's part in view is there at the zoom shown.
+    bool isSharp(int page) const;
+    // Some image of the page is there, at any zoom.
+    bool hasAnyImage(int page) const;
+    // Where an image of the page (at the zoom shown or another one) lies in the viewport.
+    QRectF placeOf(int page, const RenderKey& key, QSize imageSize) const;
     QTransform pageToContent(int page) const;
     void relayout();
     void scrollToPosition(ViewPosition position);
+    // Puts the point in the middle of the viewport; the page mostly in view becomes the current.
+    void centreOn(const PagePoint& point);
+    // The page at the top of the viewport, and how far into it the viewport begins.
+    ViewPosition topPosition() const;
     void setCurrentPage(int page);
     void renderAnew(RequestTiming timing = RequestTiming::Now);
     // Asks the renderer from the event loop, so that one change of view asks once and a page
     // gone to right after opening is the first one rendered; while the user scrolls it waits
-    // for a pause, so that pages only scrolled past are not rendered.
+    // for a pause, so that pages only scrolled past are not rendered, and a zoom waits a moment
+    // for the next one, so that zooms in a row render only the last.
     void scheduleRequest(RequestTiming timing);
     void postRequest();
     void requestVisiblePages();
@@ -180,11 +211,18 @@ private:
                     const QColor& color) const;
 
     PageLayout m_layout;
+    // The scale the layout was last made for; a resize changes scale() before the layout.
+    double m_layoutScale = 1.0;
     RenderCache m_cache;
+    // What the renderer delivers to: a renderer replaced leaves its deliveries still on their
+    // way with it, not with the view.
+    std::unique_ptr<QObject> m_deliveries;
     std::unique_ptr<PageRenderer> m_renderer;
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     double m_fixedZoom = 1.0;
     int m_currentPage = 0;
+    // What a zoom put in the middle of the viewport, until the event loop runs.
+    std::optional<PagePoint> m_centreAfterZoom;
     bool m_drawPending = true;
     // Counts the renderings begun, so that an announcement a newer one overtook is dropped.
     unsigned m_renderings = 0;
@@ -193,14 +231,14 @@ private:
     bool m_scrollingToPage = false;
     bool m_revealHighlight = false;
     QTimer m_request;
-    bool m_requestPosted = false;
+    PostedCall m_postedRequest;
+    bool m_holding = false;
     QTimer m_blankWait;
     QTimer m_pagingPause;
     // Since when, and from where, the user has scrolled without a pause.
     QElapsedTimer m_scrollingSince;
     int m_scrolledFrom = 0;
-    QColor m_highlightColor;
-    std::map<int, std::vector<Highlight>> m_highlights;
+    PageHighlights m_highlights;
     DocumentText* m_text = nullptr;
     DocumentFind* m_find = nullptr;
     std::vector<QMetaObject::Connection> m_findConnections;

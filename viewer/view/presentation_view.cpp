@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -47,14 +48,66 @@ void PresentationView::goToPage(int page) {
         return;
     }
     m_page = page;
-    request();
+    renderAnew();
+}
+
+void PresentationView::refresh() {
+    if (m_insidePageDrawn) {
+        update();
+        return;
+    }
+    renderAnew();
+}
+
+void PresentationView::addHighlight(int page, const std::vector<QRectF>& boxes) {
+    m_highlights.add(page, boxes);
     update();
 }
 
-RenderKey PresentationView::keyOf(int page) const {
+void PresentationView::renderAnew() {
+    m_highlights.clear();
+    m_drawPending = true;
+    ++m_renderings;
+    request();
+    update();
+    announceIfDrawn();
+}
+
+void PresentationView::announceIfDrawn() {
+    if (!m_drawPending || !m_cache.contains(keyOf(m_page))) {
+        return;
+    }
+    m_drawPending = false;
+    // From the event loop, after the change that drew the page has returned.
+    QTimer::singleShot(0, this, [this, rendering = m_renderings] {
+        if (rendering != m_renderings) {
+            return;
+        }
+        m_insidePageDrawn = true;
+        emit currentPageDrawn();
+        m_insidePageDrawn = false;
+    });
+}
+
+double PresentationView::fitScale(int page) const {
     const QSizeF shown = turnedSize(m_sizes[static_cast<size_t>(page)], m_quarterTurns);
-    const double fit = std::min(width() / shown.width(), height() / shown.height());
-    return {page, std::max(1, static_cast<int>(fit * 1000.0)), m_quarterTurns};
+    return std::min(width() / shown.width(), height() / shown.height());
+}
+
+RenderKey PresentationView::keyOf(int page) const {
+    return {page, std::max(1, static_cast<int>(fitScale(page) * 1000.0)), m_quarterTurns};
+}
+
+QRectF PresentationView::pageArea(int page) const {
+    const QSizeF size =
+        turnedSize(m_sizes[static_cast<size_t>(page)], m_quarterTurns) * fitScale(page);
+    return QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+}
+
+QTransform PresentationView::pageToWidget(int page) const {
+    const QPointF topLeft = pageArea(page).topLeft();
+    return pageToImage(m_sizes[static_cast<size_t>(page)], fitScale(page), m_quarterTurns) *
+           QTransform::fromTranslate(topLeft.x(), topLeft.y());
 }
 
 void PresentationView::request() {
@@ -81,6 +134,7 @@ void PresentationView::receive(RenderKey key, QImage image) {
     m_cache.insert(key, image);
     if (key == keyOf(m_page)) {
         update();
+        announceIfDrawn();
     }
 }
 
@@ -93,8 +147,7 @@ void PresentationView::correctSizes(int first, const std::vector<QSizeF>& sizes)
         }
     }
     if (!(keyOf(m_page) == before)) {
-        request();
-        update();
+        renderAnew();
     }
 }
 
@@ -108,17 +161,13 @@ void PresentationView::paintEvent(QPaintEvent*) {
     if (!image) {
         return;
     }
-    const QSizeF shown = turnedSize(m_sizes[static_cast<size_t>(m_page)], m_quarterTurns);
-    const double fit = std::min(width() / shown.width(), height() / shown.height());
-    const QSizeF size = shown * fit;
-    const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),
-                        size);
-    painter.drawImage(target, *image);
+    painter.drawImage(pageArea(m_page), *image);
+    m_highlights.paint(painter, m_page, pageToWidget(m_page));
 }
 
 void PresentationView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    request();
+    renderAnew();
 }
 
 void PresentationView::keyPressEvent(QKeyEvent* event) {

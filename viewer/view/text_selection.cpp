@@ -122,6 +122,21 @@ std::vector<QRectF> spanBoxes(const std::vector<pdf::PdfWord>& words, const Text
     return boxes;
 }
 
+std::vector<QRectF> spanLineBoxes(const std::vector<pdf::PdfWord>& words, const TextSpan& span) {
+    const std::vector<QRectF> wordBoxes = spanBoxes(words, span);
+    const size_t first = static_cast<size_t>(std::max(0, span.first.word));
+    std::vector<QRectF> lines;
+    QRectF line;
+    for (size_t index = 0; index < wordBoxes.size(); ++index) {
+        line = line.united(wordBoxes[index]);
+        if (words[first + index].lastOnLine || index + 1 == wordBoxes.size()) {
+            lines.push_back(line);
+            line = QRectF();
+        }
+    }
+    return lines;
+}
+
 QString spanText(const std::vector<pdf::PdfWord>& words, const TextSpan& span) {
     QString text;
     const int end = std::min(span.last.word, static_cast<int>(words.size()) - 1);

@@ -32,6 +32,8 @@ TextSpan wordOf(const std::vector<pdf::PdfWord>& words, LetterPosition letter);
 
 // The span's letters in page points, one box for each word or part of a word.
 std::vector<QRectF> spanBoxes(const std::vector<pdf::PdfWord>& words, const TextSpan& span);
+// The same, one box for each line: a selection reads as one stretch of text, blanks included.
+std::vector<QRectF> spanLineBoxes(const std::vector<pdf::PdfWord>& words, const TextSpan& span);
 // The span's text: words apart by a blank where the page has one, lines by a line break.
 QString spanText(const std::vector<pdf::PdfWord>& words, const TextSpan& span);
 

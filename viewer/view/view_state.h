@@ -12,6 +12,7 @@ struct ViewState {
     ZoomMode zoomMode = ZoomMode::FitWidth;
     double zoom = 1.0; // the fixed factor; the fit modes take theirs from the window
     int quarterTurns = 0;
+    bool facing = false; // two pages side by side
 };
 
 } // namespace falbrix::view

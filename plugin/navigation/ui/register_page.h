@@ -12,6 +12,8 @@ public:
     static constexpr int kTemplate = 143;
     static constexpr int kTree = 1036;
     static constexpr int kLabel = 1074;
+    // Our own text: the collection has no keyword register, and how one is made.
+    static constexpr int kNoRegisterText = 77;
 
     // Builds from what the contents page chose last, its selection.
     CRegCtrl(PageContext context, const ContentsSelection& selection);
@@ -27,6 +29,9 @@ protected:
     void OnTreeClick(const QPoint& point) override;
 
 private:
+    // A collection without keyword entries says so in the tree, which stays empty.
+    void showWhetherThereIsARegister();
+
     const ContentsSelection& m_selection;
     RegisterTree m_register;
 };

@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace falbrix {
 namespace {
@@ -44,6 +47,26 @@ bool dismissesTip(QEvent::Type type) {
     default:
         return false;
     }
+}
+
+// The tip moved as little as it takes to lie inside area: left of the right edge first, then
+// right of the left edge, and the same upwards, so that a tip larger than the area shows its
+// beginning.
+QRect keptInside(const QRect& area, QRect tip) {
+    tip.moveRight(std::min(tip.right(), area.right()));
+    tip.moveLeft(std::max(tip.left(), area.left()));
+    tip.moveBottom(std::min(tip.bottom(), area.bottom()));
+    tip.moveTop(std::max(tip.top(), area.top()));
+    return tip;
+}
+
+// The part of the screen at that point that windows may take (the primary screen's when the
+// point lies on none).
+QRect screenAreaAt(const QPoint& point) {
+    const QScreen* screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 } // namespace
@@ -113,6 +136,10 @@ bool CHoverTip::ShowTip(const QString& text, int x, int y) {
     window->update();
 
     window->resize(measureWidth() + 12, height);
+    // Near the edge of the screen the tip moves back onto it.
+    const QRect area = screenAreaAt(QPoint(x, y));
+    if (!area.isEmpty())
+        window->move(keptInside(area, window->geometry()).topLeft());
     window->show();
 
     m_shownTime = m_environment.millisecond();

@@ -28,8 +28,8 @@ public:
 
     explicit CHoverTip(TipEnvironment environment = TipEnvironment::system());
 
-    // Shows the text with the tip's top-left corner at the screen point; false when the window
-    // could not be made.
+    // Shows the text with the tip's top-left corner at the screen point, or moved as little as
+    // it takes to stay on the screen there; false when the window could not be made.
     virtual bool ShowTip(const QString& text, int x, int y);
     // Stops the timer and asks the window to close; closing destroys it. Harmless twice.
     void Dismiss();

@@ -15,6 +15,7 @@
 #include "plugin/viewer/hit_marking.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,8 @@ bool CSearchCtrlPage::OnInitDialog() {
     setItemText(kSearch, languageText(language, 17));
     setItemText(kIndexWords, languageText(language, 42));
     PropertyPage::OnInitDialog();
+    // What was not searched as written can take a second line.
+    control<QLabel>(kStatus)->setWordWrap(true);
     m_expand = control<QAbstractButton>(kExpand)->isChecked();
     ReportList* list = resultList();
     list->setSmallImages(&m_images);
@@ -178,33 +181,32 @@ void CSearchCtrlPage::OnSearch() {
     m_rowWriter->setCollection(shards);
     const SearchCounts counts =
         query.run(shards, m_context.collection.groupFilter, m_expand, *m_rowWriter, {});
-    showStatus(counts.documentRows, counts.hitRows);
+    showStatus(counts, searchHints(query.queryText(), parsed));
     m_filling = false;
     m_clickLatch = false;
-
+    // Set first: row 0 is opened here, not once more by the selection it is given.
+    m_lastOpenedRow = 0;
     if (list->itemCount() > 0) {
         const unsigned both = RowState::Focused | RowState::Selected;
         list->setItemState(0, both, both);
         openResultRow(0);
         list->setFocus(Qt::OtherFocusReason);
     }
-    m_lastOpenedRow = 0;
     showStepBar(true);
 }
 
 void CSearchCtrlPage::showQueryError(int code) {
-    std::string meaning = m_context.language.text(queryErrorTextNumber(code));
-    if (meaning.empty())
-        meaning = std::string(queryErrorEnglish(code));
-    messageBox(widget(), QStringLiteral("Error %1: %2").arg(code).arg(cp1252ToQString(meaning)),
-               QStringLiteral("Info"));
+    QString text = QStringLiteral("Error %1").arg(code);
+    // A language file without the meanings leaves the code alone, as the box always said it.
+    const std::string& meaning = m_context.language.text(queryErrorTextNumber(code));
+    if (!meaning.empty())
+        text += QStringLiteral(": ") + cp1252ToQString(meaning);
+    messageBox(widget(), text, QStringLiteral("Info"));
 }
 
-void CSearchCtrlPage::showStatus(int documents, int pages) {
-    const LanguageTable& language = m_context.language;
-    const SummaryTexts texts{language.text(80), language.text(81), language.text(82),
-                             language.text(83), language.text(84), language.text(85)};
-    setItemText(kStatus, cp1252ToQString(searchSummary(texts, documents, pages)));
+void CSearchCtrlPage::showStatus(const SearchCounts& counts, const SearchHints& hints) {
+    setItemText(kStatus, cp1252ToQString(statusLine(statusLineTexts(m_context.language),
+                                                    counts.documentRows, counts.hitRows, hints)));
 }
 
 void CSearchCtrlPage::OnQueryEdited() {
@@ -239,7 +241,6 @@ void CSearchCtrlPage::OnClearQuery() {
 }
 
 void CSearchCtrlPage::openResultRow(int row) {
-    m_changeCount = 0;
     const ReportList* list = resultList();
     if (!list)
         return;
@@ -268,10 +269,14 @@ void CSearchCtrlPage::OnResultClicked(int row) {
 void CSearchCtrlPage::OnResultChanged(const ItemChange& change) {
     if (m_filling)
         return;
-    ++m_changeCount;
-    // A selection move reports three changes, the last on the new row (see report_list.h);
-    // the fifth catches a move whose third change named the row opened already.
-    if ((m_changeCount == 3 || m_changeCount == 5) && change.row != m_lastOpenedRow) {
+    // The row that becomes the current, selected one opens, whatever moved it there (an arrow,
+    // Shift with an arrow, a page key, the mouse). Counting the notifications since the last
+    // open instead falls out of step with the selection after a move that reports fewer of
+    // them (Shift with an arrow), and then opens the row before the selected one at every move.
+    constexpr unsigned current = RowState::Focused | RowState::Selected;
+    const bool becomesCurrent =
+        (change.newState & current) == current && (change.oldState & current) != current;
+    if (becomesCurrent && change.row != m_lastOpenedRow) {
         m_lastOpenedRow = change.row;
         openResultRow(change.row);
     }

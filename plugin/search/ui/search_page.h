@@ -19,6 +19,8 @@ class HitMarker;
 class QueryPipeline;
 class ReportList;
 struct ItemChange;
+struct SearchCounts;
+struct SearchHints;
 
 class CSearchCtrlPage : public PropertyPage {
 public:
@@ -82,7 +84,7 @@ private:
     void showStepBar(bool visible);
     // The query was rejected: the code and what it means.
     void showQueryError(int code);
-    void showStatus(int documents, int pages);
+    void showStatus(const SearchCounts& counts, const SearchHints& hints);
 
     PageContext m_context;
     QueryPipeline& m_query;
@@ -97,7 +99,6 @@ private:
     bool m_clickLatch = false;
     bool m_resultOpened = false;
     int m_lastOpenedRow = 0;
-    int m_changeCount = 0;
 };
 
 } // namespace falbrix

@@ -152,33 +152,51 @@ void CConfCtrlPage::apply() {
     // The open collection keeps its folders until another one really opens.
     DataSetLocation location;
     if (!checkDataSetFiles(entry.path, location)) {
-        showMessage(11);
+        showMessage(kMissingDataSetText);
         return;
     }
-    const WaitCursor wait;
+    std::optional<WaitCursor> waiting(std::in_place);
     if (!dataSetMaps(location.dataFolder)) {
+        waiting.reset(); // the box comes with the normal cursor
         showMessage(kUnreadableDataSetText);
         return;
     }
+    const bool pagesWereShown = m_collectionPagesShown;
     m_collectionOpen = true;
     if (m_collectionPagesShown)
         m_navigator.RemoveCollectionPages();
     OpenCollection& collection = m_context.collection;
+    const DataSetLocation previous = collection.location;
+    const bool previousOpen = collection.data.isOpen();
     collection.close();
-    collection.location = location;
-    collection.data.setDataFolder(location.dataFolder);
-    if (collection.data.open() != 1) {
-        // The files changed since they were tried: no collection is open now.
-        collection.close();
-        m_collectionOpen = false;
+    if (!openCollectionAt(location)) {
+        // The files changed since they were tried: the collection open before comes back with
+        // its pages, under the title that still names it.
+        m_collectionOpen = previousOpen && openCollectionAt(previous);
+        waiting.reset();
         showMessage(kUnreadableDataSetText);
+        if (m_collectionOpen && pagesWereShown)
+            m_navigator.ShowCollectionPages();
+        else if (PropertySheet* navigator = sheet())
+            navigator->setTitle(navigatorTitle(m_context.language));
         return;
     }
-    collection.data.countWords();
     if (PropertySheet* navigator = sheet())
         navigator->setTitle(navigatorTitle(m_context.language) + QLatin1Char(' ') +
                             cp1252ToQString(entry.name));
     m_navigator.ShowCollectionPages();
+}
+
+bool CConfCtrlPage::openCollectionAt(const DataSetLocation& location) {
+    OpenCollection& collection = m_context.collection;
+    collection.location = location;
+    collection.data.setDataFolder(location.dataFolder);
+    if (collection.data.open() != 1) {
+        collection.close();
+        return false;
+    }
+    collection.data.countWords();
+    return true;
 }
 
 void CConfCtrlPage::layOutControls() {
@@ -194,8 +212,11 @@ void CConfCtrlPage::layOutControls() {
 }
 
 void CConfCtrlPage::showMessage(int textNumber) {
-    messageBox(widget(), languageText(m_context.language, textNumber),
-               languageText(m_context.language, 8));
+    const LanguageTable& language = m_context.language;
+    // A language file made before the text of an unreadable data file says what text 11 says.
+    if (textNumber == kUnreadableDataSetText && language.text(textNumber).empty())
+        textNumber = kMissingDataSetText;
+    messageBox(widget(), languageText(language, textNumber), languageText(language, 8));
 }
 
 bool CConfCtrlPage::dataSetMaps(const std::string& dataFolder) {

@@ -41,7 +41,8 @@ public:
     // The navigator's periodic timer, started on the navigator window.
     static constexpr int kNavigatorTimer = 1;
     static constexpr int kNavigatorTimerMilliseconds = 50;
-    // Our own text: a data set file that exists but cannot be mapped.
+    // Data set files missing; our own text: one that exists but cannot be mapped.
+    static constexpr int kMissingDataSetText = 11;
     static constexpr int kUnreadableDataSetText = 76;
 
     // The settings folder holds the collection list, the language files and the pictures.
@@ -79,6 +80,8 @@ private:
     void showMessage(int textNumber);
     // The data sets of the folder map, tried on their own so a failure changes nothing.
     static bool dataSetMaps(const std::string& dataFolder);
+    // Opens the collection's data set there; false, with nothing open, when it does not map.
+    bool openCollectionAt(const DataSetLocation& location);
 
     PageContext m_context;
     const SettingsFolder& m_settingsFolder;

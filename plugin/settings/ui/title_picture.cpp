@@ -2,10 +2,12 @@
 
 #include "common/text/characters.h"
 #include "plugin/dataset/file_system.h"
+#include "plugin/dataset/regular_file.h"
 
 #include <FreeImage.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace falbrix {
@@ -24,6 +26,13 @@ struct BitmapRelease {
     void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
 };
 using Bitmap = std::unique_ptr<FIBITMAP, BitmapRelease>;
+
+struct MemoryRelease {
+    void operator()(FIMEMORY* memory) const { FreeImage_CloseMemory(memory); }
+};
+
+// A title picture is a few hundred kilobytes; a larger file is not read.
+constexpr uint64_t kPictureLimit = uint64_t{64} << 20;
 
 // The library keeps its rows bottom up, each pixel as blue, green, red, alpha bytes: the
 // layout of a 32-bit Qt pixel on a little-endian machine.
@@ -61,12 +70,21 @@ std::string pictureName(std::string_view collectionName) {
 
 QImage loadTitlePicture(const std::string& settingsFolder, std::string_view collectionName) {
     const std::string file = settingsFolder + pictureName(collectionName) + ".jpg";
-    // Only a regular file: a FIFO or device would keep the decoder waiting.
-    if (!fileExists(file)) {
+    // Only a regular file: a FIFO or device would keep the decoder waiting. What is decoded is
+    // the file that was checked, read through its descriptor, whatever the name names by then.
+    RegularFile picture = RegularFile::open(nativePath(file), kPictureLimit);
+    std::string bytes;
+    if (!picture.isOpen() || !picture.readAll(bytes) || bytes.empty() ||
+        bytes.size() > std::numeric_limits<DWORD>::max()) {
         return QImage();
     }
     const ImageLibrary library;
-    const Bitmap decoded(FreeImage_Load(FIF_JPEG, nativePath(file).c_str(), 0));
+    const std::unique_ptr<FIMEMORY, MemoryRelease> memory(FreeImage_OpenMemory(
+        reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
+    if (!memory) {
+        return QImage();
+    }
+    const Bitmap decoded(FreeImage_LoadFromMemory(FIF_JPEG, memory.get(), 0));
     return decoded ? toImage(decoded.get()) : QImage();
 }
 

@@ -11,8 +11,9 @@ namespace falbrix {
 std::string pictureName(std::string_view collectionName);
 
 // The picture of the collection of that name in the settings folder (a path ending in a
-// separator), decoded by the image library and handed over without a scratch file. Null when
-// there is no such regular file or it does not decode as JPEG.
+// separator), decoded by the image library from the bytes of the file that was checked to be a
+// regular file, and handed over without a scratch file. Null when there is no such regular file,
+// it holds more than 64 MiB, or it does not decode as JPEG.
 QImage loadTitlePicture(const std::string& settingsFolder, std::string_view collectionName);
 
 } // namespace falbrix

@@ -1,9 +1,8 @@
 #include "tests/navigation/ui/library_collection.h"
 #include "tests/navigation/ui/navigation_pages.h"
+#include "tests/support/qt/popup_answer.h"
 
 #include <QApplication>
-#include <QMenu>
-#include <QTimer>
 
 namespace falbrix::testing {
 namespace {
@@ -26,27 +25,8 @@ protected:
     }
 };
 
-// The pop-up menu that opens next: its first item's text and state, then the choice.
-struct PopupSeen {
-    QString text;
-    bool enabled = false;
-    bool opened = false;
-};
-void answerNextPopup(PopupSeen& seen, bool choose) {
-    QTimer::singleShot(0, [&seen, choose] {
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_TRUE(popup);
-        seen.opened = true;
-        seen.text = popup->actions().value(0)->text();
-        seen.enabled = popup->actions().value(0)->isEnabled();
-        if (choose) {
-            QTest::keyClick(popup, Qt::Key_Down);
-            QTest::keyClick(popup, Qt::Key_Return);
-        } else {
-            QTest::keyClick(popup, Qt::Key_Escape);
-        }
-    });
-}
+using test::answerNextPopup;
+using test::PopupSeen;
 
 class ContentsPageTest : public NavigationPagesTest {
 protected:

@@ -1,5 +1,8 @@
 #include "tests/navigation/ui/library_collection.h"
 #include "tests/navigation/ui/navigation_pages.h"
+#include "tests/support/qt/screenshot.h"
+
+#include <QLabel>
 
 namespace falbrix::testing {
 namespace {
@@ -101,6 +104,53 @@ TEST_F(RegisterPageTest, TheTreeGrowsWithThePage) {
     clickTab(1);
     m_keywords->widget()->resize(600, 300);
     EXPECT_EQ(registerTree().size(), QSize(580, 260));
+}
+
+// The note of a collection without a register, if the page shows one.
+const QLabel* noRegisterNote(const CRegCtrl& page) {
+    return page.tree() ? page.tree()->viewport()->findChild<QLabel*>() : nullptr;
+}
+
+TEST_F(RegisterPageTest, ACollectionWithKeywordsShowsNoNoteOfMissingOnes) {
+    clickTab(1);
+    EXPECT_EQ(noRegisterNote(*m_keywords), nullptr);
+}
+
+// A collection indexed without keyword files or --keywords has no register: the page says so
+// and how to make one, instead of staying blank whatever is chosen.
+class RegisterPageWithoutKeywordsTest : public NavigationPagesTest {
+protected:
+    void SetUp() override {
+        NavigationPagesTest::SetUp();
+        plugin().language.setText(CRegCtrl::kNoRegisterText, "Kein Register: --keywords");
+        DataSetBuilder builder;
+        const int document = builder.addDocument("plain.pdf", "Ohne Stichworte", 3);
+        builder.addContentsEntry(document, "Kapitel", 1, 2);
+        builder.addWord(document, 0, "wort");
+        builder.addFlatChain("Sammlung");
+        openCollection(builder, {"plain.pdf"});
+        if (!HasFatalFailure()) {
+            showPages();
+        }
+    }
+};
+
+TEST_F(RegisterPageWithoutKeywordsTest, SaysThatTheCollectionHasNoRegisterAndHowToMakeOne) {
+    clickTab(1);
+    const QLabel* note = noRegisterNote(*m_keywords);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("Kein Register: --keywords"));
+    EXPECT_TRUE(note->wordWrap());
+    EXPECT_EQ(m_keywords->tree()->rootItem(), nullptr);
+    test::saveScreenshot(m_sheet->widget(), QStringLiteral("register_page_without_keywords"));
+
+    // Choosing on the contents page changes nothing of it.
+    clickTab(0);
+    clickItem(*m_contents->tree(), find(*m_contents->tree(), QStringLiteral("Ohne Stichworte")));
+    clickTab(1);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(m_keywords->tree()->rootItem(), nullptr);
 }
 
 } // namespace

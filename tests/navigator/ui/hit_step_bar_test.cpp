@@ -16,7 +16,8 @@ using RowState::Selected;
 class HitStepBarTest : public NavigatorTest {
 protected:
     // Erstes (a.pdf): "hafen" on pages 1 and 3, "hafenamt" on 4. Zweites (b.pdf): "hafen" on
-    // page 2. Drittes (c.pdf, whose file is missing): "hafen" on page 1.
+    // page 2. Drittes (c.pdf, whose file is missing): "hafen" on page 1. Viertes (d.pdf):
+    // "welle" on each of its 80 pages, more rows than the list shows at once.
     void SetUp() override {
         const std::string collection = folder() + "/hafen";
         DataSetBuilder builder;
@@ -28,10 +29,14 @@ protected:
         builder.addWord(b, 1, "hafen");
         const int c = builder.addDocument("c.pdf", "Drittes", 1);
         builder.addWord(c, 0, "hafen");
+        const int d = builder.addDocument("d.pdf", "Viertes", kWavePages);
+        for (uint32_t page = 0; page < kWavePages; ++page)
+            builder.addWord(d, page, "welle");
         builder.addFlatChain("Hafen");
         builder.write(collection + "/data");
         addPdf("hafen/a.pdf", FakeFile{4, {}, true});
         addPdf("hafen/b.pdf", FakeFile{2, {}, true});
+        addPdf("hafen/d.pdf", FakeFile{kWavePages, {}, true});
         writeCollectionList({{"Hafen", collection}});
         loadPluginInSettingsFolder();
         start();
@@ -40,6 +45,8 @@ protected:
         clickTab(0);
         ASSERT_EQ(sheet().activePage(), &sheet().searchPage());
     }
+
+    static constexpr int kWavePages = 80;
 
     CSearchCtrlPage& page() { return sheet().searchPage(); }
     ReportList* list() { return page().resultList(); }
@@ -167,24 +174,59 @@ TEST_F(HitStepBarTest, AWordRowStopsAStep) {
     EXPECT_EQ(viewerSteps(), (Steps{"page 1"})) << "the document row opened; the word row not";
 }
 
+// The list has rows, but none was opened (row 0 is a word row): the bar does nothing, neither
+// the selection nor the row it starts from moves.
 TEST_F(HitStepBarTest, PressesBeforeAnyResultWasOpenedDoNothing) {
-    press(CHitStepBar::kForward);
-    press(CHitStepBar::kBack);
+    QTest::mouseClick(page().item(CSearchCtrlPage::kExpand), Qt::LeftButton);
+    search("hafen*");
+    ASSERT_GT(list()->itemCount(), 3);
+    ASSERT_EQ(list()->itemImage(0), 1) << "a word row";
+    ASSERT_FALSE(page().resultOpened());
+    viewerSteps();
+    for (const int button : {CHitStepBar::kForward, CHitStepBar::kBack, CHitStepBar::kForward}) {
+        press(button);
+        EXPECT_EQ(page().lastOpenedRow(), 0);
+        EXPECT_EQ(markedRows(), std::vector<int>{0});
+    }
     EXPECT_EQ(viewerSteps(), Steps{});
-    EXPECT_EQ(list()->itemCount(), 0);
 }
 
+// A new search starts the bar at its row 0 again, whatever row the last search ended on: ">>"
+// opens the new list's row 1, not the row after the one opened before.
 TEST_F(HitStepBarTest, ANewSearchStartsAgainAtRowZero) {
     search("hafen");
     for (int step = 0; step < 3; ++step)
         press(CHitStepBar::kForward);
     ASSERT_EQ(page().lastOpenedRow(), 4);
-    search("hafenamt");
-    ASSERT_EQ(list()->itemCount(), 2);
     viewerSteps();
+    search("hafen*");
+    // Rows: 0 Erstes, 1, 2, 3 its pages 1, 3, 4; 4 Zweites, 5 its page 2; 6 Drittes, 7.
+    ASSERT_EQ(list()->itemCount(), 8);
+    EXPECT_EQ(viewerSteps(), (Steps{"open a.pdf", "page 1"})) << "row 0, opened once";
     press(CHitStepBar::kForward);
     EXPECT_EQ(page().lastOpenedRow(), 1);
-    EXPECT_EQ(viewerSteps(), (Steps{"page 4"}));
+    EXPECT_EQ(markedRows(), std::vector<int>{1});
+    EXPECT_EQ(viewerSteps(), (Steps{"page 1"}));
+}
+
+// Each step brings its row into view, also far below the rows shown at first.
+TEST_F(HitStepBarTest, TheListScrollsToEachRowTheBarOpens) {
+    search("welle");
+    ASSERT_EQ(list()->itemCount(), kWavePages + 1);
+    const auto inView = [this](int row) {
+        const QRect place = list()->visualRect(list()->reportModel().index(row, 0));
+        return list()->viewport()->rect().intersects(place);
+    };
+    const int beyond = 60;
+    ASSERT_FALSE(inView(beyond)) << "the row starts out of view";
+    for (int step = 0; step < beyond; ++step)
+        press(CHitStepBar::kForward);
+    ASSERT_EQ(page().lastOpenedRow(), beyond);
+    EXPECT_TRUE(inView(beyond));
+    for (int step = 0; step < beyond - 1; ++step)
+        press(CHitStepBar::kBack);
+    ASSERT_EQ(page().lastOpenedRow(), 1);
+    EXPECT_TRUE(inView(1));
 }
 
 } // namespace

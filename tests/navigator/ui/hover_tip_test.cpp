@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,34 @@ TEST_F(HoverTipTest, SizedToItsTextAtThePointGiven) {
     EXPECT_EQ(window->width(), widest + 12);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("eins\nzwei und drei"));
     EXPECT_LE(metrics.height(), 14);
+}
+
+// A tip that would run off the screen moves back onto it, as little as it takes.
+TEST_F(HoverTipTest, StaysOnTheScreenNearItsEdges) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString text = QStringLiteral("Ein Hinweis, der breiter ist als der Rest\nzweite Zeile");
+    struct Case {
+        const char* where;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {"right edge", {screen.right() - 5, screen.top() + 50}},
+        {"bottom edge", {screen.left() + 50, screen.bottom() - 3}},
+        {"corner", {screen.right() - 2, screen.bottom() - 2}},
+        {"beyond it", screen.bottomRight() + QPoint(40, 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        CHoverTip tip{m_fake.environment()};
+        ASSERT_TRUE(tip.ShowTip(text, c.at.x(), c.at.y()));
+        const QRect shown = tip.widget()->frameGeometry();
+        EXPECT_TRUE(screen.contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        EXPECT_TRUE(shown.right() == screen.right() || shown.left() == c.at.x());
+        EXPECT_TRUE(shown.bottom() == screen.bottom() || shown.top() == c.at.y());
+        tip.Dismiss();
+        processDismissal();
+    }
 }
 
 TEST_F(HoverTipTest, EndsAfterJustOverFourSeconds) {

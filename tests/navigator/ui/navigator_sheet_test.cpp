@@ -3,6 +3,7 @@
 #include "plugin/settings/navigator_page_layout.h"
 #include "plugin/settings/ui/language_text.h"
 #include "tests/navigator/ui/navigator_fixture.h"
+#include "tests/support/qt/popup_answer.h"
 #include "tests/support/qt/screenshot.h"
 
 #include <QPointer>
@@ -40,7 +41,28 @@ TEST_F(NavigatorTest, StartShowsTheSettingsPageAloneAtItsPlace) {
     ASSERT_TRUE(waitForTicks(CAllControlsSheet::kMaximumTicks));
     EXPECT_EQ(tabTexts(), std::vector<QString>{kSettingsTab});
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(QApplication::activeWindow(), window()) << "it raised itself";
+}
+
+// The fifth tick brings the navigator to the front, also when the user went on in another
+// window meanwhile; the later ticks leave the activation alone.
+TEST_F(NavigatorTest, TheFifthTickBringsTheNavigatorToTheFront) {
+    writeCollectionList({});
+    loadPluginInSettingsFolder();
+    start();
+    QWidget documentWindow;
+    documentWindow.show();
+    documentWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&documentWindow));
+    if (sheet().tickCount() >= CAllControlsSheet::kApplyTick)
+        GTEST_SKIP() << "activating a window took this machine longer than four ticks";
+    ASSERT_TRUE(waitForTicks(CAllControlsSheet::kApplyTick));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window()));
+    EXPECT_EQ(QApplication::activeWindow(), window());
+
+    documentWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&documentWindow));
+    ASSERT_TRUE(waitForTicks(CAllControlsSheet::kMaximumTicks));
+    EXPECT_EQ(QApplication::activeWindow(), &documentWindow) << "once per window";
 }
 
 const std::vector<QString> kCollectionTabs{QStringLiteral("Volltextsuche"),
@@ -99,6 +121,13 @@ TEST_F(NavigatorTest, TwoCollectionsOpenNothingByThemselvesAndTheMarkedOneIsPres
     EXPECT_EQ(plugin().collection.location.collectionFolder, first);
     EXPECT_EQ(latin1(window()->windowTitle()), "Falbrix Navigator Erste");
     EXPECT_TRUE(m_messages.empty());
+
+    // Back on the settings page the marked collection is chosen again, not the one applied.
+    clickTab(3);
+    auto* box = sheet().settingsPage().control<ComboBox>(CConfCtrlPage::kCollectionBox);
+    EXPECT_EQ(box->text(), QStringLiteral("Zweite"));
+    EXPECT_EQ(box->selectedIndex(), 1);
+    EXPECT_EQ(plugin().collection.location.collectionFolder, first) << "Erste stays open";
 }
 
 TEST_F(NavigatorTest, ACollectionThatCannotOpenIsReportedOnceAndOpensNothing) {
@@ -347,6 +376,20 @@ TEST_F(NavigatorTipTest, TheContentsTreeExplainsItselfAtItsTopAndBelowOnlyWithou
     const CHoverTip* before = sheet().tipWindow();
     rest(page->mapToGlobal(QPoint(x, 51)), 700);
     EXPECT_EQ(sheet().tipWindow(), before);
+
+    // A right click over empty space leaves nothing chosen: below y 50 the tree asks for a
+    // choice.
+    OutlineTree* tree = contents.tree();
+    test::PopupSeen seen;
+    test::answerNextPopup(seen, false);
+    const QPoint emptySpace(10, tree->viewport()->height() - 5);
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, emptySpace);
+    ASSERT_TRUE(seen.opened);
+    ASSERT_EQ(contents.selectedItem(), nullptr);
+    activate();
+    rest(page->mapToGlobal(QPoint(x, 52)), 700);
+    EXPECT_EQ(tipText(), languageText(plugin().language, 58));
+    EXPECT_FALSE(tipText().isEmpty());
 }
 
 TEST_F(NavigatorTipTest, NoTipsWhileAnotherWindowIsActive) {

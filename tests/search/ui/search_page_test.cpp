@@ -1,6 +1,8 @@
 #include "tests/search/ui/search_page_fixture.h"
 
 #include "common/text_qt/qt_codepage.h"
+#include "plugin/search/query_error_text.h"
+#include "plugin/search/query_parser.h"
 #include "plugin/search/ui/index_word_dialog.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +127,15 @@ TEST_F(SearchPageTest, EveryRejectionHasItsMeaning) {
     }
 }
 
+// A language file without the meanings gives the code alone, never another language's words.
+TEST_F(SearchPageTest, ARejectedQueryWithoutItsMeaningInTheLanguageShowsTheCodeAlone) {
+    plugin().language.setText(queryErrorTextNumber(kBracketMismatch), "");
+    search("(haus or hof");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, "Error -3");
+    EXPECT_EQ(m_messages[0].caption, "Info");
+}
+
 TEST_F(SearchPageTest, ASearchWithoutResultsShowsTheBarAndOpensNothing) {
     search("zebra");
     EXPECT_EQ(list()->itemCount(), 0);
@@ -155,6 +166,25 @@ TEST_F(SearchPageTest, AClickOpensItsRowAndLatchesUntilTheListLosesTheFocus) {
     EXPECT_EQ(pagesShown(), movedTo + 1) << "the latch is open again";
 }
 
+// A new search opens the latch, also when the list keeps the focus all along (Enter in the
+// list presses the default button, the search).
+TEST_F(SearchPageTest, ANewSearchOpensTheClickLatch) {
+    search("haus");
+    clickRow(2);
+    ASSERT_EQ(shown(), "garten.pdf 3");
+    int losses = 0;
+    const QObject counting; // the count ends with the test, before the list goes
+    QObject::connect(list(), &ReportList::focusLost, &counting, [&losses] { ++losses; });
+    QTest::keyClick(list(), Qt::Key_Return);
+    ASSERT_EQ(shown(), "garten.pdf 1") << "searched again: row 0 is open";
+    ASSERT_EQ(m_page->lastOpenedRow(), 0);
+    ASSERT_EQ(losses, 0) << "the list kept the focus";
+    const int opened = pagesShown();
+    clickRow(1);
+    clickRow(1);
+    EXPECT_EQ(pagesShown(), opened + 2) << "the selection change, then the click the latch lets by";
+}
+
 TEST_F(SearchPageTest, KeyboardMovesOpenTheNewlySelectedRow) {
     search("haus");
     struct Step {
@@ -177,18 +207,51 @@ TEST_F(SearchPageTest, KeyboardMovesOpenTheNewlySelectedRow) {
         QTest::keyClick(list(), step.key);
         EXPECT_EQ(shown(), step.shown) << step.row;
         EXPECT_EQ(m_page->lastOpenedRow(), step.row);
-        EXPECT_EQ(pagesShown(), before + 1) << "opened once, at the third change";
+        EXPECT_EQ(pagesShown(), before + 1) << "opened once, by the change that selects it";
         ASSERT_EQ(changes.size(), 3u) << "the list's own sequence for a move";
         EXPECT_EQ(changes[2].row, step.row);
     }
 }
 
-TEST_F(SearchPageTest, AMoveBackOntoTheOpenedRowOpensNothing) {
+// Shift with an arrow reports fewer changes than a plain move; whatever moves the selection,
+// the row opened is the current, selected one, and every later move stays in step.
+TEST_F(SearchPageTest, ShiftAndArrowsOpenTheSelectedRowAndStayInStep) {
+    search("haus");
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, Qt::ShiftModifier, 1, "garten.pdf 1"},
+        {Qt::Key_Down, Qt::NoModifier, 2, "garten.pdf 3"},
+        {Qt::Key_Down, Qt::NoModifier, 3, "garten.pdf 5"},
+        {Qt::Key_Down, Qt::NoModifier, 4, "hausbau.pdf 1"},
+        {Qt::Key_Up, Qt::ShiftModifier, 3, "garten.pdf 5"},
+        {Qt::Key_Up, Qt::NoModifier, 2, "garten.pdf 3"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.row);
+        const int before = pagesShown();
+        QTest::keyClick(list(), step.key, step.modifiers);
+        const unsigned current = RowState::Focused | RowState::Selected;
+        EXPECT_EQ(list()->itemState(step.row) & current, current);
+        EXPECT_EQ(m_page->lastOpenedRow(), step.row);
+        EXPECT_EQ(shown(), step.shown);
+        EXPECT_EQ(pagesShown(), before + 1) << "opened once";
+    }
+}
+
+// Selecting the row that is open already opens nothing more.
+TEST_F(SearchPageTest, SelectingTheOpenedRowAgainOpensNothing) {
     search("haus");
     QTest::keyClick(list(), Qt::Key_Down); // opens row 1
     const int opened = pagesShown();
-    // Shift+Up extends the selection to row 0: the row opened last is not the one named third.
-    QTest::keyClick(list(), Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(list(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_EQ(list()->itemState(1) & RowState::Selected, 0u) << "row 1 let go";
+    QTest::keyClick(list(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_EQ(list()->itemState(1), RowState::Focused | RowState::Selected);
     EXPECT_EQ(m_page->lastOpenedRow(), 1);
     EXPECT_EQ(pagesShown(), opened);
 }
@@ -320,6 +383,23 @@ TEST_P(SearchStatusTest, CountsDocumentsAndPages) {
     };
     for (const Case& c : cases) {
         search(c.query);
+        EXPECT_EQ(status(), german ? c.german : c.english) << c.query;
+    }
+    // What was not searched as the query may look is said after the counts.
+    const Case hints[] = {
+        {"Dach ha",
+         "Gefunden: 2 Dokumente, 3 Seiten. Nicht gesucht: \"ha\" hat weniger als drei Zeichen; "
+         "\"+ha\" findet es",
+         "Found: 2 documents, 3 pages. Not searched: \"ha\" has fewer than three characters; "
+         "write \"+ha\" to find it"},
+        {"(Dach)",
+         "Keine Treffer. Klammern gruppieren Wörter nur mit und, oder, not: \"(dach)\" wurde "
+         "samt Klammern gesucht; \"dach\" findet das Wort",
+         "No matches. Brackets group words only with and, or, not: \"(dach)\" was looked up as "
+         "written, brackets included; write \"dach\" to find the word"},
+    };
+    for (const Case& c : hints) {
+        search(QString::fromUtf8(c.query));
         EXPECT_EQ(status(), german ? c.german : c.english) << c.query;
     }
     search("(dach or hof");

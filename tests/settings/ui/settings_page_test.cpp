@@ -11,16 +11,36 @@
 #include "tests/support/qt/screenshot.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTabBar>
 #include <QTest>
 
+#include <FreeImage.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace {
+// What else happens while the image library starts up: once set, it runs at the next start.
+std::function<void()> whileTheImageLibraryStarts;
+} // namespace
+
+// The image library's start, with the test's step after it.
+extern "C" void FreeImage_Initialise(BOOL loadLocalPluginsOnly) {
+    using Start = void (*)(BOOL);
+    static const auto start = reinterpret_cast<Start>(::dlsym(RTLD_NEXT, "FreeImage_Initialise"));
+    start(loadLocalPluginsOnly);
+    if (whileTheImageLibraryStarts)
+        std::exchange(whileTheImageLibraryStarts, {})();
+}
 
 namespace falbrix::testing {
 namespace {
@@ -36,11 +56,16 @@ public:
         addPage(&other);
     }
     void ShowCollectionPages() override { requests.push_back("show"); }
-    void RemoveCollectionPages() override { requests.push_back("remove"); }
+    void RemoveCollectionPages() override {
+        requests.push_back("remove");
+        if (whileRemoving)
+            whileRemoving();
+    }
 
     CConfCtrlPage page;
     PropertyPage other;
     std::vector<std::string> requests;
+    std::function<void()> whileRemoving; // what else happens while the pages go
     int navigatorTicks = 0;
 
 protected:
@@ -55,6 +80,7 @@ protected:
     SettingsPageTest() {
         setMessageBoxAnswerer([this](const MessageBoxRequest& request) {
             m_messages.push_back(request);
+            m_cursorAtMessage = QApplication::overrideCursor() != nullptr;
             return int{IdOk};
         });
     }
@@ -107,6 +133,7 @@ protected:
 
     std::unique_ptr<HostSheet> m_sheet;
     std::vector<MessageBoxRequest> m_messages;
+    bool m_cursorAtMessage = false;
 };
 
 TEST_F(SettingsPageTest, InitialisationFillsBothBoxesAndItsLabels) {
@@ -207,6 +234,26 @@ TEST_F(SettingsPageTest, PickingACollectionShowsItsPictureStretchedOverThePictur
     EXPECT_TRUE(m_messages.empty());
 }
 
+// The picture decoded is the file that was checked to be a regular file, read through its
+// descriptor: the name given to another file once the check is done, while the image library
+// starts up, changes nothing.
+TEST_F(SettingsPageTest, ThePictureDecodedIsTheFileThatWasChecked) {
+    const std::string path = writeCollection("sammlung");
+    writeCollectionList({{"Erste", path}, {"Bild", path}});
+    writePicture("Bild.jpg", QColor(20, 200, 40));
+    writePicture("Anderes.jpg", QColor(200, 20, 40));
+    open();
+    whileTheImageLibraryStarts = [this] {
+        std::filesystem::rename(settingsFile("Anderes.jpg"), settingsFile("Bild.jpg"));
+    };
+    pick(collections(), QStringLiteral("Bild"));
+    EXPECT_FALSE(whileTheImageLibraryStarts) << "the library was started";
+    ASSERT_FALSE(page().picture().isNull());
+    const QColor shown = page().picture().pixelColor(10, 10);
+    EXPECT_GT(shown.green(), 170);
+    EXPECT_LT(shown.red(), 70);
+}
+
 TEST_F(SettingsPageTest, APictureThatIsNoJpegOrNoRegularFileShowsNothingAndSaysNothing) {
     const std::string path = writeCollection("sammlung");
     writeCollectionList({{"Kaputt", path}, {"Fifo", path}, {"Ohne Bild", path}});
@@ -287,6 +334,7 @@ TEST_F(SettingsPageTest, ApplyThatCannotOpenSaysWhyAndChangesNothing) {
         EXPECT_EQ(m_messages[0].text, languageText(plugin().language, c.text));
         EXPECT_EQ(m_messages[0].caption, QStringLiteral("Falbrix"));
         EXPECT_FALSE(m_messages[0].text.isEmpty());
+        EXPECT_FALSE(m_cursorAtMessage) << "the box comes with the normal cursor";
         EXPECT_TRUE(m_sheet->requests.empty());
         EXPECT_FALSE(page().collectionOpen());
         EXPECT_FALSE(plugin().collection.data.isOpen());
@@ -316,18 +364,63 @@ TEST_F(SettingsPageTest, ARefusedCollectionLeavesTheOpenOneAsItWas) {
     EXPECT_EQ(plugin().collection.data.wordCount(), 2u);
 }
 
+// A language file made before text 76 says what text 11 says rather than nothing.
+TEST_F(SettingsPageTest, AnUnreadableDataFileWithoutItsOwnTextSaysTheMissingFilesText) {
+    writeCollectionList({{"Leer", writeCollection("leer", {}, {"data.re0"})}});
+    open();
+    plugin().language.setText(CConfCtrlPage::kUnreadableDataSetText, "");
+    clickApply();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text,
+              languageText(plugin().language, CConfCtrlPage::kMissingDataSetText));
+    EXPECT_FALSE(m_messages[0].text.isEmpty());
+}
+
+// The data set mapped when it was tried and changed before it was opened: the collection open
+// before stays open, its pages come back and the title still names it.
+TEST_F(SettingsPageTest, ACollectionThatFailsAfterItsTrialGivesBackTheOneOpenBefore) {
+    const std::string second = twoCollections();
+    open();
+    pick(collections(), QStringLiteral("Erste"));
+    clickApply();
+    ASSERT_TRUE(plugin().collection.data.isOpen());
+    page().setCollectionPagesShown(true);
+    m_sheet->requests.clear();
+    m_sheet->whileRemoving = [&] { std::filesystem::remove(second + "/data/data.re0"); };
+    pick(collections(), QStringLiteral("Zweite"));
+    clickApply();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text,
+              languageText(plugin().language, CConfCtrlPage::kUnreadableDataSetText));
+    EXPECT_FALSE(m_cursorAtMessage) << "the box comes with the normal cursor";
+    EXPECT_EQ(m_sheet->requests, (std::vector<std::string>{"remove", "show"}))
+        << "the pages come back";
+    EXPECT_TRUE(page().collectionOpen());
+    const OpenCollection& collection = plugin().collection;
+    EXPECT_TRUE(collection.data.isOpen());
+    EXPECT_EQ(collection.location.collectionFolder, folder() + "/erste");
+    EXPECT_EQ(collection.data.wordCount(), 2u);
+    EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Erste"));
+}
+
 TEST_F(SettingsPageTest, PickingALanguageLoadsItAndTheLabelsFollowAtTheNextInitialisation) {
     twoCollections();
     open();
+    // The page gets another size before the pick; after it, the page is laid out at that size
+    // (each size the page gets lays it out too, so the pick's layout keeps what holds).
+    m_sheet->widget()->resize(m_sheet->widget()->size() - QSize(60, 50));
+    const auto laidOut = [this] {
+        const Rect place =
+            SettingsPageLayout(Size{page().widget()->width(), page().widget()->height()},
+                               page().item(CConfCtrlPage::kApply)->height());
+        return QRect(place.x, place.y, place.width, place.height);
+    };
     pick(box(CConfCtrlPage::kLanguageBox), QStringLiteral("[en] English"));
     EXPECT_EQ(plugin().language.text(0), "Settings");
     EXPECT_EQ(page().itemText(CConfCtrlPage::kApply), QStringLiteral("Öffnen"))
         << "texts on screen keep their language";
-    const Rect expected =
-        SettingsPageLayout(Size{page().widget()->width(), page().widget()->height()},
-                           page().item(CConfCtrlPage::kApply)->height());
-    EXPECT_EQ(page().item(CConfCtrlPage::kPictureArea)->geometry(),
-              QRect(expected.x, expected.y, expected.width, expected.height));
+    EXPECT_EQ(page().item(CConfCtrlPage::kPictureArea)->geometry(), laidOut())
+        << "the pick lays the page out";
 
     m_sheet->removePage(&page());
     m_sheet->addPage(&page());

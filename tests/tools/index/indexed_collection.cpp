@@ -21,16 +21,15 @@ demo::LaidOutDocument writeGeneratedPdf(const std::string& path, const std::stri
     return document;
 }
 
-void writeEncryptedPdf(const std::string& path) {
-    // The standard security handler with owner and user keys that no empty password opens.
-    const std::string key(64, 'A');
-    const std::string objects[] = {
-        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
-        "<< /Filter /Standard /V 1 /R 2 /O <" + key + "> /U <" + key + "> /P -4 >>"};
+namespace {
+
+// A PDF file of the objects (numbered from 1, the first the catalog) with a cross-reference
+// table; trailerExtra goes into the trailer dictionary.
+void writeRawPdf(const std::string& path, const std::vector<std::string>& objects,
+                 const std::string& trailerExtra) {
     std::string pdf = "%PDF-1.4\n";
     std::vector<size_t> offsets;
-    for (size_t i = 0; i < std::size(objects); ++i) {
+    for (size_t i = 0; i < objects.size(); ++i) {
         offsets.push_back(pdf.size());
         pdf += std::to_string(i + 1) + " 0 obj " + objects[i] + " endobj\n";
     }
@@ -41,12 +40,42 @@ void writeEncryptedPdf(const std::string& path) {
         std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
         pdf += entry;
     }
-    pdf += "trailer << /Size " + std::to_string(offsets.size() + 1) +
-           " /Root 1 0 R /Encrypt 4 0 R /ID [<0123456789ABCDEF0123456789ABCDEF> "
-           "<0123456789ABCDEF0123456789ABCDEF>] >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    pdf += "trailer << /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R " +
+           trailerExtra + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     writeFile(path, pdf);
+}
+
+} // namespace
+
+void writeEncryptedPdf(const std::string& path) {
+    // The standard security handler with owner and user keys that no empty password opens.
+    const std::string key(64, 'A');
+    writeRawPdf(path,
+                {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+                 "<< /Filter /Standard /V 1 /R 2 /O <" + key + "> /U <" + key + "> /P -4 >>"},
+                "/Encrypt 4 0 R /ID [<0123456789ABCDEF0123456789ABCDEF> "
+                "<0123456789ABCDEF0123456789ABCDEF>]");
+}
+
+void writeDamagedPdf(const std::string& path, int pageCount) {
+    // Objects: 1 catalog, 2 page tree, 3 font, then a page and its contents for each page.
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "",
+                                        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    std::string kids;
+    for (int page = 0; page < pageCount; ++page) {
+        const size_t pageObject = objects.size() + 1;
+        kids += std::to_string(pageObject) + " 0 R ";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " +
+                          std::to_string(pageObject + 1) +
+                          " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+        const std::string contents = "BT /F1 12 Tf 20 100 Td (damaged) Tj ET zork";
+        objects.push_back("<< /Length " + std::to_string(contents.size()) + " >>\nstream\n" +
+                          contents + "\nendstream");
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pageCount) + " >>";
+    writeRawPdf(path, objects, "");
 }
 
 std::vector<std::set<std::string>> typesetWords(const demo::LaidOutDocument& document) {

@@ -19,6 +19,10 @@ demo::LaidOutDocument writeGeneratedPdf(const std::string& path, const std::stri
 // A one-page PDF file that asks for a password.
 void writeEncryptedPdf(const std::string& path);
 
+// A PDF file that poppler reads but finds damaged: every page shows the word "damaged" and
+// then an operator that does not exist.
+void writeDamagedPdf(const std::string& path, int pageCount);
+
 // The index words of each page of a laid out document (0-based page -> words), taken from the
 // text that was typeset, not from the PDF file.
 std::vector<std::set<std::string>> typesetWords(const demo::LaidOutDocument& document);

@@ -4,6 +4,7 @@
 #include "demo/generator/pdf_maker.h"
 #include "demo/generator/synthetic_source.h"
 #include "tests/support/temp_folder.h"
+#include "tests/tools/index/indexed_collection.h"
 #include "tools/index/index_words.h"
 #include "tools/index/pdf_reader.h"
 #include "viewer/pdf/pdf_document.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 #include <tuple>
 
 namespace falbrix::testing {
@@ -134,6 +136,44 @@ TEST(PdfReader, TellsWhereTheTextEndsWithALine) {
         << ::testing::PrintToString(indexed);
     EXPECT_NE(std::find(indexed.begin(), indexed.end(), "kasten"), indexed.end())
         << ::testing::PrintToString(indexed);
+}
+
+// poppler's own error lines never reach the terminal: each is kept for the reader whose call
+// made it, on whichever thread, and says why a file was refused or what is damaged in it.
+TEST(PdfReader, KeepsPopplersLinesForTheReaderThatMadeThem) {
+    TempFolder folder;
+    writeFile(folder.file("broken.pdf"), "%PDF-1.4 no PDF at all");
+    writeDamagedPdf(folder.file("damaged.pdf"), 2);
+    writeGeneratedPdf(folder.file("sound.pdf"), "Title: Sound\nsound words\n");
+
+    ::testing::internal::CaptureStderr();
+    std::string whyNot;
+    EXPECT_FALSE(PdfReader::open(folder.file("broken.pdf"), whyNot));
+    std::string damaged;
+    std::string sound;
+    std::thread other([&] {
+        std::string unused;
+        const auto reader = PdfReader::open(folder.file("sound.pdf"), unused);
+        for (int round = 0; reader && round < 50; ++round) {
+            reader->pageWords(0);
+        }
+        sound = reader ? reader->damage() : "not opened";
+    });
+    const auto reader = PdfReader::open(folder.file("damaged.pdf"), whyNot);
+    ASSERT_TRUE(reader) << whyNot;
+    EXPECT_EQ(reader->damage(), "") << "nothing read yet";
+    for (int round = 0; round < 50; ++round) {
+        EXPECT_EQ(indexWords(reader->pageWords(round % 2)), std::vector<std::string>{"damaged"});
+    }
+    damaged = reader->damage();
+    other.join();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(whyNot.rfind("not a readable PDF file (poppler: ", 0), 0u) << whyNot;
+    EXPECT_NE(whyNot.find("Couldn't"), std::string::npos) << whyNot;
+    EXPECT_EQ(damaged, "Unknown operator 'zork'");
+    EXPECT_EQ(sound, "");
 }
 
 } // namespace

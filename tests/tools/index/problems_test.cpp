@@ -16,6 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool startsWith(const std::string& text, const std::string& start) {
+    return text.rfind(start, 0) == 0;
+}
+
 // The five data set files' bytes, to see that a refused run changed nothing.
 std::string dataSetBytes(const std::string& collection) {
     std::string bytes;
@@ -43,12 +47,15 @@ TEST_F(Refusals, ProblemsNameTheirFilesAndLeaveThePreviousDataSet) {
     writeEncryptedPdf(m_folder.file("locked.pdf"));
     writeFile(m_folder.file("more.keywords"), "Fresh = 1, 7\n  = 1\n@headings fr\nLonely\n");
 
-    const IndexReport report = indexFolder(m_folder.path());
+    IndexReport report = indexFolder(m_folder.path());
     EXPECT_FALSE(report.written);
+    ASSERT_FALSE(report.problems.empty());
+    EXPECT_TRUE(
+        startsWith(report.problems.front(), "broken.pdf: not a readable PDF file (poppler: "))
+        << report.problems.front();
+    report.problems.erase(report.problems.begin());
     const std::vector<std::string> expected = {
-        "broken.pdf: not a readable PDF file",
-        "locked.pdf: encrypted",
-        "more.keywords:1: \"7\" is not a page of the document (1 to 1)",
+        "locked.pdf: encrypted", "more.keywords:1: \"7\" is not a page of the document (1 to 1)",
         "more.keywords:2: a line without a keyword",
         "more.keywords:3: unknown directive \"@headings fr\" (known: @headings de, @headings en)",
         "more.keywords:4: the keyword has no page"};
@@ -83,7 +90,9 @@ TEST_F(Refusals, KeepingGoingIndexesTheRest) {
     request.keepGoing = true;
     const IndexReport report = indexFolder(m_folder.path(), request);
     EXPECT_TRUE(report.written);
-    EXPECT_EQ(report.problems, std::vector<std::string>{"broken.pdf: not a readable PDF file"});
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_TRUE(startsWith(report.problems.front(), "broken.pdf: not a readable PDF file"))
+        << report.problems.front();
     EXPECT_EQ(report.summary.documents, 2u);
     const IndexedCollection collection(m_folder.path());
     EXPECT_EQ(collection.pagesFound("fresh").size(), 1u);
@@ -150,7 +159,7 @@ TEST_F(Refusals, ADocumentOfMoreThanTenThousandPagesIsLeftOut) {
     } catch (const std::runtime_error& refusal) {
         EXPECT_EQ(std::string(refusal.what()),
                   "none of the PDF files below " + alone.path() +
-                      " can be indexed: huge.pdf: 10001 pages, more than the 10000 a document "
+                      " can be indexed:\n  huge.pdf: 10001 pages, more than the 10000 a document "
                       "can have");
     }
 }
@@ -163,12 +172,45 @@ TEST(Refusal, AFolderWithoutPdfFilesIsAnError) {
     EXPECT_FALSE(fs::exists(folder.file("data")));
 }
 
-TEST(Refusal, NothingReadableIsAnError) {
+TEST(Refusal, NothingReadableIsAnErrorThatNamesEachFile) {
     TempFolder folder;
     writeFile(folder.file("broken.pdf"), "not a PDF");
+    writeEncryptedPdf(folder.file("Group/locked.pdf"));
     IndexRequest request;
     request.keepGoing = true;
-    EXPECT_THROW(indexFolder(folder.path(), request), std::runtime_error);
+    try {
+        indexFolder(folder.path(), request);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        const std::string why = error.what();
+        EXPECT_TRUE(startsWith(why, "none of the PDF files below " + folder.path() +
+                                        " can be indexed:\n  "))
+            << why;
+        EXPECT_NE(why.find("\n  broken.pdf: not a readable PDF file (poppler: "), std::string::npos)
+            << why;
+        EXPECT_NE(why.find("\n  Group/locked.pdf: encrypted"), std::string::npos) << why;
+    }
+    EXPECT_FALSE(fs::exists(folder.file("data")));
+}
+
+// poppler reads some damaged files all the same; each is named once, whichever threads read
+// its pages, with poppler's reason, and indexed.
+TEST(Damage, AFileReadInSpiteOfDamageIsIndexedAndNamedOnce) {
+    TempFolder folder;
+    writeGeneratedPdf(folder.file("sound.pdf"), "Title: Sound\nsound words\n");
+    writeDamagedPdf(folder.file("damaged.pdf"), 100); // pieces for several threads
+    IndexRequest request;
+    request.threads = 3;
+    const IndexReport report = indexFolder(folder.path(), request);
+    EXPECT_TRUE(report.written);
+    EXPECT_TRUE(report.problems.empty()) << ::testing::PrintToString(report.problems);
+    EXPECT_EQ(report.warnings,
+              std::vector<std::string>{"damaged.pdf: damaged; indexed as far as it can be read "
+                                       "(poppler: Unknown operator 'zork')"});
+    const IndexedCollection collection(folder.path());
+    const auto found = collection.pagesFound("damaged");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.begin()->second.size(), 100u);
 }
 
 } // namespace

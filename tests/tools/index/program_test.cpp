@@ -169,6 +169,32 @@ TEST_F(Program, LeftOutFilesFailTheRunUnlessItKeepsGoing) {
     EXPECT_TRUE(contains(run.output, "2 documents")) << run.output;
 }
 
+// What poppler prints of a damaged file is said once in the indexer's words, with poppler's
+// reason after them; none of poppler's own lines reaches the terminal.
+TEST_F(Program, EachDamagedFileIsNamedOnceInItsOwnWords) {
+    writeFile(m_collection.file("Beta/broken.pdf"), "no PDF");
+    writeDamagedPdf(m_collection.file("Beta/damaged.pdf"), 70);
+    const ProgramRun run = runIndexer({m_collection.path(), "--keep-going", "--jobs", "3"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const auto count = [&](const std::string& part) {
+        size_t found = 0;
+        for (size_t at = run.output.find(part); at != std::string::npos;
+             at = run.output.find(part, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    EXPECT_EQ(count("Error"), 0u) << run.output;
+    EXPECT_EQ(count("broken.pdf"), 1u) << run.output;
+    EXPECT_EQ(count("left out: Beta/broken.pdf: not a readable PDF file (poppler: "), 1u)
+        << run.output;
+    EXPECT_EQ(count("damaged.pdf"), 1u) << run.output;
+    EXPECT_EQ(count("warning: Beta/damaged.pdf: damaged; indexed as far as it can be read "
+                    "(poppler: Unknown operator 'zork')\n"),
+              1u)
+        << run.output;
+}
+
 TEST_F(Program, UsageErrorsAndFoldersThatAreNone) {
     EXPECT_EQ(runIndexer({}).status, 2);
     EXPECT_EQ(runIndexer({m_collection.path(), "--colour"}).status, 2);
@@ -184,9 +210,19 @@ TEST_F(Program, UsageErrorsAndFoldersThatAreNone) {
     EXPECT_EQ(runIndexer({"--check", m_collection.path(), "--jobs", "2"}).status, 2);
     EXPECT_FALSE(fs::exists(m_collection.file("data"))) << "a usage error writes nothing";
     EXPECT_EQ(runIndexer({"--help"}).status, 0);
-    const ProgramRun missing = runIndexer({m_collection.file("nowhere")});
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_TRUE(contains(missing.output, "is not a folder")) << missing.output;
+    const std::string nowhere = m_collection.file("nowhere");
+    const std::string aFile = m_collection.file("Alpha/one.pdf");
+    const std::pair<std::vector<std::string>, std::string> notFolders[] = {
+        {{nowhere}, nowhere + " does not exist"},
+        {{"--check", nowhere}, nowhere + " does not exist"},
+        {{aFile}, aFile + " is not a folder"},
+        {{"--check", aFile}, aFile + " is not a folder"},
+    };
+    for (const auto& [arguments, message] : notFolders) {
+        const ProgramRun run = runIndexer(arguments);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_TRUE(contains(run.output, message)) << run.output;
+    }
     const ProgramRun empty = runIndexer({m_settings.path()});
     EXPECT_EQ(empty.status, 1);
     EXPECT_TRUE(contains(empty.output, "no PDF files below")) << empty.output;

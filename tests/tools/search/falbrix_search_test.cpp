@@ -22,7 +22,8 @@ struct ProgramRun {
 // shell commands of setUp.
 ProgramRun runSearch(const std::vector<std::string>& arguments,
                      const std::string& err = "/dev/null", const std::string& setUp = "") {
-    std::string command = setUp + FALBRIX_SEARCH_PROGRAM;
+    // English unless a test asks for another language.
+    std::string command = "LC_ALL= LC_MESSAGES= LANG=C " + setUp + FALBRIX_SEARCH_PROGRAM;
     for (const std::string& argument : arguments) {
         command += " '" + argument + "'";
     }
@@ -69,7 +70,7 @@ TEST_F(FalbrixSearch, PrintsRowsAsTabSeparatedLines) {
                        "H\t3\t3\tKapitel Ä\n"
                        "D\t5\t1\tHof\n"
                        "H\t5\t1\tHof\n");
-    EXPECT_EQ(testing::readFile(m_folder.file("err")), "Found: 2 documents, 3 result pages \n");
+    EXPECT_EQ(testing::readFile(m_folder.file("err")), "Found: 2 documents, 3 pages\n");
 }
 
 TEST_F(FalbrixSearch, TakesTheQueryAsUtf8AndHonoursGroups) {
@@ -96,6 +97,60 @@ TEST_F(FalbrixSearch, ExitStatusTellsRowsNoRowsAndFailures) {
     EXPECT_EQ(runSearch({m_folder.path()}).status, 2);
 }
 
+// The status line and what a rejected query means are the navigator's texts, in the language
+// --language names, else the locale's (German or English).
+TEST_F(FalbrixSearch, SpeaksTheLanguageTheOptionOrTheLocaleNames) {
+    struct Case {
+        std::string setUp;
+        std::vector<std::string> arguments;
+        std::string out;
+        std::string err;
+    };
+    const std::string folder = m_folder.path();
+    const std::string rows = "D\t3\t1\tGrüne Häuser\nH\t3\t1\tKapitel Ä\nH\t3\t3\tKapitel Ä\n"
+                             "D\t5\t1\tHof\nH\t5\t1\tHof\n";
+    const Case cases[] = {
+        {"",
+         {"--tsv", "--language", "de", folder, "h*s*"},
+         rows,
+         "Gefunden: 2 Dokumente, 3 Seiten\n"},
+        {"LANG=de_DE.UTF-8 ", {"--tsv", folder, "h*s*"}, rows, "Gefunden: 2 Dokumente, 3 Seiten\n"},
+        {"LANG=de_DE.UTF-8 ",
+         {"--tsv", "--language", "en", folder, "h*s*"},
+         rows,
+         "Found: 2 documents, 3 pages\n"},
+        {"LC_ALL=en_GB.UTF-8 LANG=de_DE.UTF-8 ",
+         {"--tsv", folder, "h*s*"},
+         rows,
+         "Found: 2 documents, 3 pages\n"},
+        {"LC_MESSAGES=de_AT.UTF-8 LANG=en_US.UTF-8 ",
+         {"--tsv", folder, "h*s*"},
+         rows,
+         "Gefunden: 2 Dokumente, 3 Seiten\n"},
+        {"",
+         {"--language", "de", folder, "(haus or hof"},
+         "",
+         "Error -3: die Klammern passen nicht zusammen\n"},
+        {"", {folder, "hof or or or haus"}, "", "Error -5: more operators than words\n"},
+        {"",
+         {folder, "lm"},
+         "No matches. Not searched: \"lm\" has fewer than three characters; "
+         "write \"+lm\" to find it\n",
+         ""},
+        {"",
+         {"--language", "de", folder, "(Hof)"},
+         "Keine Treffer. Klammern gruppieren Wörter nur mit und, oder, not: \"(hof)\" wurde "
+         "samt Klammern gesucht; \"hof\" findet das Wort\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setUp + ::testing::PrintToString(c.arguments));
+        const ProgramRun run = runSearch(c.arguments, m_folder.file("err"), c.setUp);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(testing::readFile(m_folder.file("err")), c.err);
+    }
+}
+
 // Options are told from the query wherever they stand; after "--" everything is the folder
 // and the query.
 TEST_F(FalbrixSearch, RefusesUnknownOptionsAndGroupsWithoutAValueAnywhere) {
@@ -118,9 +173,14 @@ TEST_F(FalbrixSearch, RefusesUnknownOptionsAndGroupsWithoutAValueAnywhere) {
          "",
          "falbrix-search: --groups takes a string of 0 and 1, not \"1x\""},
         // Options after the folder or the query still count as options.
-        {{folder, "haus", "--tsv", "--groups", "01"}, 0, found, "Found: 1 documents"},
-        {{"--tsv", folder, "--groups", "01", "haus"}, 0, found, "Found: 1 documents"},
-        {{"--tsv", "--", folder, "--groups"}, 1, "", "Found: 0 documents"},
+        {{folder, "haus", "--tsv", "--groups", "01"}, 0, found, "Found: 1 document, 1 page\n"},
+        {{"--tsv", folder, "--groups", "01", "haus"}, 0, found, "Found: 1 document, 1 page\n"},
+        {{"--tsv", "--", folder, "--groups"}, 1, "", "No matches\n"},
+        {{"--tsv", folder, "haus", "--language"}, 2, "", "falbrix-search: --language needs de"},
+        {{"--tsv", "--language", "fr", folder, "haus"},
+         2,
+         "",
+         "falbrix-search: --language takes de or en, not \"fr\""},
         {{"--tsv", folder, "haus", "--help"}, 0, "Usage: falbrix-search", ""},
     };
     for (const Case& c : cases) {
@@ -151,7 +211,7 @@ TEST(FalbrixSearchOutput, TextsCannotForgeRowsOrColumns) {
     const std::string text = runSearch({folder.path(), "haus"}).out;
     EXPECT_EQ(text, "Title D 9 9 forged D 9 1 forged\n"
                     "    page 1  Part  H 9 1 forged [2J\n"
-                    "Found: 1 documents, 1 result pages \n");
+                    "Found: 1 document, 1 page\n");
 }
 
 TEST(FalbrixSearchHelp, StatesTheShortWordRuleOfBothForms) {

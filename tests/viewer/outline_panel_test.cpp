@@ -1,8 +1,10 @@
-// The outline sidebar: F9 shows it, the entry of the page shown follows the reader, a click on
-// an entry goes there and Back returns.
+// The outline in the sidebar: F9 shows it for a document that has one, the entry of the page
+// shown follows the reader, a click on an entry goes there and Back returns.
 #include "tests/viewer/viewer_window_fixture.h"
-#include "viewer/app/outline_sidebar.h"
+#include "viewer/app/outline_panel.h"
+#include "viewer/app/sidebar.h"
 
+#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace falbrix {
@@ -21,12 +23,12 @@ QString outlinedPdf() {
     return testing::documentPdf("outlined.pdf", document);
 }
 
-class OutlineSidebarTest : public testing::ViewerWindowTest {
+class OutlinePanelTest : public testing::ViewerWindowTest {
 protected:
-    app::OutlineSidebar* sidebar() const {
-        return m_window->findChild<app::OutlineSidebar*>(QStringLiteral("OutlineSidebar"));
+    app::Sidebar* sidebar() const {
+        return m_window->findChild<app::Sidebar*>(QStringLiteral("Sidebar"));
     }
-    QTreeWidget* tree() const { return sidebar()->tree(); }
+    QTreeWidget* tree() const { return sidebar()->outline()->tree(); }
     QString selected() const {
         return tree()->currentItem() ? tree()->currentItem()->text(0) : QString();
     }
@@ -37,11 +39,12 @@ protected:
     }
 };
 
-TEST_F(OutlineSidebarTest, FollowsThePageAndGoesToTheEntryClicked) {
+TEST_F(OutlinePanelTest, FollowsThePageAndGoesToTheEntryClicked) {
     open(outlinedPdf());
     EXPECT_FALSE(sidebar()->isVisible());
     keyClick(Qt::Key_F9);
     ASSERT_TRUE(sidebar()->isVisible());
+    EXPECT_TRUE(sidebar()->outline()->isVisible()) << "a document with an outline opens on it";
     ASSERT_EQ(tree()->topLevelItemCount(), 2);
     EXPECT_EQ(tree()->topLevelItem(0)->childCount(), 2);
     // Of the two entries of page 1 the more particular one.
@@ -68,7 +71,7 @@ TEST_F(OutlineSidebarTest, FollowsThePageAndGoesToTheEntryClicked) {
     EXPECT_EQ(pageView()->currentPage(), 4);
 }
 
-TEST_F(OutlineSidebarTest, ShowsTheOutlineOfTheTabInFrontAndSaysWhenThereIsNone) {
+TEST_F(OutlinePanelTest, ShowsTheOutlineOfTheTabInFrontAndSaysWhenThereIsNone) {
     open(outlinedPdf());
     keyClick(Qt::Key_F9);
     // The fixture writes one entry a page unless told otherwise; this one has none.
@@ -79,7 +82,7 @@ TEST_F(OutlineSidebarTest, ShowsTheOutlineOfTheTabInFrontAndSaysWhenThereIsNone)
     EXPECT_EQ(tree()->topLevelItem(0)->text(0), QStringLiteral("This document has no outline."));
     EXPECT_EQ(tree()->topLevelItem(0)->flags(), Qt::NoItemFlags);
 
-    m_window->findChild<QTabWidget*>()->setCurrentIndex(0);
+    m_window->findChild<QTabWidget*>(QStringLiteral("DocumentTabs"))->setCurrentIndex(0);
     EXPECT_TRUE(item(QStringLiteral("Part B")));
     keyClick(Qt::Key_F9);
     EXPECT_FALSE(sidebar()->isVisible());

@@ -1,11 +1,12 @@
-// The document's outline beside its pages: an entry clicked goes to its place, and the entry of
-// the page shown is selected as the reader moves on. The outline is read only while shown.
+// The document's outline, a panel of the sidebar: an entry clicked goes to its place, and the
+// entry of the page shown is selected as the reader moves on. The outline is read only while
+// the panel shows.
 #pragma once
 
 #include "viewer/pdf/pdf_document.h"
 
-#include <QDockWidget>
 #include <QPointer>
+#include <QWidget>
 
 #include <vector>
 
@@ -16,10 +17,10 @@ namespace falbrix::app {
 
 class DocumentWindow;
 
-class OutlineSidebar : public QDockWidget {
+class OutlinePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit OutlineSidebar(QWidget* parent = nullptr);
+    explicit OutlinePanel(QWidget* parent = nullptr);
 
     // The document whose outline is shown (nullptr: none).
     void setDocument(DocumentWindow* document);
@@ -28,6 +29,9 @@ public:
 signals:
     // The user chose an entry that goes somewhere in the document.
     void destinationChosen(const pdf::PdfDestination& destination);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fillIfShown();

@@ -1,4 +1,4 @@
-#include "viewer/app/outline_sidebar.h"
+#include "viewer/app/outline_panel.h"
 
 #include "viewer/app/document_window.h"
 #include "viewer/view/document_text.h"
@@ -6,25 +6,31 @@
 
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace falbrix::app {
 
-OutlineSidebar::OutlineSidebar(QWidget* parent)
-    : QDockWidget(tr("Outline"), parent), m_tree(new QTreeWidget(this)) {
-    setObjectName(QStringLiteral("OutlineSidebar"));
+OutlinePanel::OutlinePanel(QWidget* parent) : QWidget(parent), m_tree(new QTreeWidget(this)) {
+    setObjectName(QStringLiteral("OutlinePanel"));
     m_tree->setObjectName(QStringLiteral("OutlineTree"));
     m_tree->setHeaderHidden(true);
     m_tree->setUniformRowHeights(true);
     m_tree->header()->setStretchLastSection(true);
-    setWidget(m_tree);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tree);
     connect(m_tree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { choose(item); });
     connect(m_tree, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { choose(item); });
-    connect(this, &QDockWidget::visibilityChanged, this, [this] { fillIfShown(); });
 }
 
-void OutlineSidebar::setDocument(DocumentWindow* document) {
+void OutlinePanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fillIfShown();
+}
+
+void OutlinePanel::setDocument(DocumentWindow* document) {
     if (document == m_document) {
         return;
     }
@@ -37,7 +43,7 @@ void OutlineSidebar::setDocument(DocumentWindow* document) {
     fillIfShown();
 }
 
-void OutlineSidebar::fillIfShown() {
+void OutlinePanel::fillIfShown() {
     if (!isVisible() || m_filledFor == m_document) {
         return;
     }
@@ -55,8 +61,8 @@ void OutlineSidebar::fillIfShown() {
     followPage(m_document->pageView()->currentPage());
 }
 
-void OutlineSidebar::addEntries(const std::vector<pdf::PdfOutlineEntry>& entries,
-                                QTreeWidgetItem* parent) {
+void OutlinePanel::addEntries(const std::vector<pdf::PdfOutlineEntry>& entries,
+                              QTreeWidgetItem* parent) {
     for (const pdf::PdfOutlineEntry& entry : entries) {
         auto* item = parent ? new QTreeWidgetItem(parent, {entry.title})
                             : new QTreeWidgetItem(m_tree, {entry.title});
@@ -66,7 +72,7 @@ void OutlineSidebar::addEntries(const std::vector<pdf::PdfOutlineEntry>& entries
     }
 }
 
-void OutlineSidebar::followPage(int page) {
+void OutlinePanel::followPage(int page) {
     if (m_filledFor != m_document || !m_document) {
         return;
     }
@@ -97,7 +103,7 @@ void OutlineSidebar::followPage(int page) {
     m_tree->scrollToItem(best);
 }
 
-void OutlineSidebar::choose(QTreeWidgetItem* item) {
+void OutlinePanel::choose(QTreeWidgetItem* item) {
     for (const auto& [entry, destination] : m_entries) {
         if (entry == item && destination.page >= 0) {
             emit destinationChosen(destination);
