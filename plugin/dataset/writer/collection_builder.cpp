@@ -44,6 +44,10 @@ CollectionBuilder::CollectionBuilder(DataSetBuilder structure, size_t recordLimi
 }
 
 void CollectionBuilder::split(DataSetBuilder& structure, size_t recordLimit) {
+    if (!structure.m_places.empty()) {
+        throw std::invalid_argument("a collection split into data sets gets its words after its "
+                                    "structure is laid out");
+    }
     std::vector<int> namings(structure.m_documents.size(), 0);
     for (const DataSetBuilder::ChainEntry& entry : structure.m_chain) {
         if (entry.document >= 0) {

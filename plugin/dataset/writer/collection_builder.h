@@ -37,7 +37,7 @@ public:
     // headings above it, needs more records than the limit, when the collection needs more than
     // kMostShards data sets or has more documents than position codes can number, and
     // std::invalid_argument when a structure to be split names a document other than once in
-    // its chain.
+    // its chain or holds words already.
     explicit CollectionBuilder(DataSetBuilder structure,
                                size_t recordLimit = kMostStructureRecords);
 

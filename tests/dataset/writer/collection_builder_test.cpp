@@ -114,6 +114,9 @@ TEST(CollectionBuilder, RefusesWhatNoShardCanHold) {
     EXPECT_THROW(CollectionBuilder(unnamed, kLibraryRecordLimit), std::invalid_argument);
     // As one data set either is laid out as ever.
     EXPECT_EQ(CollectionBuilder(twice).shardCount(), 1u);
+    // Words come after the split, into the data set of their document.
+    EXPECT_THROW(CollectionBuilder(testing::libraryAsOneDataSet(), kLibraryRecordLimit),
+                 std::invalid_argument);
 }
 
 TEST(CollectionBuilder, RefusesMoreDocumentsThanPositionCodesCanNumber) {
