@@ -9,6 +9,7 @@
 #include "plugin/settings/ui/settings_page.h"
 #include "tests/plugin/collection_fixture.h"
 #include "tests/support/qt/screenshot.h"
+#include "tests/support/sharded_library.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -343,6 +344,32 @@ TEST_F(SettingsPageTest, ApplyThatCannotOpenSaysWhyAndChangesNothing) {
             EXPECT_EQ(collections()->text(), QString());
         }
     }
+}
+
+TEST_F(SettingsPageTest, ACollectionOfSeveralDataSetsOpensWholeOrNotAtAll) {
+    const std::string library = folder() + "/geteilt";
+    testing::shardedLibrary().write(library + "/data");
+    writeCollectionList({{"Geteilt", library}});
+    open();
+    clickApply();
+    EXPECT_TRUE(m_messages.empty());
+    const OpenCollection& collection = plugin().collection;
+    ASSERT_TRUE(collection.data.isOpen());
+    EXPECT_EQ(collection.data.shardCount(), 3u);
+    const DataSetFiles alone = testing::libraryAsOneDataSet().build();
+    EXPECT_EQ(collection.data.wordCount(),
+              WordIndex({}, {alone.txt.data(), alone.txt.size()}, {}).countWords())
+        << "the words of all three data sets, each once";
+    EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Geteilt"));
+
+    // A shard gone: the collection is refused, the one open stays.
+    std::filesystem::remove_all(library + "/data/shard-3");
+    clickApply();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text,
+              languageText(plugin().language, CConfCtrlPage::kUnreadableDataSetText));
+    EXPECT_TRUE(collection.data.isOpen());
+    EXPECT_EQ(collection.data.shardCount(), 3u);
 }
 
 TEST_F(SettingsPageTest, ARefusedCollectionLeavesTheOpenOneAsItWas) {
