@@ -1,12 +1,10 @@
 #include "plugin/dataset/collection_data.h"
 
-#include "plugin/dataset/file_system.h"
 #include "plugin/dataset/regular_file.h"
 #include "plugin/dataset/shard_list.h"
 
 #include <algorithm>
 #include <queue>
-#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -30,18 +28,10 @@ struct WordCursor {
 
 int CollectionData::open() {
     close();
-    std::ostringstream diagnostics;
-    const std::optional<bool> opened =
-        openInsideFolderAt(nativePath(m_dataFolder), [&](const Folder& folder) {
-            diagnostics.str("");
-            return openIn(folder, diagnostics) == 1;
-        });
-    if (!opened) {
-        m_openFailure = "the data folder cannot be opened";
-        return -1;
-    }
-    m_diagnostics << diagnostics.str();
-    return *opened ? 1 : -1;
+    return openInDataFolder(m_dataFolder, m_diagnostics, m_openFailure,
+                            [this](const Folder& folder, std::ostream& diagnostics) {
+                                return openIn(folder, diagnostics);
+                            });
 }
 
 int CollectionData::openIn(const Folder& folder, std::ostream& diagnostics) {

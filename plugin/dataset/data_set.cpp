@@ -1,9 +1,6 @@
 #include "plugin/dataset/data_set.h"
 
-#include "plugin/dataset/file_system.h"
-
 #include <limits>
-#include <sstream>
 
 namespace falbrix {
 
@@ -23,21 +20,10 @@ int DataSet::open() {
     if (m_isOpen) {
         close();
     }
-    // falbrix-index puts a new data set in place by exchanging the whole data folder for
-    // another, then deletes the old one. The five files are opened in the one folder found at
-    // the path, never some from each.
-    std::ostringstream diagnostics;
-    const std::optional<bool> opened =
-        openInsideFolderAt(nativePath(m_dataFolder), [&](const Folder& folder) {
-            diagnostics.str("");
-            return openIn(folder, diagnostics) == 1;
-        });
-    if (!opened) {
-        m_openFailure = "the data folder cannot be opened";
-        return -1;
-    }
-    m_diagnostics << diagnostics.str();
-    return *opened ? 1 : -1;
+    return openInDataFolder(m_dataFolder, m_diagnostics, m_openFailure,
+                            [this](const Folder& folder, std::ostream& diagnostics) {
+                                return openIn(folder, diagnostics);
+                            });
 }
 
 int DataSet::openIn(const Folder& folder, std::ostream& diagnostics) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace falbrix {
@@ -34,28 +33,6 @@ public:
 private:
     int m_descriptor = -1;
 };
-
-// How often a reader starts again in the folder that took the place of the one it opened, when
-// falbrix-index keeps exchanging them faster than the files open.
-inline constexpr int kFolderExchangeAttempts = 16;
-
-// Opens files inside the one folder found at path, also while falbrix-index exchanges the folder
-// for a new one: openInside(folder) opens them and says whether all opened; when they did not and
-// the folder was exchanged meanwhile, the folder that took its place is tried. Returns the last
-// attempt's answer; none when no folder opens at path.
-template <typename OpenInside>
-std::optional<bool> openInsideFolderAt(const std::string& path, OpenInside&& openInside) {
-    for (int attempt = 1;; ++attempt) {
-        const Folder folder = Folder::open(path);
-        if (!folder.isOpen()) {
-            return std::nullopt;
-        }
-        const bool opened = openInside(folder);
-        if (opened || attempt == kFolderExchangeAttempts || folder.isStillAt(path)) {
-            return opened;
-        }
-    }
-}
 
 class RegularFile {
 public:

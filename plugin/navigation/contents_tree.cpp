@@ -44,7 +44,7 @@ uint32_t ContentsTree::collectionLinkCount(const CollectionShards& shards) {
 
 void ContentsTree::fill(const CollectionShards& shards, const std::function<void()>& onStep) {
     m_shards = shards;
-    insertChain(0, nullptr, ChainMode::Collection, onStep);
+    insertCollection(onStep);
     m_view.finishFill();
     m_selectedItem = m_view.rootItem();
     m_view.expandItem(m_selectedItem, true);
@@ -57,38 +57,8 @@ void ContentsTree::clear() {
     m_selection = ContentsSelection{};
 }
 
-void ContentsTree::insertChain(uint32_t index, OutlineItem parent, ChainMode mode,
-                               const std::function<void()>& onStep) {
-    ParentSlots slots(parent);
-    // Keyword entries belong to the register; they leave the slots as they are.
-    const auto insert = [&](const OutlineItem under, int level, std::string_view text,
-                            const ContentsItemData& data, int icon, bool hasMore) {
-        const OutlineItem item = insertContentsItem(icon, text, under, data, hasMore);
-        slots.setLast(item, level);
-        return item;
-    };
-    if (mode == ChainMode::Loading) {
-        const std::optional<ShardPlace> document = m_shards.document(index);
-        if (!document) {
-            return;
-        }
-        const StructureFile& structure = m_shards[document->shard].structure;
-        const std::optional<StructureRecord> title = titleRecord(structure, document->index);
-        structure.walkChain(title ? title->next : 0, [&](uint32_t, const StructureRecord& r) {
-            if (!r.isKeywordEntry()) {
-                const int level = ParentSlots::slotLevel(r.level);
-                const OutlineItem under = slots.enter(level);
-                insert(under, level, structure.recordText(r),
-                       {static_cast<int32_t>(index), r.target, 0, 0}, pickIcon(r.level, index),
-                       false);
-                if (level > 1) {
-                    m_view.setItemIcon(under, kBlankPageIcon);
-                }
-            }
-            return true;
-        });
-        return;
-    }
+void ContentsTree::insertCollection(const std::function<void()>& onStep) {
+    ParentSlots slots(nullptr);
     bool first = true;
     m_shards.walkCollectionChain([&](const CollectionChainRecord& r) {
         // A step for every record that has a successor, keyword entries included.
@@ -96,25 +66,54 @@ void ContentsTree::insertChain(uint32_t index, OutlineItem parent, ChainMode mod
             onStep();
         }
         first = false;
+        // Keyword entries belong to the register; they leave the slots as they are.
         if (r.record.isKeywordEntry()) {
             return true;
         }
         const int level = ParentSlots::slotLevel(r.record.level);
         const OutlineItem under = slots.enter(level);
         const StructureFile& structure = m_shards[r.shard].structure;
+        OutlineItem item = nullptr;
         if (r.document == 0) {
             const auto heading =
                 static_cast<int32_t>(m_shards.recordNumber(r.shard, r.record.selfIndex));
-            insert(under, level, structure.recordText(r.record), {0, heading, 0, 0},
-                   pickIcon(r.record.level, 0), false);
+            item = insertContentsItem(pickIcon(r.record.level, 0), structure.recordText(r.record),
+                                      under, {0, heading, 0, 0}, false);
+        } else {
+            // A record standing for a document shows the document's title record.
+            const std::optional<StructureRecord> title = titleRecord(structure, r.record.target);
+            const auto document = static_cast<int32_t>(r.document);
+            item =
+                insertContentsItem(pickIcon(title ? title->level : 0, r.document),
+                                   title ? structure.recordText(*title) : "", under,
+                                   {document, document, 0, kNotLoaded}, title && title->next != 0);
+        }
+        slots.setLast(item, level);
+        return true;
+    });
+}
+
+void ContentsTree::insertDocumentEntries(uint32_t documentNumber, OutlineItem parent) {
+    const std::optional<ShardPlace> document = m_shards.document(documentNumber);
+    if (!document) {
+        return;
+    }
+    const StructureFile& structure = m_shards[document->shard].structure;
+    const std::optional<StructureRecord> title = titleRecord(structure, document->index);
+    ParentSlots slots(parent);
+    structure.walkChain(title ? title->next : 0, [&](uint32_t, const StructureRecord& r) {
+        if (r.isKeywordEntry()) {
             return true;
         }
-        // A record standing for a document shows the document's title record.
-        const std::optional<StructureRecord> title = titleRecord(structure, r.record.target);
-        const auto document = static_cast<int32_t>(r.document);
-        insert(under, level, title ? structure.recordText(*title) : "",
-               {document, document, 0, kNotLoaded}, pickIcon(title ? title->level : 0, r.document),
-               title && title->next != 0);
+        const int level = ParentSlots::slotLevel(r.level);
+        const OutlineItem under = slots.enter(level);
+        const OutlineItem item =
+            insertContentsItem(pickIcon(r.level, documentNumber), structure.recordText(r), under,
+                               {static_cast<int32_t>(documentNumber), r.target, 0, 0}, false);
+        if (level > 1) {
+            m_view.setItemIcon(under, kBlankPageIcon);
+        }
+        slots.setLast(item, level);
         return true;
     });
 }
@@ -169,8 +168,7 @@ void ContentsTree::openContentsItem(bool show) {
     int32_t page = 1;
     if (data->state == kNotLoaded) {
         m_view.showWaitCursor(true);
-        insertChain(static_cast<uint32_t>(data->documentIndex), m_selectedItem, ChainMode::Loading,
-                    {});
+        insertDocumentEntries(static_cast<uint32_t>(data->documentIndex), m_selectedItem);
         data->state = kLoaded;
         m_view.repaintAll();
         m_view.showWaitCursor(false);

@@ -72,10 +72,9 @@ public:
     static int pickIcon(int level, uint32_t index);
 
 private:
-    enum class ChainMode { Collection, Loading };
-
-    void insertChain(uint32_t index, OutlineItem parent, ChainMode mode,
-                     const std::function<void()>& onStep);
+    // The collection chain at the top level; a document's entries below its item.
+    void insertCollection(const std::function<void()>& onStep);
+    void insertDocumentEntries(uint32_t documentNumber, OutlineItem parent);
     OutlineItem insertContentsItem(int icon, std::string_view text, OutlineItem parent,
                                    const ContentsItemData& data, bool hasMore);
     ContentsItemData* dataOf(OutlineItem item) const;

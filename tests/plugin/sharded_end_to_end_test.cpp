@@ -70,24 +70,6 @@ protected:
         ASSERT_TRUE(waitForTabs(4)) << "one collection, all its shards, opened by itself";
     }
 
-    QLineEdit* queryBox() {
-        auto* box = qobject_cast<QComboBox*>(control(140, 1033));
-        return box ? box->lineEdit() : nullptr;
-    }
-    QTreeView* results() { return tree(140, 1032); }
-    void search(const char* query) {
-        QTest::mouseClick(queryBox(), Qt::LeftButton);
-        queryBox()->selectAll();
-        QTest::keyClicks(queryBox(), query);
-        QTest::keyClick(queryBox(), Qt::Key_Return);
-    }
-    // The viewer's document in front, as "file.pdf page" (1-based).
-    std::string shown() {
-        const std::string path = shownPath();
-        return path.empty()
-                   ? ""
-                   : path.substr(path.rfind('/') + 1) + " " + std::to_string(shownPage() + 1);
-    }
     QStringList resultTexts() { return childTexts(results(), {}); }
     void step(int button) { QTest::mouseClick(control(162, button), Qt::LeftButton); }
 
