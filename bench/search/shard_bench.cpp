@@ -129,16 +129,52 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Times one search to its last row, with the text of every row read, as falbrix-search prints
-// them.
-double timedSearch(bench::QueryRunner& runner, const char* query, size_t& rows) {
+// Times one search to its last row, and with texts the text of every row read too, as
+// falbrix-search prints them.
+double timedSearch(bench::QueryRunner& runner, const char* query, bool texts, size_t& rows) {
     bench::VectorRowWriter writer;
-    std::vector<std::string> texts;
+    std::vector<std::string> read;
     const auto start = std::chrono::steady_clock::now();
-    runner.runWithTexts(query, writer, texts);
+    if (texts) {
+        runner.runWithTexts(query, writer, read);
+    } else {
+        runner.run(query, writer);
+    }
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     rows = writer.rows.size();
     return took.count();
+}
+
+// One table: each query's rows per millisecond over all shards and over the first alone.
+void compare(bench::QueryRunner& all, bench::QueryRunner& one, bool texts) {
+    std::printf("\n%s\n\n", texts ? "The search with the text of every row:"
+                                  : "The search to its last row, no texts:");
+    std::printf("| query | rows, all | ms, all | rows/ms | rows, first | ms, first | rows/ms "
+                "| first / all |\n|---|---|---|---|---|---|---|---|\n");
+    for (const Query& query : kQueries) {
+        Side sides[2];
+        for (int round = 0; round < kRounds; ++round) {
+            for (int turn = 0; turn < 2; ++turn) {
+                const int side = (round + turn) % 2;
+                sides[side].milliseconds.push_back(
+                    timedSearch(side == 0 ? all : one, query.text, texts, sides[side].rows));
+            }
+        }
+        double perMs[2];
+        for (int side = 0; side < 2; ++side) {
+            perMs[side] = static_cast<double>(sides[side].rows) / median(sides[side].milliseconds);
+        }
+        const auto range = [](const Side& s) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.3f (%.3f-%.3f)", median(s.milliseconds),
+                          *std::min_element(s.milliseconds.begin(), s.milliseconds.end()),
+                          *std::max_element(s.milliseconds.begin(), s.milliseconds.end()));
+            return std::string(text);
+        };
+        std::printf("| %s `%s` | %zu | %s | %.0f | %zu | %s | %.0f | %.2f |\n", query.kind,
+                    query.text, sides[0].rows, range(sides[0]).c_str(), perMs[0], sides[1].rows,
+                    range(sides[1]).c_str(), perMs[1], perMs[1] / perMs[0]);
+    }
 }
 
 } // namespace
@@ -164,35 +200,10 @@ int main() {
                                       });
         }
         std::printf("%zu shards; the first alone, as a collection, against all of them. Warm; "
-                    "%d rounds, the sides in turns; medians, fastest to slowest in brackets.\n\n",
+                    "%d rounds, the sides in turns; medians, fastest to slowest in brackets.\n",
                     whole.shardCount(), kRounds);
-        std::printf("| query | rows, all | ms, all | rows/ms | rows, first | ms, first | rows/ms "
-                    "| first / all |\n|---|---|---|---|---|---|---|---|\n");
-        for (const Query& query : kQueries) {
-            Side sides[2];
-            for (int round = 0; round < kRounds; ++round) {
-                for (int turn = 0; turn < 2; ++turn) {
-                    const int side = (round + turn) % 2;
-                    sides[side].milliseconds.push_back(
-                        timedSearch(side == 0 ? all : one, query.text, sides[side].rows));
-                }
-            }
-            double perMs[2];
-            for (int side = 0; side < 2; ++side) {
-                perMs[side] =
-                    static_cast<double>(sides[side].rows) / median(sides[side].milliseconds);
-            }
-            const auto range = [](const Side& s) {
-                char text[64];
-                std::snprintf(text, sizeof text, "%.3f (%.3f-%.3f)", median(s.milliseconds),
-                              *std::min_element(s.milliseconds.begin(), s.milliseconds.end()),
-                              *std::max_element(s.milliseconds.begin(), s.milliseconds.end()));
-                return std::string(text);
-            };
-            std::printf("| %s `%s` | %zu | %s | %.0f | %zu | %s | %.0f | %.2f |\n", query.kind,
-                        query.text, sides[0].rows, range(sides[0]).c_str(), perMs[0], sides[1].rows,
-                        range(sides[1]).c_str(), perMs[1], perMs[1] / perMs[0]);
-        }
+        compare(all, one, false);
+        compare(all, one, true);
         std::printf("\n%zu documents in the collection.\n", documents);
     } catch (const std::exception& failure) {
         std::cerr << "shard_bench: " << failure.what() << '\n';
