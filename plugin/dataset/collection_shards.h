@@ -33,11 +33,14 @@ struct Shard {
     uint32_t documentLimit = UINT32_MAX;
 
     // The collection's code for a code of this shard: none for a document the shard cannot
-    // number (one beyond those its chain lists, whose number the next shard holds) or a code
-    // beyond 32 bits. Defined here for the search, which asks for every row.
+    // number (one beyond those its chain lists, whose number the next shard holds, and in a
+    // later shard document 0, the head record, whose number is the last one of the shard
+    // before) or a code beyond 32 bits. Defined here for the search, which asks for every row.
     std::optional<PositionCode> collectionCode(PositionCode code) const {
+        const uint32_t document = splitCode(code).document;
         const uint64_t collectionWide = uint64_t{documentBase} * kPagesPerDocument + code;
-        if (splitCode(code).document > documentLimit || collectionWide > UINT32_MAX) {
+        if (document > documentLimit || (document == 0 && documentBase > 0) ||
+            collectionWide > UINT32_MAX) {
             return std::nullopt;
         }
         return static_cast<PositionCode>(collectionWide);

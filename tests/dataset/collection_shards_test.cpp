@@ -73,6 +73,8 @@ TEST_F(CollectionShardsTest, DocumentsAreNumberedAfterThoseOfTheShardBefore) {
     EXPECT_EQ(m_sharded[1].collectionCode(30001), 90001u);
     EXPECT_EQ(m_sharded[0].collectionCode(60001), 60001u);
     EXPECT_FALSE(m_sharded[0].collectionCode(70000));
+    EXPECT_FALSE(m_sharded[1].collectionCode(5)); // document 0 would be the first shard's 6
+    EXPECT_EQ(m_sharded[0].collectionCode(5), 5u);
     EXPECT_EQ(m_sharded[2].collectionCode(990000), 1090000u); // the last shard has no bound
     EXPECT_FALSE(m_sharded[2].collectionCode(UINT32_MAX - 5));
 }
