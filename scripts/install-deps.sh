@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Falbrix needs to build, test and run; does nothing when they are
-# there. With --package also those that make and check the Debian package (CI passes it).
+# there. With --bench also those the benchmarks and their peers need, with --package those that
+# make and check the Debian package (CI passes both).
 set -euo pipefail
 
 packages=(
     # to build
     build-essential cmake ninja-build pkg-config git
     clang libclang-rt-14-dev clang-format
-    libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3 libxapian-dev
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools libqt6svg6
     libpoppler-qt6-dev libpoppler-private-dev libfreeimage-dev
     libcairo2-dev libpango1.0-dev libjpeg-dev libgl1-mesa-dev
     # to test
+    libgtest-dev libgmock-dev
     poppler-utils xvfb xauth fonts-dejavu-core python3
     openbox libx11-dev libxtst-dev  # the desktop tests: a window manager and real X input
     ghostscript  # printing into a PDF file with the pages' text
@@ -19,11 +20,14 @@ packages=(
     bzip2-doc libtasn1-doc shared-mime-info  # PDF manuals of their own, for an end-to-end test
     man-db desktop-file-utils appstream      # the install test reads what it installs with them
 )
-case "${1:-}" in
-"") ;;
---package) packages+=(dpkg-dev lintian) ;; # cpack -G DEB runs dpkg-shlibdeps; lintian checks
-*) echo "usage: install-deps.sh [--package]" >&2; exit 2 ;;
-esac
+for option in "$@"; do
+    case "$option" in
+    --bench) # Google Benchmark, the peers, and the manual marking_bench marks
+        packages+=(libbenchmark-dev libsqlite3-dev sqlite3 libxapian-dev octave-doc) ;;
+    --package) packages+=(dpkg-dev lintian) ;; # cpack -G DEB runs dpkg-shlibdeps; lintian checks
+    *) echo "usage: install-deps.sh [--bench] [--package]" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

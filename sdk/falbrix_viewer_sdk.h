@@ -5,7 +5,8 @@
  * hands over the core table; every other viewer operation is reached through numbered tables
  * ("AcroSupport", "Cos", "PDModel", "AcroView", "Win") that the plug-in asks for by name and
  * version with GetTable. A table is an array of function pointers indexed by slot; each slot has
- * its own typedef below, and FALBRIX_CALL(table, Name) reads a slot with the right type.
+ * its own typedef below, FALBRIX_CALL(table, Name) reads a slot with the right type, and
+ * FALBRIX_OFFER(table, Name) fills one with a procedure checked against it.
  *
  * Start-up order, per module: PlugInMain, the setup procedure, the hand-shake procedure; when
  * every module is through its hand-shake, each one's register procedure, then each one's
@@ -455,6 +456,17 @@ typedef FalbrixWindow (*GetViewerWindowProc)(void);
 /* FALBRIX_CALL(acroView, GetActiveDocument)() calls slot kGetActiveDocumentSlot as a
  * GetActiveDocumentProc. */
 #define FALBRIX_CALL(table, Name) ((Name##Proc)((table)[k##Name##Slot]))
+
+/* ---- Filling a slot (for viewers) --------------------------------------------------------- */
+
+/* FALBRIX_OFFER(table, GetActiveDocument); puts the procedure named GetActiveDocument into slot
+ * kGetActiveDocumentSlot of table (an array of FalbrixProc), checked against the slot's
+ * typedef first: in C++ a procedure of another type does not compile (C only warns). */
+#define FALBRIX_OFFER(table, Name)                                                                 \
+    do {                                                                                           \
+        Name##Proc const falbrixOffered = &(Name);                                                 \
+        (table)[k##Name##Slot] = (FalbrixProc)falbrixOffered;                                      \
+    } while (0)
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -8,21 +8,21 @@ QueryRunner::QueryRunner(const DataSet& dataSet) {
     m_shards.add(dataSet.structure(), dataSet.wordIndex(), 0);
 }
 
-bool QueryRunner::run(const std::string& query, VectorRowWriter& writer) {
-    writer.clear();
+bool QueryRunner::run(const std::string& query, std::vector<ResultRow>& rows) {
+    rows.clear();
     if (m_query.parse(query) < 0) {
         return false;
     }
-    m_query.run(m_shards, m_filter, false, writer, m_status);
+    rows = m_query.run(m_shards, m_filter, false).rows;
     return true;
 }
 
-bool QueryRunner::runWithTexts(const std::string& query, VectorRowWriter& writer,
+bool QueryRunner::runWithTexts(const std::string& query, std::vector<ResultRow>& rows,
                                std::vector<std::string>& texts) {
-    if (!run(query, writer)) {
+    if (!run(query, rows)) {
         return false;
     }
-    readTexts(writer.rows, texts);
+    readTexts(rows, texts);
     return true;
 }
 

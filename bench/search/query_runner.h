@@ -1,4 +1,4 @@
-// Runs a query the way the search page does, through the query pipeline, into a vector of rows,
+// Runs a query the way the search page does, through the query pipeline, into its rows,
 // and reads the rows' texts as the result list and falbrix-search show them.
 #pragma once
 
@@ -13,31 +13,16 @@
 
 namespace falbrix::bench {
 
-class VectorRowWriter : public RowWriter {
-public:
-    void writeRows(const ResultRow* first, size_t count) override {
-        rows.insert(rows.end(), first, first + count);
-    }
-    void writeStatus(const std::string& text) override { status = text; }
-    void clear() {
-        rows.clear();
-        status.clear();
-    }
-
-    std::vector<ResultRow> rows;
-    std::string status;
-};
-
 class QueryRunner {
 public:
     // The data sets stay open and unchanged while the runner is used.
     explicit QueryRunner(const DataSet& dataSet);
     explicit QueryRunner(CollectionShards shards) : m_shards(std::move(shards)) {}
 
-    // False when the parser rejects the query.
-    bool run(const std::string& query, VectorRowWriter& writer);
+    // The rows of the query; false when the parser rejects it (rows are emptied then).
+    bool run(const std::string& query, std::vector<ResultRow>& rows);
     // run, then the text of every row into texts (cleared first).
-    bool runWithTexts(const std::string& query, VectorRowWriter& writer,
+    bool runWithTexts(const std::string& query, std::vector<ResultRow>& rows,
                       std::vector<std::string>& texts);
     // The texts of rows already made.
     void readTexts(const std::vector<ResultRow>& rows, std::vector<std::string>& texts) const;
@@ -48,7 +33,6 @@ private:
     CollectionShards m_shards;
     GroupFilter m_filter; // inactive: every document
     QueryPipeline m_query;
-    StatusTexts m_status{"Documents: ", " Hits: ", "found"};
 };
 
 // The pages of the hit rows, in list order.

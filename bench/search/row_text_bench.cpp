@@ -22,15 +22,6 @@ using namespace falbrix;
 
 constexpr int kRegisterEntries = 400;
 
-class RowVector : public RowWriter {
-public:
-    void writeRows(const ResultRow* first, size_t count) override {
-        rows.assign(first, first + count);
-    }
-    void writeStatus(const std::string&) override {}
-    std::vector<ResultRow> rows;
-};
-
 // One document of the given length, searched for the word on every page.
 struct LongDocument {
     explicit LongDocument(uint32_t pages) {
@@ -53,13 +44,13 @@ struct LongDocument {
         shards = shardsOf(files);
         QueryPipeline query;
         query.parse("seite");
-        query.run(shards, GroupFilter(), false, result, {});
+        result = query.run(shards, GroupFilter(), false);
     }
 
     DataSetFiles files;
     StructureFile structure;
     CollectionShards shards;
-    RowVector result;
+    SearchResult result;
 };
 
 const LongDocument& document(uint32_t pages) {

@@ -129,9 +129,9 @@ void registerCold(const std::string& name, std::vector<std::string> files,
 }
 
 size_t oursWithTexts(QueryRunner& runner, const std::string& text) {
-    VectorRowWriter writer;
+    std::vector<ResultRow> rows;
     std::vector<std::string> texts;
-    runner.runWithTexts(text, writer, texts);
+    runner.runWithTexts(text, rows, texts);
     return texts.size();
 }
 
@@ -158,16 +158,16 @@ void registerQuery(size_t q, const Setup& setup) {
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * codeCount(*runs) * 4));
     }))->Unit(benchmark::kMicrosecond);
     registerWarm(searchName(query.name), [&runner, text = query.text] {
-        VectorRowWriter writer;
-        runner.run(text, writer);
-        return writer.rows.size();
+        std::vector<ResultRow> rows;
+        runner.run(text, rows);
+        return rows.size();
     });
     // The texts alone: the same rows, already made.
-    auto rows = std::make_shared<VectorRowWriter>();
+    auto rows = std::make_shared<std::vector<ResultRow>>();
     runner.run(query.text, *rows);
     registerWarm(textsName(query.name), [&runner, rows] {
         std::vector<std::string> texts;
-        runner.readTexts(rows->rows, texts);
+        runner.readTexts(*rows, texts);
         return texts.size();
     });
 
@@ -244,13 +244,13 @@ QueryFacts check(size_t q, const Setup& setup) {
     const std::vector<CodeRun> runs = setup.runner->codeRuns(query.text);
     facts.words = runs.size();
     facts.codes = codeCount(runs);
-    VectorRowWriter writer;
+    std::vector<ResultRow> rows;
     std::vector<std::string> texts;
-    if (!setup.runner->runWithTexts(query.text, writer, texts)) {
+    if (!setup.runner->runWithTexts(query.text, rows, texts)) {
         std::cerr << query.name << ": the query \"" << query.text << "\" is rejected\n";
         return facts;
     }
-    const std::vector<PeerHit> ours = ourHits(writer.rows, texts);
+    const std::vector<PeerHit> ours = ourHits(rows, texts);
     facts.pages = ours.size();
     std::cout << "check " << query.name << " \"" << query.text << "\": " << facts.words
               << " words, " << facts.codes << " codes, " << ours.size() << " pages" << std::endl;

@@ -5,12 +5,12 @@
 // copy each, and indexed by falbrix-index into build-bench/bench-data/shard-manuals (once; the
 // stamp beside them says what they were made of).
 #include "bench/search/query_runner.h"
-#include "bench/support/child_process.h"
 #include "plugin/dataset/collection_data.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -110,11 +110,10 @@ std::string prepareCollection(const std::string& folder) {
         }
     }
     std::cerr << "indexing " << kManuals << " manuals into " << folder << "/data ...\n";
-    const bench::ProcessRun run = bench::runProcess({FALBRIX_INDEX_PROGRAM, folder}, true);
-    if (run.exitStatus != 0) {
-        throw std::runtime_error("falbrix-index failed:\n" + run.output);
+    const std::string command = std::string(FALBRIX_INDEX_PROGRAM) + " '" + folder + "' 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        throw std::runtime_error("falbrix-index failed");
     }
-    std::cerr << run.output << "(" << run.wallSeconds << " s)\n";
     std::ofstream(stampFile) << stamp << '\n';
     return folder;
 }
@@ -132,16 +131,16 @@ double median(std::vector<double> values) {
 // Times one search to its last row, and with texts the text of every row read too, as
 // falbrix-search prints them.
 double timedSearch(bench::QueryRunner& runner, const char* query, bool texts, size_t& rows) {
-    bench::VectorRowWriter writer;
+    std::vector<ResultRow> found;
     std::vector<std::string> read;
     const auto start = std::chrono::steady_clock::now();
     if (texts) {
-        runner.runWithTexts(query, writer, read);
+        runner.runWithTexts(query, found, read);
     } else {
-        runner.run(query, writer);
+        runner.run(query, found);
     }
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    rows = writer.rows.size();
+    rows = found.size();
     return took.count();
 }
 

@@ -95,6 +95,12 @@ int CollectionData::close() {
     return 1;
 }
 
+bool CollectionData::changedOnDisk() const {
+    return std::any_of(
+        m_dataSets.begin(), m_dataSets.end(),
+        [](const std::unique_ptr<DataSet>& dataSet) { return dataSet->changedOnDisk(); });
+}
+
 uint32_t CollectionData::countWords() {
     if (m_dataSets.size() == 1) {
         m_wordCount = m_dataSets.front()->countWords();

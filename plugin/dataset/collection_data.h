@@ -35,6 +35,8 @@ public:
     // Unmaps everything; returns 1. Harmless when nothing is open.
     int close();
     bool isOpen() const { return !m_dataSets.empty(); }
+    // Whether a file of any of its data sets changed on disk since it was mapped.
+    bool changedOnDisk() const;
 
     // The collection's data sets as its readers take them; none while closed.
     const CollectionShards& shards() const { return m_shards; }

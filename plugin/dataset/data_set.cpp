@@ -61,6 +61,15 @@ int DataSet::close() {
     return 1;
 }
 
+bool DataSet::changedOnDisk() const {
+    for (const MappedFile& file : m_files) {
+        if (file.changedOnDisk()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 uint32_t DataSet::countWords() {
     adviseWillNeed(txt().view(), txt().size()); // the count reads the whole word list
     m_wordCount = wordIndex().countWords();

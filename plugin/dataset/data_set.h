@@ -52,6 +52,9 @@ public:
     // Unmaps all five files; returns 1. Harmless when nothing is open.
     int close();
     bool isOpen() const { return m_isOpen; }
+    // Whether one of the five files changed on disk since it was mapped (MappedFile): what the
+    // views hold is then no data set to read on.
+    bool changedOnDisk() const;
 
     // Counts the words of data.txt and keeps the count; called right after open.
     uint32_t countWords();

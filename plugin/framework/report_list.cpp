@@ -69,6 +69,10 @@ int ReportList::growColumn(int column, int wantedWidth, int widthLimit) {
     return columnWidth(column);
 }
 
+int ReportList::headingWidth(int column) const {
+    return header()->sectionSizeHint(column);
+}
+
 int ReportList::insertItem(int row, const QString& text, int image) {
     return m_model.insertRow(row, text, image);
 }

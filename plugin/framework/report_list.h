@@ -49,6 +49,8 @@ public:
     // Widens the column to the wanted width, but to no more than the limit; never narrows it.
     // Returns the column's width afterwards.
     int growColumn(int column, int wantedWidth, int widthLimit);
+    // The width at which the column's heading shows its text whole.
+    int headingWidth(int column) const;
 
     // Returns the new row's index, or -1 while the list shows handed-over rows.
     int insertItem(int row, const QString& text, int image);

@@ -3,32 +3,35 @@
 namespace falbrix {
 namespace {
 
+struct GroupWalk {
+    size_t groups = 0; // every group met
+    size_t chosen = 0;
+};
+
 // Steps through the collection chain in file order from the record the head names; the records
 // one level below it are the groups, counted once where one runs on in the next shard. Calls
-// onDocument(document) for each record below a chosen group and returns how many groups were
-// chosen.
+// onDocument(document) for each record below a chosen group.
 template <typename OnDocument>
-size_t walkGroups(std::string_view selection, const CollectionShards& shards,
-                  OnDocument&& onDocument) {
+GroupWalk walkGroups(std::string_view selection, const CollectionShards& shards,
+                     OnDocument&& onDocument) {
     if (shards.empty()) {
-        return 0;
+        return {};
     }
     const StructureFile& first = shards[0].structure;
     const std::optional<StructureRecord> head = first.structureRecord(0);
     const std::optional<StructureRecord> root =
         head ? first.structureRecord(head->level) : std::nullopt;
     if (!root) {
-        return 0;
+        return {};
     }
     const unsigned groupLevel = root->level + 1u;
-    size_t position = 0;
-    size_t chosen = 0;
+    GroupWalk walk;
     bool inChosenGroup = false;
     shards.walkGroupRecords([&](const CollectionChainRecord& r) {
         if (r.record.level == groupLevel) {
-            inChosenGroup = position < selection.size() && selection[position] == '1';
-            chosen += inChosenGroup;
-            ++position;
+            inChosenGroup = walk.groups < selection.size() && selection[walk.groups] == '1';
+            walk.chosen += inChosenGroup;
+            ++walk.groups;
         } else if (r.record.level < groupLevel) {
             inChosenGroup = false;
         } else if (inChosenGroup) {
@@ -36,18 +39,22 @@ size_t walkGroups(std::string_view selection, const CollectionShards& shards,
         }
         return true;
     });
-    return chosen;
+    return walk;
+}
+
+bool isReadable(const CollectionShards& shards) {
+    return !shards.empty() && shards[0].structure.isMapped();
 }
 
 } // namespace
 
 void GroupFilter::rebuild(std::string_view groupSelection, const CollectionShards& shards) {
     clear();
-    if (shards.empty() || !shards[0].structure.isMapped()) {
+    if (!isReadable(shards)) {
         return;
     }
     size_t total = 0;
-    if (walkGroups(groupSelection, shards, [&](uint32_t) { ++total; }) == 0) {
+    if (walkGroups(groupSelection, shards, [&](uint32_t) { ++total; }).chosen == 0) {
         return;
     }
     m_documents.reserve(total);
@@ -59,6 +66,10 @@ void GroupFilter::rebuild(std::string_view groupSelection, const CollectionShard
         m_admitted[document] = true;
     });
     m_active = true;
+}
+
+size_t GroupFilter::groupCount(const CollectionShards& shards) {
+    return isReadable(shards) ? walkGroups({}, shards, [](uint32_t) {}).groups : 0;
 }
 
 void GroupFilter::clear() {

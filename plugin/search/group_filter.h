@@ -17,6 +17,8 @@ public:
     void rebuild(std::string_view groupSelection, const CollectionShards& shards);
     // Inactive and empty again; done when the data set closes.
     void clear();
+    // How many groups the walk of rebuild meets: the positions a selection can choose.
+    static size_t groupCount(const CollectionShards& shards);
 
     bool isActive() const { return m_active; }
     // True when inactive, else when the document (by its collection number) is listed.

@@ -428,9 +428,4 @@ void QueryParser::freeQuery() {
     m_tree.reset();
 }
 
-void QueryParser::clear() {
-    freeQuery();
-    m_terms.clear();
-}
-
 } // namespace falbrix

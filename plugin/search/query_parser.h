@@ -53,8 +53,6 @@ public:
     // The current tree, set only when parseQuery returned n >= 2.
     const QueryNode* tree() const { return m_tree.get(); }
     void freeQuery();
-    // Forgets the last query: the term list emptied, the tree freed.
-    void clear();
 
 private:
     TermList m_terms;

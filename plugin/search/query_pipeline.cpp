@@ -7,7 +7,6 @@ namespace falbrix {
 int QueryPipeline::parse(std::string_view typed) {
     m_queryText = normalizeText(typed);
     m_parseResult = m_parser.parseQuery(m_queryText);
-    m_waiting = m_parseResult > 0;
     return m_parseResult;
 }
 
@@ -16,16 +15,12 @@ std::string_view QueryPipeline::searchText() const {
                        : std::string_view(m_queryText);
 }
 
-SearchCounts QueryPipeline::run(const CollectionShards& shards, const GroupFilter& filter,
-                                bool listWords, RowWriter& writer, const StatusTexts& status) {
-    if (!m_waiting) {
+SearchResult QueryPipeline::run(const CollectionShards& shards, const GroupFilter& filter,
+                                bool listWords) {
+    if (m_parseResult <= 0) {
         return {};
     }
-    const SearchCounts counts = m_search.runSearch(
-        shards, filter, searchText(), listWords && !isBoolean(), tree(), writer, status);
-    m_parser.clear();
-    m_waiting = false;
-    return counts;
+    return m_search.runSearch(shards, filter, searchText(), listWords && !isBoolean(), tree());
 }
 
 } // namespace falbrix

@@ -27,25 +27,23 @@ public:
     bool isBoolean() const { return m_parseResult >= 2; }
     // The normalised query as the parser left it ("and not(" rewritten to "not(").
     const std::string& queryText() const { return m_queryText; }
-    // The terms the hit marking looks for; empty again once the query ran.
+    // The terms the hit marking looks for; kept until the next parse.
     const TermList& termList() const { return m_parser.termList(); }
     const QueryNode* tree() const { return m_parser.tree(); }
     // What the search reads: the normalised query in the word form, the term list in the
     // Boolean form.
     std::string_view searchText() const;
 
-    // Searches the last parsed query in the collection, reporting the documents filter admits;
-    // listWords (word rows for the matching index words) holds in the word form only. Empties the
-    // term list and frees the tree afterwards, so nothing of the query but its rows outlives the
-    // search. Without an accepted query waiting to run nothing is written.
-    SearchCounts run(const CollectionShards& shards, const GroupFilter& filter, bool listWords,
-                     RowWriter& writer, const StatusTexts& status);
+    // Searches the last parsed query in the collection, answering the rows of the documents
+    // filter admits; listWords (word rows for the matching index words) holds in the word form
+    // only. The query, its terms and its tree stay as they are, for the caller and for another run.
+    // Without an accepted query no rows.
+    SearchResult run(const CollectionShards& shards, const GroupFilter& filter, bool listWords);
 
 private:
     QueryParser m_parser;
     std::string m_queryText;
     int m_parseResult = 0;
-    bool m_waiting = false; // parsed and accepted, not yet run
     Search m_search;
 };
 

@@ -1,4 +1,4 @@
-// The rows a search writes into the result list, and the interface that receives them.
+// The rows of the result list a search answers, and the texts they show.
 #pragma once
 
 #include "plugin/dataset/collection_shards.h"
@@ -17,7 +17,6 @@ enum class RowKind : uint8_t { Document, Hit, Word };
 // once, and the text of a row is read from the data set when the row is shown (rowText).
 struct ResultRow {
     RowKind kind;
-    uint8_t image;         // 0 document, 2 hit, 1 word
     uint16_t frequency;    // word rows
     PositionCode itemData; // document row: its first hit; hit row: the hit; word row: 0
     uint32_t wordOffset;   // word rows: the index word's offset in the collection's data.txt
@@ -42,17 +41,6 @@ public:
 private:
     CollectionShards m_shards;
     std::vector<PageSections> m_sections; // by shard
-};
-
-// Implemented by the search page (and by falbrix-search) to receive the result list.
-class RowWriter {
-public:
-    virtual ~RowWriter() = default;
-    // All rows of one search in list order, in one call before the status; a list copies
-    // them in one go.
-    virtual void writeRows(const ResultRow* rows, size_t count) = 0;
-    // The status line shown under the list once the search is done.
-    virtual void writeStatus(const std::string& status) = 0;
 };
 
 } // namespace falbrix

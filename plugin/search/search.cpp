@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace falbrix {
 namespace {
@@ -62,11 +63,6 @@ private:
 
 } // namespace
 
-std::string searchStatus(const StatusTexts& texts, int documentRows, int hitRows) {
-    return texts.documents + std::to_string(documentRows) + texts.hits + std::to_string(hitRows) +
-           " " + texts.tail + " ";
-}
-
 std::vector<std::string_view> queryPieces(std::string_view text) {
     std::vector<std::string_view> pieces;
     const size_t lastBlank = text.rfind(' ');
@@ -102,12 +98,10 @@ std::vector<std::string_view> searchPieces(std::string_view text) {
     return pieces;
 }
 
-SearchCounts Search::runSearch(const CollectionShards& shards, const GroupFilter& filter,
-                               std::string_view text, bool listWords, const QueryNode* tree,
-                               RowWriter& writer, const StatusTexts& status) {
+SearchResult Search::runSearch(const CollectionShards& shards, const GroupFilter& filter,
+                               std::string_view text, bool listWords, const QueryNode* tree) {
     m_filter = &filter;
-    m_counts = {};
-    m_rows.clear();
+    m_result = {};
     m_matchedWords.clear();
     const std::vector<std::string_view> pieces = searchPieces(text);
     for (const Shard& shard : shards) {
@@ -115,10 +109,7 @@ SearchCounts Search::runSearch(const CollectionShards& shards, const GroupFilter
     }
     m_hits.clear();
     writeWordRows(shards.size() > 1);
-    m_counts.rowCount = static_cast<int>(m_rows.size());
-    writer.writeRows(m_rows.data(), m_rows.size());
-    writer.writeStatus(searchStatus(status, m_counts.documentRows, m_counts.hitRows));
-    return m_counts;
+    return std::move(m_result);
 }
 
 void Search::searchShard(const Shard& shard, const std::vector<std::string_view>& pieces,
@@ -202,7 +193,8 @@ void Search::emitHits(const QueryNode* tree) {
 
 template <typename Keep> void Search::emitHitsWhere(const std::vector<Hit>& hits, Keep&& keep) {
     // Room for a document row and a hit row per hit, so the rows never move while written.
-    m_rows.reserve(m_rows.size() + 2 * hits.size());
+    std::vector<ResultRow>& rows = m_result.rows;
+    rows.reserve(rows.size() + 2 * hits.size());
     uint32_t lastDocument = 0;
     for (const Hit& hit : hits) {
         if (!keep(hit)) {
@@ -216,10 +208,10 @@ template <typename Keep> void Search::emitHitsWhere(const std::vector<Hit>& hits
         if (document != lastDocument) {
             appendRow(RowKind::Document, *code);
             lastDocument = document;
-            ++m_counts.documentRows;
+            ++m_result.counts.documentRows;
         }
         appendRow(RowKind::Hit, *code);
-        ++m_counts.hitRows;
+        ++m_result.counts.hitRows;
     }
 }
 
@@ -246,14 +238,14 @@ void Search::writeWordRows(bool severalShards) {
         words.resize(kept);
     }
     std::vector<ResultRow> hitRows;
-    hitRows.swap(m_rows);
-    m_rows.reserve(words.size() + hitRows.size());
+    hitRows.swap(m_result.rows);
+    m_result.rows.reserve(words.size() + hitRows.size());
     for (const MatchedWord& word : words) {
         ResultRow& row = appendRow(RowKind::Word, 0);
         row.frequency = static_cast<uint16_t>(std::min<uint32_t>(word.frequency, 0xFFFF));
         row.wordOffset = word.wordOffset;
     }
-    m_rows.insert(m_rows.end(), hitRows.begin(), hitRows.end());
+    m_result.rows.insert(m_result.rows.end(), hitRows.begin(), hitRows.end());
 }
 
 } // namespace falbrix

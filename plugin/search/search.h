@@ -8,40 +8,34 @@
 #include "plugin/search/query_node.h"
 #include "plugin/search/result_row.h"
 
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace falbrix {
 
-// The pieces of the status line: language texts 51, 48 and 21.
-struct StatusTexts {
-    std::string documents;
-    std::string hits;
-    std::string tail;
-};
-
-// "%s%i%s%i %s ": the status line under the result list.
-std::string searchStatus(const StatusTexts& texts, int documentRows, int hitRows);
-
 struct SearchCounts {
-    int rowCount = 0;
     int documentRows = 0;
     int hitRows = 0;
+};
+
+// What a search answers: the rows of the result list in list order, and how many of them are
+// document rows and hit rows (the rest are word rows).
+struct SearchResult {
+    std::vector<ResultRow> rows;
+    SearchCounts counts;
 };
 
 // Its working memory stays between searches, so that one instance serves every search of a
 // session; QueryPipeline holds it.
 class Search {
 public:
-    // Looks the text up in the collection and writes the rows of the documents filter admits.
+    // Looks the text up in the collection and answers the rows of the documents filter admits.
     // text is the normalised query (word form) or the term list (Boolean form, with its tree).
     // listWords adds a word row for every matching index word. The shards are searched one
     // after the other: a page's hits lie in one of them, and their documents follow each
     // other's, so their rows in turn are the collection's rows.
-    SearchCounts runSearch(const CollectionShards& shards, const GroupFilter& filter,
-                           std::string_view text, bool listWords, const QueryNode* tree,
-                           RowWriter& writer, const StatusTexts& status);
+    SearchResult runSearch(const CollectionShards& shards, const GroupFilter& filter,
+                           std::string_view text, bool listWords, const QueryNode* tree);
 
 private:
     // A matching index word, noted for its word row.
@@ -63,9 +57,8 @@ private:
     // Filled in place and defined here to be inlined: a row built aside and copied in stalls
     // on every row.
     ResultRow& appendRow(RowKind kind, PositionCode itemData) {
-        ResultRow& row = m_rows.emplace_back();
+        ResultRow& row = m_result.rows.emplace_back();
         row.kind = kind;
-        row.image = kind == RowKind::Document ? 0 : kind == RowKind::Word ? 1 : 2;
         row.itemData = itemData;
         return row;
     }
@@ -79,9 +72,8 @@ private:
     uint32_t m_requiredMask = 0;
     uint32_t m_allowedMask = 0;
     int m_unsignedTerms = 0;
-    SearchCounts m_counts;
     std::vector<MatchedWord> m_matchedWords;
-    std::vector<ResultRow> m_rows; // handed to the row writer in one piece at the end
+    SearchResult m_result; // handed over whole at the end
 };
 
 // The pieces of a query text: cut at blanks, the last piece also at double quotes.

@@ -68,10 +68,13 @@ int32_t HitMarker::MarkHits() {
             m_host.ReleaseWordList(finder, pageNumber);
         }
         std::vector<FalbrixWordRange> ranges;
-        for (const std::string& term : markingTerms(*m_markWords)) {
+        const std::vector<std::string> terms = markingTerms(*m_markWords);
+        if (!terms.empty()) {
+            // The page text is the same for every term: its words are read once a pass.
             const PageText text = buildPageText(readPageWords(m_host, finder, wordCount));
-            for (const FalbrixWordRange& range : findWordRanges(text, term)) {
-                ranges.push_back(range);
+            for (const std::string& term : terms) {
+                const std::vector<FalbrixWordRange> found = findWordRanges(text, term);
+                ranges.insert(ranges.end(), found.begin(), found.end());
             }
         }
         if (!ranges.empty()) {

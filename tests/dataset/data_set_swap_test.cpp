@@ -105,10 +105,10 @@ TEST(DataSetSwap, SearchesSeeTheOldOrTheNewCollectionNeverAMix) {
                     ++tally.mixed;
                     continue;
                 }
-                testing::RecordingWriter rows(data.shards());
+                testing::RecordedRows rows(data.shards());
                 QueryPipeline query;
                 query.parse("haus");
-                query.run(data.shards(), GroupFilter(), false, rows, {"D ", " H ", ""});
+                rows.record(query.run(data.shards(), GroupFilter(), false));
                 tally.wrongAnswers += rows.rows != answers[set];
             }
         });

@@ -12,7 +12,7 @@
 #include "plugin/dataset/writer/data_set_builder.h"
 #include "plugin/search/group_filter.h"
 #include "plugin/search/query_pipeline.h"
-#include "tests/fuzz/checking_writer.h"
+#include "tests/fuzz/row_checker.h"
 #include "tests/support/sample_collection.h"
 #include "tools/index/data_set_check.h"
 
@@ -122,19 +122,20 @@ inline std::string checkCollectionReads(const CollectionShards& shards) {
         return "group filter count and list disagree";
     }
 
-    const StatusTexts status{"D ", " H ", ""};
     for (const char* query : {"haus", "ha*", "*fel", "*a*", "h?u!s*", "+haus -apfel",
                               "haus apfel hof", "haus and not (apfel or hof)"}) {
         QueryPipeline pipeline;
         if (pipeline.parse(query) < 0) {
             return std::string("a fixed query was rejected: ") + query;
         }
-        CheckingWriter writer(shards);
-        const SearchCounts counts = pipeline.run(shards, filter, true, writer, status);
-        if (!writer.fault.empty()) {
-            return writer.fault + " for " + query;
+        RowChecker checker(shards);
+        const SearchResult result = pipeline.run(shards, filter, true);
+        checker.check(result.rows);
+        if (!checker.fault.empty()) {
+            return checker.fault + " for " + query;
         }
-        if (counts.documentRows != writer.documentRows || counts.hitRows != writer.hitRows) {
+        if (result.counts.documentRows != checker.documentRows ||
+            result.counts.hitRows != checker.hitRows) {
             return std::string("counts disagree with the rows for ") + query;
         }
     }

@@ -5,7 +5,7 @@
 #include "plugin/dataset/writer/collection_builder.h"
 #include "plugin/search/group_filter.h"
 #include "plugin/search/query_pipeline.h"
-#include "tests/fuzz/checking_writer.h"
+#include "tests/fuzz/row_checker.h"
 #include "tests/support/sample_collection.h"
 
 namespace falbrix {
@@ -36,12 +36,14 @@ public:
             return "";
         }
         GroupFilter filter;
-        CheckingWriter writer(shards);
-        const SearchCounts counts = query.run(shards, filter, true, writer, {});
-        if (!writer.fault.empty()) {
-            return writer.fault;
+        RowChecker checker(shards);
+        const SearchResult result = query.run(shards, filter, true);
+        checker.check(result.rows);
+        if (!checker.fault.empty()) {
+            return checker.fault;
         }
-        if (counts.documentRows != writer.documentRows || counts.hitRows != writer.hitRows) {
+        if (result.counts.documentRows != checker.documentRows ||
+            result.counts.hitRows != checker.hitRows) {
             return "counts disagree with the rows";
         }
         return "";

@@ -13,9 +13,19 @@ fail() { # what went wrong
     check "$1" false
 }
 
-# The build type every configuration of build/ has: scripts/build.sh's.
-wanted=$(sed -n 's/.*-B "\$build_dir" .*-DCMAKE_BUILD_TYPE=\([A-Za-z]*\).*/\1/p' "$top/scripts/build.sh")
-[ -n "$wanted" ] || fail "scripts/build.sh names no build type"
+# The build type every configuration of build/ has: that of the preset scripts/build.sh makes,
+# which builds into build/.
+preset=$(sed -n 's/.*--preset \([A-Za-z-]*\) .*-B "\$build_dir".*/\1/p' "$top/scripts/build.sh")
+[ -n "$preset" ] || fail "scripts/build.sh makes no preset into its build folder"
+read -r wanted folder < <(python3 - "$top/CMakePresets.json" "$preset" <<'READ' || true
+import json, sys
+presets = {p["name"]: p for p in json.load(open(sys.argv[1]))["configurePresets"]}
+made = presets.get(sys.argv[2], {})
+print(made.get("cacheVariables", {}).get("CMAKE_BUILD_TYPE", ""), made.get("binaryDir", ""))
+READ
+)
+[ -n "${wanted:-}" ] || fail "the preset $preset names no build type"
+[ "${folder:-}" = '${sourceDir}/build' ] || fail "the preset $preset builds into ${folder:-nothing}, not build/"
 default=$(sed -n 's/.*set(CMAKE_BUILD_TYPE \([A-Za-z]*\) CACHE.*/\1/p' "$top/CMakeLists.txt")
 [ "$default" = "$wanted" ] || fail "the default build type is $default, scripts/build.sh's $wanted"
 while IFS= read -r line; do

@@ -6,12 +6,16 @@
 // and the marked words of each page are in view. Every page is laid out right the first time,
 // and a message box opens above the navigator, centred on it, with the keyboard.
 #include "tests/plugin/indexed_pdfs.h"
+#include "tests/plugin/marked_pixels.h"
 #include "tests/plugin/navigator_in_viewer.h"
 #include "tests/support/desktop/desktop_session.h"
 #include "tests/support/desktop/x_desktop.h"
+#include "viewer/app/side_by_side.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -36,6 +40,16 @@ constexpr int kSettleMs = 200;
 class DesktopEndToEnd : public ::testing::Test, protected NavigatorInViewer {
 protected:
     void SetUp() override {
+        prepare();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        startViewer();
+        ASSERT_TRUE(waitForTabs(4));
+        ASSERT_TRUE(waitForActive(navigator()));
+    }
+
+    // The desktop and the collection, before the viewer starts.
+    void prepare() {
         if (!DesktopSession::programsInstalled())
             GTEST_SKIP() << "Xvfb and openbox are not installed (scripts/install-deps.sh "
                             "installs them); the desktop tests need them";
@@ -62,9 +76,6 @@ protected:
         builder.addFlatChain("Hafen und See");
         builder.write(m_collection.file("data"));
         writeSettings("de", "Hafen und See", m_collection.path());
-        startViewer();
-        ASSERT_TRUE(waitForTabs(4));
-        ASSERT_TRUE(waitForActive(navigator()));
     }
 
     // Rows of "haus": 0 Hafenbuch, 1 page 1, 2 page 2, 3 page 3, 4 Seebuch, 5 its page 1.
@@ -109,9 +120,55 @@ protected:
             << file.toStdString();
     }
 
+    // Where a widget is on the screen.
+    static QRect onScreen(const QWidget* widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    }
+    // The share of the screen's pixels in the box that are the marking red: what the user sees
+    // there, with whatever window lies over it.
+    static double redOnScreen(const QRect& box) {
+        const BoxPixels pixels =
+            pixelsIn(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), box);
+        return pixels.all > 0 ? double(pixels.red) / pixels.all : 0;
+    }
+    // The viewer's pages lie beside the navigator, none of them under it.
+    bool pagesBesideTheNavigator() {
+        return QTest::qWaitFor(
+            [&] {
+                return !onScreen(viewer().centralWidget()).intersects(navigator()->frameGeometry());
+            },
+            kPatienceMs);
+    }
+
     XDesktop m_x;
     TempFolder m_collection;
 };
+
+// Where the plug-in puts its navigator; the window manager frames it around that.
+const QRect kNavigatorPlace(10, 100, 475, 540);
+
+TEST_F(DesktopEndToEnd, TheViewerMakesRoomBesideTheNavigatorAndItsRedWordsLieUncovered) {
+    EXPECT_TRUE(pagesBesideTheNavigator());
+    EXPECT_EQ(navigator()->geometry(), kNavigatorPlace) << "the navigator was moved";
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(free.contains(viewer().frameGeometry())) << "the viewer runs off the screen";
+    EXPECT_EQ(viewer().frameGeometry().left(),
+              navigator()->frameGeometry().right() + 1 + app::kGapBesideWindow);
+    EXPECT_GE(viewer().frameGeometry().width(), app::kNarrowestMainWindow);
+    screenshot("room_beside_the_navigator");
+
+    searchWithTheKeyboard("haus");
+    ASSERT_TRUE(shows("hafen.pdf", 1));
+    ASSERT_TRUE(markedInView(QStringLiteral("Haus")));
+    const QRect word = wordOnScreen(QStringLiteral("Haus"));
+    ASSERT_FALSE(word.isEmpty());
+    EXPECT_FALSE(word.intersects(navigator()->frameGeometry())) << "the navigator covers it";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stepBar() && stepBar()->isVisible(); }, kPatienceMs));
+    EXPECT_FALSE(word.intersects(stepBar()->frameGeometry())) << "the stepping bar covers it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return redOnScreen(word) > 1.0 / 3; }, kPatienceMs))
+        << "the screen does not show it red";
+    screenshot("red_word_uncovered");
+}
 
 TEST_F(DesktopEndToEnd, EnterThenDownWalksTheHitsWhileTheNavigatorKeepsTheKeyboard) {
     searchWithTheKeyboard("haus");
@@ -285,6 +342,84 @@ TEST_F(DesktopEndToEnd, AMessageBoxOpensAboveTheNavigatorCentredOnItWithTheKeybo
     EXPECT_TRUE(
         QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, kPatienceMs))
         << "Return did not close it";
+}
+
+// The viewer shows first; the user starts the navigator later from its menu.
+class NavigatorStartedFromTheMenu : public DesktopEndToEnd {
+protected:
+    void SetUp() override {
+        prepare();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        startViewer(false);
+        ASSERT_TRUE(waitForActive(&viewer()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return viewer().frameGeometry() != viewer().geometry(); },
+                                    kPatienceMs))
+            << "the window manager did not frame the viewer";
+        QTest::qWait(kSettleMs);
+        m_shown = viewer().frameGeometry();
+        // The window manager put it where the navigator is going to show.
+        ASSERT_TRUE(m_shown.intersects(kNavigatorPlace));
+    }
+
+    // "Falbrix", then "Start", clicked as the user does.
+    void startFromTheMenu() {
+        QMenuBar* bar = viewer().menuBar();
+        QAction* falbrix = nullptr;
+        for (QAction* action : bar->actions()) {
+            if (action->text() == QStringLiteral("Falbrix"))
+                falbrix = action;
+        }
+        ASSERT_TRUE(falbrix && falbrix->menu() && startItem());
+        clickOn(bar, bar->actionGeometry(falbrix).center());
+        QMenu* menu = falbrix->menu();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, kPatienceMs));
+        clickOn(menu, menu->actionGeometry(startItem()).center());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return navigator() && navigator()->isVisible(); }, kPatienceMs));
+        ASSERT_TRUE(waitForTabs(4));
+        // Whatever the viewer does to make room, it has done by then.
+        QTest::qWait(kSettleMs + app::kSettledMs);
+    }
+
+    QRect m_shown; // the viewer's frame as the window manager placed it
+};
+
+TEST_F(NavigatorStartedFromTheMenu, TheViewerMovesBesideItKeepingItsTopAndHeight) {
+    startFromTheMenu();
+    ASSERT_TRUE(pagesBesideTheNavigator());
+    EXPECT_EQ(navigator()->geometry(), kNavigatorPlace);
+    // Right of the navigator and narrowed to the screen's right edge, its top and height kept.
+    const int left = navigator()->frameGeometry().right() + 1 + app::kGapBesideWindow;
+    const int right = QGuiApplication::primaryScreen()->availableGeometry().right();
+    EXPECT_EQ(viewer().frameGeometry(),
+              QRect(QPoint(left, m_shown.top()), QPoint(right, m_shown.bottom())));
+    screenshot("started_from_the_menu");
+}
+
+// A viewer the user moved or resized by its frame stays where the user put it.
+TEST_F(NavigatorStartedFromTheMenu, AViewerTheUserPlacedStaysWhereTheUserPutIt) {
+    // The title bar's middle, dragged to the left and down; then the lower right corner's grip
+    // dragged in.
+    const int titleHeight = viewer().geometry().top() - m_shown.top();
+    const QPoint title(m_shown.center().x(), m_shown.top() + titleHeight / 2);
+    m_x.drag(title, title + QPoint(-60, 20));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return viewer().frameGeometry() == m_shown.translated(-60, 20); }, kPatienceMs))
+        << "the drag did not move the viewer";
+    const QPoint corner = viewer().frameGeometry().bottomRight() - QPoint(3, 3);
+    m_x.drag(corner, corner - QPoint(100, 50));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return viewer().frameGeometry().size() == m_shown.size() - QSize(100, 50); },
+        kPatienceMs))
+        << "the drag did not resize the viewer";
+    const QRect placed = viewer().frameGeometry();
+    screenshot("placed_by_the_user");
+
+    startFromTheMenu();
+    EXPECT_EQ(viewer().frameGeometry(), placed) << "the viewer moved";
+    EXPECT_EQ(navigator()->geometry(), kNavigatorPlace);
+    screenshot("placed_by_the_user_with_the_navigator");
 }
 
 TEST(ViewerOnADesktop, TheCannotOpenBoxOfItsStartOpensAboveItCentredWithTheKeyboard) {

@@ -26,14 +26,6 @@ struct EngineAnswer {
 
 inline EngineAnswer searchCollection(const std::string& collectionFolder,
                                      const std::string& query) {
-    class Kept : public RowWriter {
-    public:
-        void writeRows(const ResultRow* first, size_t count) override {
-            rows.assign(first, first + count);
-        }
-        void writeStatus(const std::string&) override {}
-        std::vector<ResultRow> rows;
-    };
     EngineAnswer answer;
     CollectionData data;
     data.setDataFolder(collectionFolder + "/data");
@@ -44,9 +36,7 @@ inline EngineAnswer searchCollection(const std::string& collectionFolder,
     answer.terms = pipeline.termList().text();
     const CollectionShards& shards = data.shards();
     RowTexts texts(shards);
-    Kept kept;
-    pipeline.run(shards, GroupFilter(), false, kept, {});
-    for (const ResultRow& row : kept.rows) {
+    for (const ResultRow& row : pipeline.run(shards, GroupFilter(), false).rows) {
         EngineRow shown{row, texts.text(row), {}, 0};
         if (row.kind != RowKind::Word) {
             const SplitCode at = splitCode(row.itemData);

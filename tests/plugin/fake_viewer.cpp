@@ -37,28 +37,28 @@ FakeViewer& v() {
     return FakeViewer::current();
 }
 
-// The table procedures.
+// The table procedures, named as the operations of their slots.
 namespace procs {
 
 // ---- Core
 
-void pushExceptionFrame(FalbrixExceptionFrame* frame, FalbrixRestoreProc restore) {
+void PushExceptionFrame(FalbrixExceptionFrame* frame, FalbrixRestoreProc restore) {
     v().pushFrame(frame, restore);
 }
-void popExceptionFrame() {
+void PopExceptionFrame() {
     v().popFrame();
 }
-FalbrixAtom atomFromString(const char* value) {
+FalbrixAtom AtomFromString(const char* value) {
     v().enter("AtomFromString", text(value));
     return value != nullptr ? v().atom(value) : FalbrixAtom{0};
 }
-FalbrixCallback createCallback(FalbrixExtensionId extension, FalbrixProc procedure) {
+FalbrixCallback CreateCallback(FalbrixExtensionId extension, FalbrixProc procedure) {
     if (v().enter("CreateCallback")) {
         return nullptr;
     }
     return v().createCallback(extension, procedure);
 }
-FalbrixTable getTable(FalbrixAtom name, FalbrixVersion version) {
+FalbrixTable GetTable(FalbrixAtom name, FalbrixVersion version) {
     char hex[16];
     snprintf(hex, sizeof hex, "0x%x", version);
     v().enter("GetTable", v().atomText(name) + " " + hex);
@@ -67,7 +67,7 @@ FalbrixTable getTable(FalbrixAtom name, FalbrixVersion version) {
 
 // ---- "AcroSupport"
 
-FalbrixFileSystem fileSystemFromName(FalbrixAtom name) {
+FalbrixFileSystem FileSystemFromName(FalbrixAtom name) {
     if (v().enter("FileSystemFromName", v().atomText(name))) {
         return nullptr;
     }
@@ -76,19 +76,19 @@ FalbrixFileSystem fileSystemFromName(FalbrixAtom name) {
 
 // ---- "AcroView"
 
-FalbrixDocument getActiveDocument() {
+FalbrixDocument GetActiveDocument() {
     if (v().enter("GetActiveDocument")) {
         return nullptr;
     }
     return v().activeDocument();
 }
-FalbrixMenubar getMenubar() {
+FalbrixMenubar GetMenubar() {
     if (v().enter("GetMenubar")) {
         return nullptr;
     }
     return v().hasMenubar ? v().menubarHandle() : nullptr;
 }
-void registerNotification(int32_t number, FalbrixExtensionId extension, FalbrixCallback procedure,
+void RegisterNotification(int32_t number, FalbrixExtensionId extension, FalbrixCallback procedure,
                           void* clientData) {
     if (v().enter("RegisterNotification", std::to_string(number))) {
         return;
@@ -99,7 +99,7 @@ void registerNotification(int32_t number, FalbrixExtensionId extension, FalbrixC
     }
     v().notifications.push_back({number, extension, procedure, clientData});
 }
-void unregisterNotification(int32_t number, FalbrixExtensionId extension, FalbrixCallback procedure,
+void UnregisterNotification(int32_t number, FalbrixExtensionId extension, FalbrixCallback procedure,
                             void* clientData) {
     if (v().enter("UnregisterNotification", std::to_string(number))) {
         return;
@@ -112,7 +112,7 @@ void unregisterNotification(int32_t number, FalbrixExtensionId extension, Falbri
                               }),
                list.end());
 }
-FalbrixDocument openDocument(const char* path, FalbrixFileSystem fileSystem, const char* title) {
+FalbrixDocument OpenDocument(const char* path, FalbrixFileSystem fileSystem, const char* title) {
     if (v().enter("OpenDocument", text(path))) {
         return nullptr;
     }
@@ -122,7 +122,7 @@ FalbrixDocument openDocument(const char* path, FalbrixFileSystem fileSystem, con
     }
     return v().openDocument(path, fileSystem);
 }
-FalbrixBool closeDocument(FalbrixDocument document, FalbrixBool noSave) {
+FalbrixBool CloseDocument(FalbrixDocument document, FalbrixBool noSave) {
     if (v().enter("CloseDocument",
                   v().documentOf(document) ? v().documentOf(document)->path : std::string("?"))) {
         return false;
@@ -133,7 +133,7 @@ FalbrixBool closeDocument(FalbrixDocument document, FalbrixBool noSave) {
     }
     return v().closeDocument(document);
 }
-FalbrixPdfDocument getPdfDocument(FalbrixDocument document) {
+FalbrixPdfDocument GetPdfDocument(FalbrixDocument document) {
     if (v().enter("GetPdfDocument")) {
         return nullptr;
     }
@@ -143,7 +143,7 @@ FalbrixPdfDocument getPdfDocument(FalbrixDocument document) {
     }
     return handleOf<FalbrixPdfDocument>(document, kPdf);
 }
-FalbrixPageView getPageView(FalbrixDocument document) {
+FalbrixPageView GetPageView(FalbrixDocument document) {
     if (v().enter("GetPageView")) {
         return nullptr;
     }
@@ -153,7 +153,7 @@ FalbrixPageView getPageView(FalbrixDocument document) {
     }
     return handleOf<FalbrixPageView>(document, kPageView);
 }
-FalbrixWindow getDocumentWindow(FalbrixDocument document) {
+FalbrixWindow GetDocumentWindow(FalbrixDocument document) {
     if (v().enter("GetDocumentWindow")) {
         return nullptr;
     }
@@ -163,7 +163,7 @@ FalbrixWindow getDocumentWindow(FalbrixDocument document) {
     }
     return handleOf<FalbrixWindow>(document, kWindow);
 }
-void adjustNewDocument(FalbrixDocument document, int32_t flags) {
+void AdjustNewDocument(FalbrixDocument document, int32_t flags) {
     if (v().enter("AdjustNewDocument")) {
         return;
     }
@@ -171,19 +171,19 @@ void adjustNewDocument(FalbrixDocument document, int32_t flags) {
         v().fail(kFalbrixErrorBadArgument);
     }
 }
-FalbrixMenu findMenu(FalbrixMenubar menubar, const char* name) {
+FalbrixMenu FindMenu(FalbrixMenubar menubar, const char* name) {
     if (v().enter("FindMenu", text(name))) {
         return nullptr;
     }
     return v().findMenu(menubar, name);
 }
-void addMenu(FalbrixMenubar menubar, FalbrixMenu menu, int32_t position) {
+void AddMenu(FalbrixMenubar menubar, FalbrixMenu menu, int32_t position) {
     if (v().enter("AddMenu", std::to_string(position))) {
         return;
     }
     v().addMenu(menubar, menu);
 }
-FalbrixMenu newMenu(const char* title, const char* name, FalbrixExtensionId extension) {
+FalbrixMenu NewMenu(const char* title, const char* name, FalbrixExtensionId extension) {
     if (v().enter("NewMenu", text(title) + " " + text(name))) {
         return nullptr;
     }
@@ -193,13 +193,13 @@ FalbrixMenu newMenu(const char* title, const char* name, FalbrixExtensionId exte
     }
     return v().newMenu(title, name);
 }
-void addMenuItem(FalbrixMenu menu, FalbrixMenuItem item, int32_t position) {
+void AddMenuItem(FalbrixMenu menu, FalbrixMenuItem item, int32_t position) {
     if (v().enter("AddMenuItem", std::to_string(position))) {
         return;
     }
     v().addMenuItem(menu, item);
 }
-FalbrixMenuItem newMenuItem(const char* title, const char* name, FalbrixMenu submenu,
+FalbrixMenuItem NewMenuItem(const char* title, const char* name, FalbrixMenu submenu,
                             FalbrixBool reserved1, char shortcut, int32_t reserved2,
                             const void* reserved3, FalbrixExtensionId extension) {
     if (v().enter("NewMenuItem", text(title) + " " + text(name))) {
@@ -212,7 +212,7 @@ FalbrixMenuItem newMenuItem(const char* title, const char* name, FalbrixMenu sub
     }
     return v().newMenuItem(title, name);
 }
-void setMenuItemExecuteProc(FalbrixMenuItem item, FalbrixCallback procedure, void* clientData) {
+void SetMenuItemExecuteProc(FalbrixMenuItem item, FalbrixCallback procedure, void* clientData) {
     if (v().enter("SetMenuItemExecuteProc")) {
         return;
     }
@@ -223,27 +223,27 @@ void setMenuItemExecuteProc(FalbrixMenuItem item, FalbrixCallback procedure, voi
     }
     found->execute = reinterpret_cast<FalbrixExecuteProc>(procedure);
 }
-FalbrixDocument getPageViewDocument(FalbrixPageView pageView) {
+FalbrixDocument GetPageViewDocument(FalbrixPageView pageView) {
     if (v().enter("GetPageViewDocument")) {
         return nullptr;
     }
     FakeViewer::Document* document = v().documentOfPageView(pageView);
     return document != nullptr ? document->handle : nullptr;
 }
-int32_t getPageNumber(FalbrixPageView pageView) {
+int32_t GetPageNumber(FalbrixPageView pageView) {
     if (v().enter("GetPageNumber")) {
         return 0;
     }
     FakeViewer::Document* document = v().documentOfPageView(pageView);
     return document != nullptr ? document->currentPage : 0;
 }
-void setPageViewColor(FalbrixPageView pageView, const FalbrixColor* color) {
+void SetPageViewColor(FalbrixPageView pageView, const FalbrixColor* color) {
     if (v().enter("SetPageViewColor")) {
         return;
     }
     v().setColor(pageView, color);
 }
-void goToPage(FalbrixPageView pageView, int32_t page) {
+void GoToPage(FalbrixPageView pageView, int32_t page) {
     if (v().enter("GoToPage", std::to_string(page))) {
         return;
     }
@@ -257,13 +257,13 @@ void goToPage(FalbrixPageView pageView, int32_t page) {
     }
     document->currentPage = page;
 }
-void refreshPageView(FalbrixPageView pageView) {
+void RefreshPageView(FalbrixPageView pageView) {
     if (v().enter("RefreshPageView")) {
         return;
     }
     v().documentOfPageView(pageView);
 }
-void registerPageDrawnProc(FalbrixCallback procedure, void* clientData) {
+void RegisterPageDrawnProc(FalbrixCallback procedure, void* clientData) {
     if (v().enter("RegisterPageDrawnProc")) {
         return;
     }
@@ -273,7 +273,7 @@ void registerPageDrawnProc(FalbrixCallback procedure, void* clientData) {
         procs.push_back(drawn);
     }
 }
-void unregisterPageDrawnProc(FalbrixCallback procedure) {
+void UnregisterPageDrawnProc(FalbrixCallback procedure) {
     if (v().enter("UnregisterPageDrawnProc")) {
         return;
     }
@@ -282,7 +282,7 @@ void unregisterPageDrawnProc(FalbrixCallback procedure) {
         std::remove(procs.begin(), procs.end(), reinterpret_cast<FalbrixPageDrawnProc>(procedure)),
         procs.end());
 }
-void showDocumentWindow(FalbrixWindow window) {
+void ShowDocumentWindow(FalbrixWindow window) {
     if (v().enter("ShowDocumentWindow")) {
         return;
     }
@@ -290,13 +290,13 @@ void showDocumentWindow(FalbrixWindow window) {
         v().bringToFront(document->handle);
     }
 }
-void highlightSelection(FalbrixPageView pageView, FalbrixTextSelection selection) {
+void HighlightSelection(FalbrixPageView pageView, FalbrixTextSelection selection) {
     if (v().enter("HighlightSelection")) {
         return;
     }
     v().highlight(pageView, selection);
 }
-void getViewState(FalbrixDocument document, FalbrixViewState* state) {
+void GetViewState(FalbrixDocument document, FalbrixViewState* state) {
     if (v().enter("GetViewState")) {
         return;
     }
@@ -307,7 +307,7 @@ void getViewState(FalbrixDocument document, FalbrixViewState* state) {
     }
     *state = found->viewState;
 }
-void setViewState(FalbrixDocument document, const FalbrixViewState* state) {
+void SetViewState(FalbrixDocument document, const FalbrixViewState* state) {
     if (v().enter("SetViewState")) {
         return;
     }
@@ -322,20 +322,20 @@ void setViewState(FalbrixDocument document, const FalbrixViewState* state) {
 
 // ---- "PDModel"
 
-int32_t getPageCount(FalbrixPdfDocument pdf) {
+int32_t GetPageCount(FalbrixPdfDocument pdf) {
     if (v().enter("GetPageCount")) {
         return 0;
     }
     FakeViewer::Document* document = v().documentOfPdf(pdf);
     return document != nullptr ? document->file.pageCount : 0;
 }
-FalbrixPage acquirePage(FalbrixPdfDocument pdf, int32_t page) {
+FalbrixPage AcquirePage(FalbrixPdfDocument pdf, int32_t page) {
     if (v().enter("AcquirePage", std::to_string(page))) {
         return nullptr;
     }
     return v().acquirePage(pdf, page);
 }
-FalbrixWordFinder getWordFinder(FalbrixPdfDocument pdf, int32_t flags) {
+FalbrixWordFinder GetWordFinder(FalbrixPdfDocument pdf, int32_t flags) {
     if (v().enter("GetWordFinder")) {
         return nullptr;
     }
@@ -345,26 +345,26 @@ FalbrixWordFinder getWordFinder(FalbrixPdfDocument pdf, int32_t flags) {
     }
     return handleOf<FalbrixWordFinder>(document->handle, kFinder);
 }
-FalbrixWord getNthWord(FalbrixWordFinder finder, int32_t index) {
+FalbrixWord GetNthWord(FalbrixWordFinder finder, int32_t index) {
     if (v().enter("GetNthWord")) {
         return nullptr;
     }
     return v().nthWord(finder, index);
 }
-void releasePage(FalbrixPage page) {
+void ReleasePage(FalbrixPage page) {
     if (v().enter("ReleasePage")) {
         return;
     }
     v().releasePage(page);
 }
-FalbrixTextSelection createWordSelection(FalbrixPage page, const FalbrixWordRange* ranges,
+FalbrixTextSelection CreateWordSelection(FalbrixPage page, const FalbrixWordRange* ranges,
                                          int32_t count) {
     if (v().enter("CreateWordSelection", std::to_string(count))) {
         return nullptr;
     }
     return v().createSelection(page, ranges, count);
 }
-void acquireWordList(FalbrixWordFinder finder, int32_t page, FalbrixWord** words,
+void AcquireWordList(FalbrixWordFinder finder, int32_t page, FalbrixWord** words,
                      FalbrixWord** positionOrder, FalbrixWord** readingOrder, int32_t* count) {
     if (v().enter("AcquireWordList", std::to_string(page))) {
         return;
@@ -378,7 +378,7 @@ void acquireWordList(FalbrixWordFinder finder, int32_t page, FalbrixWord** words
     }
     v().acquireWordList(finder, page, count);
 }
-void releaseWordList(FalbrixWordFinder finder, int32_t page) {
+void ReleaseWordList(FalbrixWordFinder finder, int32_t page) {
     if (v().enter("ReleaseWordList", std::to_string(page))) {
         return;
     }
@@ -386,7 +386,7 @@ void releaseWordList(FalbrixWordFinder finder, int32_t page) {
         v().fail(kFalbrixErrorBadHandle);
     }
 }
-FalbrixBool getWordText(FalbrixWord word, char* buffer, int32_t bufferSize) {
+FalbrixBool GetWordText(FalbrixWord word, char* buffer, int32_t bufferSize) {
     if (v().enter("GetWordText", std::to_string(bufferSize))) {
         return false;
     }
@@ -400,7 +400,7 @@ FalbrixBool getWordText(FalbrixWord word, char* buffer, int32_t bufferSize) {
     buffer[length] = '\0';
     return true;
 }
-uint16_t getWordAttributes(FalbrixWord word) {
+uint16_t GetWordAttributes(FalbrixWord word) {
     if (v().enter("GetWordAttributes")) {
         return 0;
     }
@@ -410,20 +410,20 @@ uint16_t getWordAttributes(FalbrixWord word) {
 
 // ---- "Win"
 
-void registerModelessWindow(FalbrixWindow window) {
+void RegisterModelessWindow(FalbrixWindow window) {
     if (v().enter("RegisterModelessWindow")) {
         return;
     }
     v().modelessWindows.push_back(window);
 }
-void unregisterModelessWindow(FalbrixWindow window) {
+void UnregisterModelessWindow(FalbrixWindow window) {
     if (v().enter("UnregisterModelessWindow")) {
         return;
     }
     auto& windows = v().modelessWindows;
     windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
 }
-FalbrixWindow getViewerWindow() {
+FalbrixWindow GetViewerWindow() {
     if (v().enter("GetViewerWindow")) {
         return nullptr;
     }
@@ -431,10 +431,6 @@ FalbrixWindow getViewerWindow() {
 }
 
 } // namespace procs
-
-template <class Procedure> FalbrixProc slot(Procedure procedure) {
-    return reinterpret_cast<FalbrixProc>(procedure);
-}
 
 } // namespace
 
@@ -449,66 +445,67 @@ FakeViewer::FakeViewer() {
                  {FALBRIX_ACRO_VIEW_NAME, {FALBRIX_ACRO_VIEW_VERSION}},
                  {FALBRIX_WIN_NAME, {FALBRIX_WIN_VERSION}}};
 
+    using namespace procs;
     std::vector<FalbrixProc> core(kFalbrixCoreSlotCount);
-    core[kPushExceptionFrameSlot] = slot(&procs::pushExceptionFrame);
-    core[kPopExceptionFrameSlot] = slot(&procs::popExceptionFrame);
-    core[kAtomFromStringSlot] = slot(&procs::atomFromString);
-    core[kCreateCallbackSlot] = slot(&procs::createCallback);
-    core[kGetTableSlot] = slot(&procs::getTable);
+    FALBRIX_OFFER(core, PushExceptionFrame);
+    FALBRIX_OFFER(core, PopExceptionFrame);
+    FALBRIX_OFFER(core, AtomFromString);
+    FALBRIX_OFFER(core, CreateCallback);
+    FALBRIX_OFFER(core, GetTable);
     m_tables["core"] = core;
 
     std::vector<FalbrixProc> support(kFalbrixAcroSupportSlotCount);
-    support[kFileSystemFromNameSlot] = slot(&procs::fileSystemFromName);
+    FALBRIX_OFFER(support, FileSystemFromName);
     m_tables[FALBRIX_ACRO_SUPPORT_NAME] = support;
     m_tables[FALBRIX_COS_NAME] = std::vector<FalbrixProc>(kFalbrixCosSlotCount);
 
     std::vector<FalbrixProc> view(kFalbrixAcroViewSlotCount);
-    view[kGetActiveDocumentSlot] = slot(&procs::getActiveDocument);
-    view[kGetMenubarSlot] = slot(&procs::getMenubar);
-    view[kRegisterNotificationSlot] = slot(&procs::registerNotification);
-    view[kUnregisterNotificationSlot] = slot(&procs::unregisterNotification);
-    view[kOpenDocumentSlot] = slot(&procs::openDocument);
-    view[kCloseDocumentSlot] = slot(&procs::closeDocument);
-    view[kGetPdfDocumentSlot] = slot(&procs::getPdfDocument);
-    view[kGetPageViewSlot] = slot(&procs::getPageView);
-    view[kGetDocumentWindowSlot] = slot(&procs::getDocumentWindow);
-    view[kAdjustNewDocumentSlot] = slot(&procs::adjustNewDocument);
-    view[kFindMenuSlot] = slot(&procs::findMenu);
-    view[kAddMenuSlot] = slot(&procs::addMenu);
-    view[kNewMenuSlot] = slot(&procs::newMenu);
-    view[kAddMenuItemSlot] = slot(&procs::addMenuItem);
-    view[kNewMenuItemSlot] = slot(&procs::newMenuItem);
-    view[kSetMenuItemExecuteProcSlot] = slot(&procs::setMenuItemExecuteProc);
-    view[kGetPageViewDocumentSlot] = slot(&procs::getPageViewDocument);
-    view[kGetPageNumberSlot] = slot(&procs::getPageNumber);
-    view[kSetPageViewColorSlot] = slot(&procs::setPageViewColor);
-    view[kGoToPageSlot] = slot(&procs::goToPage);
-    view[kRefreshPageViewSlot] = slot(&procs::refreshPageView);
-    view[kRegisterPageDrawnProcSlot] = slot(&procs::registerPageDrawnProc);
-    view[kUnregisterPageDrawnProcSlot] = slot(&procs::unregisterPageDrawnProc);
-    view[kShowDocumentWindowSlot] = slot(&procs::showDocumentWindow);
-    view[kHighlightSelectionSlot] = slot(&procs::highlightSelection);
-    view[kGetViewStateSlot] = slot(&procs::getViewState);
-    view[kSetViewStateSlot] = slot(&procs::setViewState);
+    FALBRIX_OFFER(view, GetActiveDocument);
+    FALBRIX_OFFER(view, GetMenubar);
+    FALBRIX_OFFER(view, RegisterNotification);
+    FALBRIX_OFFER(view, UnregisterNotification);
+    FALBRIX_OFFER(view, OpenDocument);
+    FALBRIX_OFFER(view, CloseDocument);
+    FALBRIX_OFFER(view, GetPdfDocument);
+    FALBRIX_OFFER(view, GetPageView);
+    FALBRIX_OFFER(view, GetDocumentWindow);
+    FALBRIX_OFFER(view, AdjustNewDocument);
+    FALBRIX_OFFER(view, FindMenu);
+    FALBRIX_OFFER(view, AddMenu);
+    FALBRIX_OFFER(view, NewMenu);
+    FALBRIX_OFFER(view, AddMenuItem);
+    FALBRIX_OFFER(view, NewMenuItem);
+    FALBRIX_OFFER(view, SetMenuItemExecuteProc);
+    FALBRIX_OFFER(view, GetPageViewDocument);
+    FALBRIX_OFFER(view, GetPageNumber);
+    FALBRIX_OFFER(view, SetPageViewColor);
+    FALBRIX_OFFER(view, GoToPage);
+    FALBRIX_OFFER(view, RefreshPageView);
+    FALBRIX_OFFER(view, RegisterPageDrawnProc);
+    FALBRIX_OFFER(view, UnregisterPageDrawnProc);
+    FALBRIX_OFFER(view, ShowDocumentWindow);
+    FALBRIX_OFFER(view, HighlightSelection);
+    FALBRIX_OFFER(view, GetViewState);
+    FALBRIX_OFFER(view, SetViewState);
     m_tables[FALBRIX_ACRO_VIEW_NAME] = view;
 
     std::vector<FalbrixProc> model(kFalbrixPdModelSlotCount);
-    model[kGetPageCountSlot] = slot(&procs::getPageCount);
-    model[kAcquirePageSlot] = slot(&procs::acquirePage);
-    model[kGetWordFinderSlot] = slot(&procs::getWordFinder);
-    model[kGetNthWordSlot] = slot(&procs::getNthWord);
-    model[kReleasePageSlot] = slot(&procs::releasePage);
-    model[kCreateWordSelectionSlot] = slot(&procs::createWordSelection);
-    model[kAcquireWordListSlot] = slot(&procs::acquireWordList);
-    model[kReleaseWordListSlot] = slot(&procs::releaseWordList);
-    model[kGetWordTextSlot] = slot(&procs::getWordText);
-    model[kGetWordAttributesSlot] = slot(&procs::getWordAttributes);
+    FALBRIX_OFFER(model, GetPageCount);
+    FALBRIX_OFFER(model, AcquirePage);
+    FALBRIX_OFFER(model, GetWordFinder);
+    FALBRIX_OFFER(model, GetNthWord);
+    FALBRIX_OFFER(model, ReleasePage);
+    FALBRIX_OFFER(model, CreateWordSelection);
+    FALBRIX_OFFER(model, AcquireWordList);
+    FALBRIX_OFFER(model, ReleaseWordList);
+    FALBRIX_OFFER(model, GetWordText);
+    FALBRIX_OFFER(model, GetWordAttributes);
     m_tables[FALBRIX_PD_MODEL_NAME] = model;
 
     std::vector<FalbrixProc> win(kFalbrixWinSlotCount);
-    win[kRegisterModelessWindowSlot] = slot(&procs::registerModelessWindow);
-    win[kUnregisterModelessWindowSlot] = slot(&procs::unregisterModelessWindow);
-    win[kGetViewerWindowSlot] = slot(&procs::getViewerWindow);
+    FALBRIX_OFFER(win, RegisterModelessWindow);
+    FALBRIX_OFFER(win, UnregisterModelessWindow);
+    FALBRIX_OFFER(win, GetViewerWindow);
     m_tables[FALBRIX_WIN_NAME] = win;
 
     m_winK = reinterpret_cast<FalbrixFileSystem>(m_nextHandle);

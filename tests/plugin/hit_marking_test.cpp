@@ -79,6 +79,22 @@ TEST_F(HitMarkingTest, WithoutTermsNoViewerCallIsMade) {
     EXPECT_TRUE(m_viewer.highlights.empty());
 }
 
+TEST_F(HitMarkingTest, ReadsThePageWordsOnceAPassWhateverTheNumberOfTerms) {
+    showAndDraw(wordsOf("Das Rathaus steht am Markt und der Bootssteg"), "haus markt boot ");
+    ASSERT_EQ(m_viewer.highlights.size(), 1u);
+    EXPECT_EQ(rangesOf(m_viewer.highlights[0]), (Ranges{{1, 1}, {4, 1}, {7, 1}}));
+    for (const char* read : {"GetNthWord", "GetWordText", "GetWordAttributes"}) {
+        EXPECT_EQ(m_viewer.callCount(read), 8) << read;
+    }
+
+    // Each drawing is a pass of its own, which reads the words anew.
+    m_viewer.calls.clear();
+    m_viewer.drawPage();
+    ASSERT_EQ(m_viewer.highlights.size(), 2u);
+    EXPECT_EQ(rangesOf(m_viewer.highlights[1]), (Ranges{{1, 1}, {4, 1}, {7, 1}}));
+    EXPECT_EQ(m_viewer.callCount("GetNthWord"), 8);
+}
+
 TEST_F(HitMarkingTest, TermsWithNothingLeftMarkNothing) {
     showAndDraw(wordsOf("Haus"), "\"\" * ?! - ");
     EXPECT_TRUE(m_viewer.highlights.empty());
@@ -164,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"GetPageView", 0}, FailureCase{"GetPageNumber", 0},
                       FailureCase{"AcquirePage", 0}, FailureCase{"SetPageViewColor", 0},
                       FailureCase{"GetWordFinder", 0}, FailureCase{"AcquireWordList", 0},
-                      FailureCase{"ReleaseWordList", 0}, FailureCase{"GetNthWord", 4},
+                      FailureCase{"ReleaseWordList", 0}, FailureCase{"GetNthWord", 2},
                       FailureCase{"GetWordText", 1}, FailureCase{"GetWordAttributes", 0},
                       FailureCase{"CreateWordSelection", 0}, FailureCase{"HighlightSelection", 0}),
     [](const auto& info) { return std::string(info.param.operation); });

@@ -53,13 +53,16 @@ void NavigatorInViewer::writeSettings(const std::string& languageCode,
               "[" + collectionName + "]\r\nPath=" + collectionFolder + "\r\n");
 }
 
-void NavigatorInViewer::startViewer() {
+void NavigatorInViewer::startViewer(bool tellPlugins) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(m_settings.path());
     m_viewer = std::make_unique<app::MainWindow>();
     m_viewer->loadPlugins({kModuleFolder});
     std::filesystem::current_path(previous);
-    m_viewer->showAndNotify();
+    if (tellPlugins)
+        m_viewer->showAndNotify();
+    else
+        m_viewer->show();
 }
 
 QAction* NavigatorInViewer::startItem() const {
@@ -181,18 +184,29 @@ bool NavigatorInViewer::pageHas(const QString& word) const {
     return !wordBoxes(word).empty();
 }
 
+QRect NavigatorInViewer::firstBoxInView(const QString& word) const {
+    for (const QRect& box : wordBoxes(word)) {
+        if (m_viewer->currentDocument()->pageView()->viewport()->rect().contains(box))
+            return box;
+    }
+    return {};
+}
+
 double NavigatorInViewer::redShare(const QString& word) const {
-    const std::vector<QRect> boxes = wordBoxes(word);
-    if (boxes.empty())
+    const QRect box = firstBoxInView(word);
+    if (box.isEmpty())
         return -1;
     QWidget* viewport = m_viewer->currentDocument()->pageView()->viewport();
-    for (const QRect& box : boxes) {
-        if (viewport->rect().contains(box)) {
-            const BoxPixels pixels = pixelsIn(viewport->grab().toImage(), box);
-            return pixels.all > 0 ? double(pixels.red) / pixels.all : 0;
-        }
-    }
-    return -1;
+    const BoxPixels pixels = pixelsIn(viewport->grab().toImage(), box);
+    return pixels.all > 0 ? double(pixels.red) / pixels.all : 0;
+}
+
+QRect NavigatorInViewer::wordOnScreen(const QString& word) const {
+    const QRect box = firstBoxInView(word);
+    if (box.isEmpty())
+        return {};
+    const QWidget* viewport = m_viewer->currentDocument()->pageView()->viewport();
+    return box.translated(viewport->mapToGlobal(QPoint(0, 0)));
 }
 
 bool NavigatorInViewer::markedRed(const QString& word) const {

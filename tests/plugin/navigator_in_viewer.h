@@ -38,9 +38,10 @@ public:
                        const std::string& collectionFolder);
     const TempFolder& settings() const { return m_settings; }
 
-    // Loads the module while the settings folder is the working directory, shows the viewer
-    // and tells the plug-ins that it has started.
-    void startViewer();
+    // Loads the module while the settings folder is the working directory and shows the
+    // viewer; with tellPlugins, tells the plug-ins that it has started, which opens the
+    // navigator by itself.
+    void startViewer(bool tellPlugins = true);
     app::MainWindow& viewer() const { return *m_viewer; }
     QAction* startItem() const;
 
@@ -69,6 +70,9 @@ public:
     // The share of the word's box on the shown page that is the marking red, 0 to 1; -1 when
     // no such word is in view. The first of several equal words in view counts.
     double redShare(const QString& word) const;
+    // The box of the first occurrence of the word in view on the shown page, in screen
+    // coordinates; empty when no such word is in view.
+    QRect wordOnScreen(const QString& word) const;
     // Waits until the word is drawn mostly in the marking red; when the page has it out of
     // view, the viewer's "Fit Page" brings the whole page into view first.
     bool markedRed(const QString& word) const;
@@ -97,6 +101,8 @@ public:
 private:
     // The boxes of the word's every occurrence on the shown page, in viewport pixels.
     std::vector<QRect> wordBoxes(const QString& word) const;
+    // The first of them wholly in the view; empty when there is none.
+    QRect firstBoxInView(const QString& word) const;
 
     TempFolder m_settings;
     std::unique_ptr<app::MainWindow> m_viewer;

@@ -333,7 +333,7 @@ OutlinePick pickFromOutline(const std::string& file) {
     if (!pdf)
         return {};
     const QRegularExpression plainWord(QStringLiteral("^[A-Za-z]{6,}$"));
-    for (const pdf::PdfOutlineEntry& entry : pdf->outline()) {
+    for (const pdf::PdfOutlineEntry& entry : pdf->outline().entries) {
         if (entry.destination.page < 1)
             continue;
         for (const pdf::PdfWord& word : pdf->words(entry.destination.page)) {

@@ -79,39 +79,40 @@ TEST(QueryPipeline, ParseTellsTheFormAndWhatTheSearchWillRead) {
     }
 }
 
-TEST(QueryPipeline, NothingOfAQueryButItsRowsOutlivesTheSearch) {
+TEST(QueryPipeline, TheSearchLeavesTheQueryItsTermsAndItsTreeToTheCaller) {
     SearchFixture fixture(sample());
     QueryPipeline& query = fixture.query();
     ASSERT_EQ(query.parse("bau or hof"), 2);
+
+    const SearchResult result = fixture.run();
+    EXPECT_EQ(result.counts.documentRows, 2);
+    EXPECT_EQ(result.counts.hitRows, 5);
+    EXPECT_EQ(result.rows.size(), 7u);
+    // What the page hands the marking once the rows are shown.
+    EXPECT_EQ(query.termList().text(), "bau hof ");
+    EXPECT_EQ(query.termList().count(), 2);
     ASSERT_NE(query.tree(), nullptr);
-    const std::string hitWords = query.termList().text(); // what the page hands the marking
+    EXPECT_EQ(query.tree()->describe(), "(1 | 2)");
 
-    testing::RecordingWriter writer(fixture.shards());
-    const SearchCounts counts =
-        query.run(fixture.shards(), fixture.filter(), false, writer, {"D ", " H ", "found"});
-    EXPECT_EQ(hitWords, "bau hof ");
-    EXPECT_EQ(counts.documentRows, 2);
-    EXPECT_EQ(counts.hitRows, 5);
-    EXPECT_EQ(writer.status, "D 2 H 5 found ");
-    EXPECT_EQ(query.termList().text(), "");
-    EXPECT_EQ(query.termList().count(), 0);
-    EXPECT_EQ(query.tree(), nullptr);
-
-    // The query ran: a second run writes nothing, not even a status.
-    testing::RecordingWriter again(fixture.shards());
-    EXPECT_EQ(query.run(fixture.shards(), fixture.filter(), false, again, {}).rowCount, 0);
-    EXPECT_TRUE(again.rows.empty());
-    EXPECT_EQ(again.status, "");
+    // Run again, the same query gives the same rows.
+    testing::RecordedRows first(fixture.shards());
+    first.record(result);
+    testing::RecordedRows again(fixture.shards());
+    again.record(fixture.run());
+    EXPECT_EQ(again.rows, first.rows);
+    EXPECT_EQ(again.counts.documentRows, 2);
+    EXPECT_EQ(again.counts.hitRows, 5);
 }
 
 TEST(QueryPipeline, ARejectedQueryIsNeverSearchedAndLeavesNothingForTheNext) {
     SearchFixture fixture(sample());
     QueryPipeline& query = fixture.query();
+    ASSERT_EQ(query.parse("haus"), 1);
     EXPECT_EQ(query.parse("aa1 aa2 aa3 aa4 aa5 aa6 aa7 aa8 aa9"), kTooManyTerms);
-    testing::RecordingWriter writer(fixture.shards());
-    query.run(fixture.shards(), fixture.filter(), false, writer, {"D ", " H ", ""});
-    EXPECT_TRUE(writer.rows.empty());
-    EXPECT_EQ(writer.status, "");
+    const SearchResult result = fixture.run();
+    EXPECT_TRUE(result.rows.empty()) << "not the query before it either";
+    EXPECT_EQ(result.counts.documentRows, 0);
+    EXPECT_EQ(result.counts.hitRows, 0);
 
     EXPECT_EQ(query.parse("haus"), 1);
     EXPECT_EQ(query.termList().text(), "haus ");
@@ -125,10 +126,10 @@ TEST(QueryPipeline, OneInstanceServesSearchesOfOtherCollections) {
     const Rows inSecond{"D Doc 0", "H 2:1 Start 0", "D Doc 1", "H 3:1 Start 1"};
     QueryPipeline query;
     for (SearchFixture* fixture : {&first, &second, &first}) {
-        testing::RecordingWriter writer(fixture->shards());
+        testing::RecordedRows rows(fixture->shards());
         ASSERT_EQ(query.parse("dach"), 1);
-        query.run(fixture->shards(), fixture->filter(), false, writer, {});
-        EXPECT_EQ(writer.rows, fixture == &first ? inFirst : inSecond);
+        rows.record(query.run(fixture->shards(), fixture->filter(), false));
+        EXPECT_EQ(rows.rows, fixture == &first ? inFirst : inSecond);
     }
 }
 

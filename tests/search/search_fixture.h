@@ -14,14 +14,17 @@
 
 namespace falbrix::testing {
 
-class RecordingWriter : public RowWriter {
+// The rows of one search as short texts, read as the result list reads them.
+class RecordedRows {
 public:
-    explicit RecordingWriter(const CollectionShards& shards) : m_texts(shards) {}
+    explicit RecordedRows(const CollectionShards& shards) : m_texts(shards) {}
 
-    void writeRows(const ResultRow* first, size_t count) override {
-        std::for_each(first, first + count, [this](const ResultRow& row) { writeRow(row); });
+    void record(const SearchResult& result) {
+        std::for_each(result.rows.begin(), result.rows.end(),
+                      [this](const ResultRow& row) { record(row); });
+        counts = result.counts;
     }
-    void writeRow(const ResultRow& row) {
+    void record(const ResultRow& row) {
         const SplitCode at = splitCode(row.itemData);
         switch (row.kind) {
         case RowKind::Document:
@@ -37,11 +40,10 @@ public:
         }
         items.push_back(row.itemData);
     }
-    void writeStatus(const std::string& text) override { status = text; }
 
     std::vector<std::string> rows;
     std::vector<PositionCode> items;
-    std::string status;
+    SearchCounts counts;
 
 private:
     RowTexts m_texts; // as the result list reads them
@@ -63,19 +65,16 @@ public:
     // Parses and searches like the search page, one query after the other through the same
     // pipeline; a rejected query gives {"Error n"}.
     std::vector<std::string> search(const std::string& query, bool expand = false) {
-        last = RecordingWriter(m_shards);
-        const int parsed = search(query, expand, last);
+        last = RecordedRows(m_shards);
+        const int parsed = m_query.parse(query);
+        last.record(run(expand));
         return parsed < 0 ? std::vector<std::string>{"Error " + std::to_string(parsed)} : last.rows;
     }
-    // The same into any writer; returns the parse code.
-    int search(const std::string& query, bool expand, RowWriter& writer) {
-        const int parsed = m_query.parse(query);
-        m_query.run(m_shards, m_filter, expand, writer, {"Documents: ", " Hits: ", "found"});
-        return parsed;
-    }
+    // Searches the query parsed last.
+    SearchResult run(bool expand = false) { return m_query.run(m_shards, m_filter, expand); }
 
     QueryPipeline& query() { return m_query; }
-    RecordingWriter last{CollectionShards()}; // the rows of the last search()
+    RecordedRows last{CollectionShards()}; // the rows of the last search()
 
 private:
     CollectionFiles m_files;

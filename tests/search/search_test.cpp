@@ -109,11 +109,13 @@ TEST_F(WordKinds, EachKindListsItsWordsInOrderThenThePages) {
     EXPECT_EQ(m_fixture.search("haus"), Rows({"D Doc 0", "H 2:1 Start 0", "H 2:2 Start 0"}));
 }
 
-TEST_F(WordKinds, StatusCountsDocumentAndHitRows) {
+TEST_F(WordKinds, CountsTheDocumentAndHitRows) {
     m_fixture.search("haus");
-    EXPECT_EQ(m_fixture.last.status, "Documents: 1 Hits: 2 found ");
+    EXPECT_EQ(m_fixture.last.counts.documentRows, 1);
+    EXPECT_EQ(m_fixture.last.counts.hitRows, 2);
     m_fixture.search("nichts");
-    EXPECT_EQ(m_fixture.last.status, "Documents: 0 Hits: 0 found ");
+    EXPECT_EQ(m_fixture.last.counts.documentRows, 0);
+    EXPECT_EQ(m_fixture.last.counts.hitRows, 0);
 }
 
 TEST(Search, WordFormWithSigns) {
@@ -309,17 +311,6 @@ TEST(HitSet, MergesManyRunsAscendingAndOnce) {
     }
 }
 
-// Counts rows without reading their texts.
-class CountingWriter : public RowWriter {
-public:
-    void writeRows(const ResultRow* first, size_t count) override {
-        hitRows += std::count_if(first, first + count,
-                                 [](const ResultRow& row) { return row.kind == RowKind::Hit; });
-    }
-    void writeStatus(const std::string&) override {}
-    size_t hitRows = 0;
-};
-
 // A crafted index: 500 words all pointing at the same million codes, beyond any document a
 // sound data set can hold. A term matching every word merges a million codes, not the half a
 // billion that its words' runs add up to.
@@ -354,9 +345,8 @@ TEST(Search, WordsSharingOneRunOfCodesTakeNoMoreMemoryThanTheirFile) {
     EXPECT_TRUE(testing::finishesWithin(size_t{256} << 20, [&] {
         QueryPipeline query;
         query.parse("wort*");
-        CountingWriter rows;
-        query.run(shards, GroupFilter(), false, rows, {"D ", " H ", ""});
-        if (rows.hitRows != expectedHits) {
+        const SearchResult result = query.run(shards, GroupFilter(), false);
+        if (static_cast<size_t>(result.counts.hitRows) != expectedHits) {
             throw std::logic_error("hits lost");
         }
     }));

@@ -51,7 +51,8 @@ TEST_F(ShardedSearch, EveryKindOfQueryFindsWhatOneDataSetFinds) {
         const Rows sharded = m_sharded.search(query);
         EXPECT_FALSE(sharded.empty());
         EXPECT_EQ(withoutNumbers(sharded), withoutNumbers(m_one.search(query)));
-        EXPECT_EQ(m_sharded.last.status, m_one.last.status);
+        EXPECT_EQ(m_sharded.last.counts.documentRows, m_one.last.counts.documentRows);
+        EXPECT_EQ(m_sharded.last.counts.hitRows, m_one.last.counts.hitRows);
     }
 }
 
@@ -60,7 +61,8 @@ TEST_F(ShardedSearch, RowsFollowTheDocumentsAcrossTheShards) {
               (Rows{"D Anfang", "H 3:1 Einleitung", "H 3:2 Einleitung", "D Brief", "H 9:2 Inhalt",
                     "D Buch", "H 13:1 Buch", "D Grund", "H 15:2 Grundlagen"}));
     EXPECT_TRUE(std::is_sorted(m_sharded.last.items.begin(), m_sharded.last.items.end()));
-    EXPECT_EQ(m_sharded.last.status, "Documents: 4 Hits: 5 found ");
+    EXPECT_EQ(m_sharded.last.counts.documentRows, 4);
+    EXPECT_EQ(m_sharded.last.counts.hitRows, 5);
 }
 
 TEST_F(ShardedSearch, AWordOfSeveralShardsIsOneWordRowWithAllItsOccurrences) {

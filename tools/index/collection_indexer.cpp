@@ -3,6 +3,7 @@
 #include "common/text/codepage.h"
 #include "plugin/dataset/regular_file.h"
 #include "tools/index/data_folder_swap.h"
+#include "tools/index/folder_lock.h"
 #include "tools/index/keyword_file.h"
 #include "tools/index/keyword_register.h"
 #include "tools/index/outline_contents.h"
@@ -76,7 +77,9 @@ public:
         if (title.empty()) {
             title = utf8ToCp1252(source.path.filename().string());
         }
-        const OutlineContents contents = outlineContents(reader->outline(), pageCount);
+        const PdfOutline outline = reader->outline();
+        warnAboutOutline(source.relativePath, outline.cut);
+        const OutlineContents contents = outlineContents(outline.entries, pageCount);
         if (contents.leftOutOfOrder > 0) {
             m_report.warnings.push_back(
                 source.relativePath + ": " + std::to_string(contents.leftOutOfOrder) +
@@ -133,6 +136,19 @@ private:
                                         fault.message);
         }
         return list;
+    }
+
+    void warnAboutOutline(const std::string& relativePath, const OutlineCut& cut) {
+        if (cut.tooDeep) {
+            m_report.warnings.push_back(relativePath + ": the outline goes deeper than " +
+                                        std::to_string(kDeepestOutlineLevel) +
+                                        " levels; the entries below are left out");
+        }
+        if (cut.tooMany) {
+            m_report.warnings.push_back(relativePath + ": the outline has more than " +
+                                        std::to_string(kMostOutlineEntries) +
+                                        " entries; the rest are left out");
+        }
     }
 
     void warnAboutPath(const std::string& relativePath) {
@@ -207,6 +223,8 @@ CollectionBuilder layOutCollection(DataSetBuilder structure, size_t recordLimit)
 } // namespace
 
 IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress) {
+    // Held for the whole run: a second run on the folder would remove this one's new data set.
+    const FolderLock lock(request.sourceFolder, "the data set");
     const SourceFolder source = scanSourceFolder(request.sourceFolder);
     if (source.documentCount() == 0) {
         std::string why = "no PDF files below " + request.sourceFolder.string();
@@ -217,6 +235,9 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
     }
     checkDataFolderReplaceable(request.sourceFolder);
     IndexReport report;
+    if (!lock.whyNotHeld().empty()) {
+        report.warnings.push_back(lock.whyNotHeld());
+    }
     report.problems = source.problems;
     if (!fitsWindows1252(fs::absolute(request.sourceFolder).string())) {
         report.warnings.push_back("the path of " + request.sourceFolder.string() +
@@ -269,19 +290,12 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
     if (request.alongside != nullptr) {
         request.alongside->stage();
     }
-    const std::string leftBehind = replaceDataFolder(files, request.sourceFolder);
+    const std::string leftBehind =
+        replaceDataFolder(files, request.sourceFolder, FolderMoves(), request.alongside);
     report.summary = collection.summary();
     report.written = true;
     if (!leftBehind.empty()) {
         report.warnings.push_back(leftBehind);
-    }
-    if (request.alongside != nullptr) {
-        try {
-            request.alongside->commit();
-        } catch (const std::exception& failed) {
-            throw std::runtime_error(std::string("the new data set is in place, but ") +
-                                     failed.what());
-        }
     }
     return report;
 }

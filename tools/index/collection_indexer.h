@@ -45,8 +45,9 @@ inline constexpr int kMaxPagesPerDocument = 10000;
 // Problems leave the data set unwritten unless the request keeps going; a document that no data
 // set can hold (its outline and keywords alone need more records) is one, found when its outline
 // is read. Throws std::runtime_error when there is nothing to index (naming, a line each, every
-// PDF file left out and why) or the collection is too big for the formats, and when the data
-// folder cannot be written (found out before any page is read); the previous data set then stays.
+// PDF file left out and why) or the collection is too big for the formats, when another run is
+// indexing the folder (FolderLock, held for the whole run) and when the data folder cannot be
+// written (all found out before any page is read); the previous data set then stays.
 IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress);
 
 } // namespace falbrix

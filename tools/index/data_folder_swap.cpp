@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,6 +96,24 @@ void writeStaging(const CollectionFiles& files, const fs::path& staging) {
     }
 }
 
+// The change that goes with the data set, put in place right after it; when it fails, the new
+// data set goes again and the previous one is back where it was, so that nothing changed.
+void commitAlongside(StagedChange& change, const std::function<bool()>& undo,
+                     const fs::path& staging) {
+    try {
+        change.commit();
+    } catch (const std::exception& failed) {
+        if (!undo()) {
+            throw failure(std::string(failed.what()) +
+                          "; the new data set is in place all the same, as the previous one "
+                          "could not be put back");
+        }
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+        throw std::runtime_error(std::string(failed.what()) + "; the previous data set stays");
+    }
+}
+
 // "" when the folder went, else why not.
 std::string removeRetired(const fs::path& folder) {
     std::error_code error;
@@ -132,7 +151,7 @@ void checkDataFolderReplaceable(const fs::path& collectionFolder) {
 }
 
 std::string replaceDataFolder(const CollectionFiles& files, const fs::path& collectionFolder,
-                              const FolderMoves& moves) {
+                              const FolderMoves& moves, StagedChange* alongside) {
     const fs::path data = collectionFolder / kDataFolder;
     const fs::path staging = collectionFolder / kStagingFolder;
     const fs::path retired = collectionFolder / kRetiredFolder;
@@ -145,13 +164,17 @@ std::string replaceDataFolder(const CollectionFiles& files, const fs::path& coll
         throw;
     }
 
-    std::string warning;
+    // Where the previous data set went, and how it comes back when the change alongside fails.
+    fs::path previous;
+    std::function<bool()> undo;
     if (!isPresent(data)) {
         if (!moves.rename(staging, data)) {
             throw failure("cannot put " + staging.string() + " in place of " + data.string());
         }
+        undo = [&] { return moves.rename(data, staging); };
     } else if (moves.exchange(staging, data)) {
-        warning = removeRetired(staging);
+        previous = staging;
+        undo = [&] { return moves.exchange(staging, data); };
     } else if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
         // Without the exchange the data folder is missing between the two renames; a run that
         // is stopped there gets it back at the next start (clearLeftovers).
@@ -164,10 +187,15 @@ std::string replaceDataFolder(const CollectionFiles& files, const fs::path& coll
             moves.rename(retired, data);
             throw fault;
         }
-        warning = removeRetired(retired);
+        previous = retired;
+        undo = [&] { return moves.rename(data, staging) && moves.rename(retired, data); };
     } else {
         throw failure("cannot put " + staging.string() + " in place of " + data.string());
     }
+    if (alongside != nullptr) {
+        commitAlongside(*alongside, undo, staging);
+    }
+    const std::string warning = previous.empty() ? "" : removeRetired(previous);
     syncFolder(collectionFolder);
     return warning;
 }

@@ -2,10 +2,13 @@
 // for a collection larger than one data set, each shard's five in a folder of its own and the
 // shard list) are written into a hidden folder beside it, each created anew and synced, and the
 // folder then trades places with the data folder. A run that is interrupted at any moment
-// leaves either the previous data set or the new one, whole, shards and all.
+// leaves either the previous data set or the new one, whole, shards and all. The settings
+// file's entry follows right after the data set; a run killed between the two renames leaves
+// the new data set with the previous settings file.
 #pragma once
 
 #include "plugin/dataset/writer/collection_builder.h"
+#include "tools/index/staged_change.h"
 
 #include <filesystem>
 #include <string>
@@ -29,11 +32,16 @@ public:
 void checkDataFolderReplaceable(const std::filesystem::path& collectionFolder);
 
 // Throws std::runtime_error or std::filesystem::filesystem_error when the new data set cannot be
-// written or put in place; the previous data set then stays where it was. Returns a warning when
+// written or put in place; the previous data set then stays where it was. A change made ready
+// alongside (the settings file's new bytes) is committed once the new data set is in place;
+// when it fails, the previous data set is put back and the new one removed before the failure
+// is thrown on, so that a run changes both or neither (only if even the previous data set
+// cannot be put back does the new one stay, and the failure says so). Returns a warning when
 // the previous data set could not be removed afterwards (the new one is in place all the same),
 // else "".
 std::string replaceDataFolder(const CollectionFiles& files,
                               const std::filesystem::path& collectionFolder,
-                              const FolderMoves& moves = FolderMoves());
+                              const FolderMoves& moves = FolderMoves(),
+                              StagedChange* alongside = nullptr);
 
 } // namespace falbrix

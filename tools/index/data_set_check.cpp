@@ -281,12 +281,8 @@ private:
                   "first (the collection chain) " + outside(head.first, count, "records"));
         } else if (head.first != 0) {
             checkCollectionChain(head.first);
-            if (head.level >= count || m_owner[head.level] != kCollectionChain) {
-                fault(FaultKind::GroupWalkOutsideTheChain, "data.re0", 0,
-                      "level (where the group walk begins) is " + std::to_string(head.level) +
-                          ", not a record of the collection chain");
-            }
         }
+        checkGroupWalkStart(head);
         for (const auto& [document, info] : m_documents) {
             checkDocumentChain(document, info);
         }
@@ -294,6 +290,24 @@ private:
             if (m_owner[i] == kNoChain) {
                 fault(FaultKind::RecordOfNoChain, "data.re0", i, "no chain reaches the record");
             }
+        }
+    }
+
+    // The group filter walks from the record the head's level names, and takes the records one
+    // level below it for the groups: that is the collection's root heading, where the contents
+    // begin, or nothing at all without contents. Anywhere else the groups it finds are not the
+    // collection's, and a selection finds nothing or everything.
+    void checkGroupWalkStart(const StructureRecord& head) {
+        if (head.first != 0 && head.level != head.first) {
+            fault(FaultKind::GroupWalkNotAtTheRoot, "data.re0", 0,
+                  "level (where the group walk begins) is " + std::to_string(head.level) +
+                      ", not " + std::to_string(head.first) +
+                      ", the root heading where the collection chain begins");
+        } else if (head.first == 0 && (head.level != 0 || head.next != 0)) {
+            fault(FaultKind::GroupWalkNotAtTheRoot, "data.re0", 0,
+                  "level (where the group walk begins) is " + std::to_string(head.level) +
+                      " and next " + std::to_string(head.next) +
+                      ", but the collection has no contents: both must be 0");
         }
     }
 

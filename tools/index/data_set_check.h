@@ -49,7 +49,7 @@ enum class FaultKind {
     NoHeadRecord,
     TooManyRecords,
     CollectionOutsideTheFile,
-    GroupWalkOutsideTheChain,
+    GroupWalkNotAtTheRoot,
     RecordOfNoChain,
     WrongSelfIndex,
     TextOutsideThePool,

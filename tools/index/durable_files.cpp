@@ -1,5 +1,7 @@
 #include "tools/index/durable_files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,6 +16,21 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr mode_t kReadableByAll = 0644;
+// mkostemp's six characters after the name.
+constexpr size_t kUniqueCharacters = 6;
+
+std::string temporaryPrefix(std::string_view name) {
+    return "." + std::string(name) + ".";
+}
+
+bool isTemporaryNameOf(const std::string& entry, const std::string& prefix) {
+    if (entry.size() != prefix.size() + kUniqueCharacters ||
+        entry.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 std::runtime_error failure(const std::string& what) {
     return std::runtime_error(what + ": " + std::strerror(errno));
@@ -57,7 +74,8 @@ void writeNewFile(int folderDescriptor, const char* name, std::string_view bytes
 }
 
 fs::path writeTemporaryFile(const fs::path& folder, std::string_view name, std::string_view bytes) {
-    std::string path = (folder / ("." + std::string(name) + ".XXXXXX")).string();
+    std::string path =
+        (folder / (temporaryPrefix(name) + std::string(kUniqueCharacters, 'X'))).string();
     const int descriptor = ::mkostemp(path.data(), O_CLOEXEC); // O_EXCL: a new file only
     if (descriptor < 0) {
         throw failure("cannot create a file in " + folder.string());
@@ -75,6 +93,21 @@ fs::path writeTemporaryFile(const fs::path& folder, std::string_view name, std::
         throw;
     }
     return path;
+}
+
+void removeTemporaryFilesOlderThan(const fs::path& folder, std::string_view name,
+                                   fs::file_time_type before) {
+    const std::string prefix = temporaryPrefix(name);
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code unknown;
+        if (isTemporaryNameOf(entry->path().filename().string(), prefix) &&
+            entry->symlink_status(unknown).type() == fs::file_type::regular &&
+            fs::last_write_time(entry->path(), unknown) < before && !unknown) {
+            fs::remove(entry->path(), unknown);
+        }
+    }
 }
 
 void syncFolder(const fs::path& folder) {

@@ -17,6 +17,11 @@ void writeNewFile(int folderDescriptor, const char* name, std::string_view bytes
 std::filesystem::path writeTemporaryFile(const std::filesystem::path& folder, std::string_view name,
                                          std::string_view bytes);
 
+// Removes the regular files that writeTemporaryFile made for name in folder and that were last
+// written before `before`: what runs killed before their rename left. Nothing else is touched.
+void removeTemporaryFilesOlderThan(const std::filesystem::path& folder, std::string_view name,
+                                   std::filesystem::file_time_type before);
+
 // Makes the folder's entries (files created, renamed or removed in it) last on the disk.
 // Throws std::runtime_error.
 void syncFolder(const std::filesystem::path& folder);

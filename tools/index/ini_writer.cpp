@@ -4,11 +4,13 @@
 #include "plugin/dataset/regular_file.h"
 #include "plugin/settings/ini_file.h"
 #include "tools/index/durable_files.h"
+#include "tools/index/folder_lock.h"
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,6 +20,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kLineBreaks("\r\n\0", 3);
+
+fs::path folderOf(const std::string& path) {
+    const fs::path folder = fs::path(path).parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
 
 // A section name the reader gives back as it was written.
 bool sectionReadsBack(std::string_view name) {
@@ -108,25 +115,25 @@ std::string withIniValue(std::string_view bytes, std::string_view section, std::
 IniFileUpdate::IniFileUpdate(std::string path, std::string_view section, std::string_view key,
                              std::string_view value)
     : m_path(std::move(path)) {
-    // A missing file is started afresh; anything else that cannot be read whole stays as it is.
-    RegularFile file = RegularFile::open(m_path, kTextFileLimit);
-    std::string bytes;
-    if (!file.isMissing() && !(file.isOpen() && file.readAll(bytes))) {
-        throw std::runtime_error(m_path + " " + file.failure());
-    }
-    m_bytes = withIniValue(bytes, section, key, value);
-    // The nearest folder that is there must take a new file or folder.
-    fs::path folder = fs::path(m_path).parent_path();
-    while (!folder.empty() && !fs::exists(folder) && folder != folder.parent_path()) {
-        folder = folder.parent_path();
-    }
-    if (folder.empty()) {
-        folder = ".";
-    }
-    if (!fs::is_directory(folder) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
-        throw std::runtime_error(
-            "cannot write " + m_path + ": " + folder.string() +
-            (fs::is_directory(folder) ? " is not writable" : " is not a folder"));
+    const fs::path folder = folderOf(m_path);
+    try {
+        makeFolder(folder);
+        // Held until the update goes: no other run reads or writes the file meanwhile.
+        m_lock = FolderLock(folder, fs::path(m_path).filename().string());
+        // A missing file is started afresh; anything else that cannot be read whole stays.
+        RegularFile file = RegularFile::open(m_path, kTextFileLimit);
+        std::string bytes;
+        if (!file.isMissing() && !(file.isOpen() && file.readAll(bytes))) {
+            throw std::runtime_error(m_path + " " + file.failure());
+        }
+        m_bytes = withIniValue(bytes, section, key, value);
+        if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+            throw std::runtime_error("cannot write " + m_path + ": " + folder.string() +
+                                     " is not writable");
+        }
+    } catch (...) {
+        removeMadeFolders();
+        throw;
     }
 }
 
@@ -135,27 +142,41 @@ IniFileUpdate::~IniFileUpdate() {
     if (!m_staged.empty()) {
         fs::remove(m_staged, ignored);
     }
-    if (!m_madeFolder.empty()) {
-        fs::remove_all(m_madeFolder, ignored);
+    removeMadeFolders();
+}
+
+void IniFileUpdate::makeFolder(const fs::path& folder) {
+    std::vector<fs::path> missing;
+    fs::path there = folder;
+    while (!fs::exists(fs::symlink_status(there)) && there != there.parent_path()) {
+        missing.push_back(there);
+        there = there.parent_path();
+    }
+    if (!fs::is_directory(there.empty() ? fs::path(".") : there)) {
+        throw std::runtime_error("cannot write " + m_path + ": " + there.string() +
+                                 " is not a folder");
+    }
+    for (auto step = missing.rbegin(); step != missing.rend(); ++step) {
+        const bool made = ::mkdir(step->c_str(), 0755) == 0;
+        if (!made && errno != EEXIST) {
+            throw std::runtime_error("cannot make " + step->string() + ": " + std::strerror(errno));
+        }
+        if (made) {
+            m_madeFolders.push_back(*step);
+        }
     }
 }
 
-void IniFileUpdate::stage() {
-    const fs::path folder = fs::path(m_path).parent_path();
-    if (!folder.empty() && !fs::exists(folder)) {
-        fs::path first = folder;
-        while (!fs::exists(first.parent_path()) && first != first.parent_path()) {
-            first = first.parent_path();
-        }
-        std::error_code error;
-        fs::create_directories(folder, error);
-        if (error) {
-            throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
-        }
-        m_madeFolder = first;
+void IniFileUpdate::removeMadeFolders() {
+    // Deepest first, and only while empty: nothing another program put there goes with them.
+    for (auto folder = m_madeFolders.rbegin(); folder != m_madeFolders.rend(); ++folder) {
+        ::rmdir(folder->c_str());
     }
-    m_staged = writeTemporaryFile(folder.empty() ? fs::path(".") : folder,
-                                  fs::path(m_path).filename().string(), m_bytes);
+    m_madeFolders.clear();
+}
+
+void IniFileUpdate::stage() {
+    m_staged = writeTemporaryFile(folderOf(m_path), fs::path(m_path).filename().string(), m_bytes);
 }
 
 void IniFileUpdate::commit() {
@@ -164,9 +185,12 @@ void IniFileUpdate::commit() {
                                  ": " + std::strerror(errno));
     }
     m_staged.clear();
-    m_madeFolder.clear();
-    const fs::path folder = fs::path(m_path).parent_path();
-    syncFolder(folder.empty() ? fs::path(".") : folder);
+    m_madeFolders.clear();
+    const fs::path folder = folderOf(m_path);
+    if (m_lock.isHeld()) { // without the lock, a hidden file may be another run's, still busy
+        removeTemporaryFilesOlderThan(folder, fs::path(m_path).filename().string(), m_lock.since());
+    }
+    syncFolder(folder);
 }
 
 void setIniValue(const std::string& path, std::string_view section, std::string_view key,

@@ -2,12 +2,13 @@
 // that falbrix-index adds its collection to. Lines are read by the same rules as IniFile's.
 #pragma once
 
+#include "tools/index/folder_lock.h"
 #include "tools/index/staged_change.h"
 
 #include <filesystem>
-
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace falbrix {
 
@@ -23,13 +24,16 @@ std::string withIniValue(std::string_view bytes, std::string_view section, std::
 
 // One value set in the INI file at path, checked when made and written in two steps: the
 // file's new bytes go to a new hidden file beside it (created anew, synced), which is then
-// renamed over it. A folder made for the file is removed again when the update is dropped
-// before it is committed, and so is the hidden file.
+// renamed over it. The file's folder is locked for the update's life (FolderLock), so that two
+// runs never update one file from the same old bytes; a folder made for it is removed again
+// when the update is dropped before it is committed, and so is the hidden file. A commit also
+// removes the hidden files of earlier runs that were killed before their rename.
 class IniFileUpdate : public StagedChange {
 public:
-    // Reads the file (a missing file is empty) and works out its new bytes. Throws
-    // std::invalid_argument as withIniValue does, std::runtime_error when the file is no
-    // regular file or cannot be read, or its folder cannot be written.
+    // Makes the file's folder where it is missing, locks it, reads the file (a missing file is
+    // empty) and works out its new bytes. Throws std::invalid_argument as withIniValue does,
+    // std::runtime_error when another run holds the folder, the file is no regular file or
+    // cannot be read, or its folder cannot be made or written; nothing is left made then.
     IniFileUpdate(std::string path, std::string_view section, std::string_view key,
                   std::string_view value);
     ~IniFileUpdate() override;
@@ -39,11 +43,17 @@ public:
     // Throws std::runtime_error.
     void stage() override;
     void commit() override;
+    // Why the folder is not locked, where its file system takes no lock; else "".
+    const std::string& whyNotLocked() const { return m_lock.whyNotHeld(); }
 
 private:
+    void makeFolder(const std::filesystem::path& folder);
+    void removeMadeFolders();
+
     std::string m_path;
     std::string m_bytes;
-    std::filesystem::path m_madeFolder; // the first folder stage() had to make, or empty
+    std::vector<std::filesystem::path> m_madeFolders; // outermost first
+    FolderLock m_lock;
     std::filesystem::path m_staged;
 };
 

@@ -102,13 +102,14 @@ KeywordList parseKeywordFile(std::string_view text, int pageCount,
     std::vector<Open> open; // the keywords a deeper line would nest under
     int number = 0;
     while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        // A line ends at CR LF, LF or CR alone, as the settings files' lines do.
+        const size_t end = text.find_first_of("\r\n");
+        const std::string_view line = text.substr(0, end);
+        const size_t next = end == std::string_view::npos       ? text.size()
+                            : text.compare(end, 2, "\r\n") == 0 ? end + 2
+                                                                : end + 1;
+        text.remove_prefix(next);
         ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
         const std::string_view content = trimmed(line);
         if (content.empty() || content.front() == '#') {
             continue;

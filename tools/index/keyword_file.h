@@ -8,8 +8,9 @@
 //   Obst                    no pages of its own: it takes its first sub-keyword's page
 //       Birne = 7
 //
-// The text is UTF-8; pages are 1-based, separated by commas or blanks; the last "=" of a line
-// separates the keyword from its pages. A tab indents as far as four blanks.
+// The text is UTF-8, its lines ending at CR LF, LF or CR alone; pages are 1-based, separated by
+// commas or blanks; the last "=" of a line separates the keyword from its pages. A tab indents
+// as far as four blanks.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // falbrix-index: builds a collection's data set from a folder of PDF files, or checks one.
 #include "common/text/codepage.h"
+#include "plugin/dataset/file_system.h"
 #include "plugin/dataset/regular_file.h"
 #include "tools/index/collection_indexer.h"
 #include "tools/index/command_line.h"
@@ -101,6 +102,9 @@ int runIndex(const falbrix::CommandLine& line) {
         report = falbrix::indexCollection(request, progress);
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    if (entry && !entry->whyNotLocked().empty()) {
+        report.warnings.push_back(entry->whyNotLocked());
+    }
     for (const std::string& warning : report.warnings) {
         std::cerr << "warning: " << warning << '\n';
     }
@@ -124,9 +128,17 @@ int runIndex(const falbrix::CommandLine& line) {
     return 0; // problems stop the writing unless the run keeps going
 }
 
-// The page count of the PDF file at path; the file is opened only when it is a regular file,
-// and poppler reads that very file through its descriptor, whatever the name meanwhile names.
-std::optional<int> pageCountOf(const fs::path& path, std::string& whyNot) {
+// The page count of the PDF file at path; the file is opened only when it lies inside the
+// collection, links followed, and is a regular file, and poppler reads that very file through
+// its descriptor, whatever the name meanwhile names.
+std::optional<int> pageCountOf(const fs::path& path, const fs::path& collection,
+                               std::string& whyNot) {
+    // Nothing a link leads to outside the collection is opened, not even to see what it is.
+    const std::string outside = "leads out of the collection folder through a link";
+    if (!falbrix::reachesInsideFolder(path.string(), collection.string())) {
+        whyNot = outside;
+        return std::nullopt;
+    }
     const falbrix::RegularFile file =
         falbrix::RegularFile::open(path.string(), std::numeric_limits<uint64_t>::max());
     if (!file.isOpen()) {
@@ -134,6 +146,11 @@ std::optional<int> pageCountOf(const fs::path& path, std::string& whyNot) {
         return std::nullopt;
     }
     const std::string descriptorPath = "/proc/self/fd/" + std::to_string(file.descriptor());
+    // The file opened, should a link have changed meanwhile: the one that is read.
+    if (!falbrix::reachesInsideFolder(descriptorPath, collection.string())) {
+        whyNot = outside;
+        return std::nullopt;
+    }
     const std::unique_ptr<falbrix::PdfReader> reader =
         falbrix::PdfReader::open(descriptorPath, whyNot);
     if (!reader) {
@@ -163,7 +180,7 @@ int runCheck(const falbrix::CommandLine& line) {
         if (known == pageCounts.end()) {
             std::string reason;
             const std::optional<int> pages =
-                pageCountOf(collection / falbrix::cp1252ToUtf8(fileName), reason);
+                pageCountOf(collection / falbrix::cp1252ToUtf8(fileName), collection, reason);
             known = pageCounts.emplace(fileName, std::make_pair(pages, reason)).first;
         }
         whyNot = known->second.second;

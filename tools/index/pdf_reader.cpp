@@ -157,31 +157,28 @@ public:
         return words;
     }
 
-    std::vector<PdfOutlineEntry> outline() {
-        std::vector<PdfOutlineEntry> entries;
-        Outline* outline = m_pageCount > 0 ? m_document->getOutline() : nullptr;
-        if (outline != nullptr && outline->getItems() != nullptr) {
-            addOutline(*outline->getItems(), 1, entries);
+    PdfOutline outline() {
+        PdfOutline outline;
+        Outline* items = m_pageCount > 0 ? m_document->getOutline() : nullptr;
+        if (items == nullptr || items->getItems() == nullptr) {
+            return outline;
         }
-        return entries;
+        outline.cut = walkOutline(
+            *items->getItems(), [](::OutlineItem* item) { return item->hasKids(); },
+            [](::OutlineItem* item) {
+                item->open();
+                const std::vector<::OutlineItem*>* kids = item->getKids();
+                return kids ? *kids : std::vector<::OutlineItem*>();
+            },
+            [&](::OutlineItem* item, int level) {
+                const QString title = toQString(item->getTitle(), item->getTitleLength());
+                outline.entries.push_back(
+                    {qStringToCp1252(title.simplified()), level, pageOf(item->getAction())});
+            });
+        return outline;
     }
 
 private:
-    void addOutline(const std::vector<::OutlineItem*>& items, int level,
-                    std::vector<PdfOutlineEntry>& entries) {
-        for (::OutlineItem* item : items) {
-            const QString title = toQString(item->getTitle(), item->getTitleLength());
-            entries.push_back(
-                {qStringToCp1252(title.simplified()), level, pageOf(item->getAction())});
-            if (item->hasKids()) {
-                item->open();
-                if (const std::vector<::OutlineItem*>* kids = item->getKids()) {
-                    addOutline(*kids, level + 1, entries);
-                }
-            }
-        }
-    }
-
     // The 1-based page an entry's action leads to in this file, 0 for none. poppler does not
     // export the type information the sanitizer's check of the casts below would need.
     __attribute__((no_sanitize("vptr"))) int pageOf(const LinkAction* action) {
@@ -208,7 +205,9 @@ private:
             return 0;
         }
         if (!destination->isPageRef()) {
-            return destination->getPageNum();
+            // A number the file gives: a page of this document, or none.
+            const int page = destination->getPageNum();
+            return page >= 1 && page <= m_pageCount ? page : 0;
         }
         if (m_pageNumbers.empty()) {
             for (int page = 1; page <= m_pageCount; ++page) {
@@ -277,7 +276,7 @@ std::string PdfReader::title() const {
     return qStringToCp1252(m_backend->document->info(QStringLiteral("Title")).simplified());
 }
 
-std::vector<PdfOutlineEntry> PdfReader::outline() const {
+PdfOutline PdfReader::outline() const {
     const ReasonsKept kept(m_backend->reasons);
     return m_backend->coreDocument().outline();
 }

@@ -3,6 +3,7 @@
 // that sees a poppler type.
 #pragma once
 
+#include "common/outline/outline_walk.h"
 #include "tools/index/finder_word.h"
 
 #include <memory>
@@ -17,6 +18,11 @@ struct PdfOutlineEntry {
     int page;          // 1-based; 0 when the entry leads to no page of this file
 };
 
+struct PdfOutline {
+    std::vector<PdfOutlineEntry> entries;
+    OutlineCut cut; // what was left out, the outline being too deep or too large
+};
+
 class PdfReader {
 public:
     // Nullptr when the file cannot be read; whyNot then says why ("encrypted", "not a readable
@@ -27,8 +33,9 @@ public:
     int pageCount() const;
     // The document information's title (Windows-1252, blanks for line breaks); may be empty.
     std::string title() const;
-    // The bookmarks in order, each followed by the entries below it.
-    std::vector<PdfOutlineEntry> outline() const;
+    // The bookmarks in order, each followed by the entries below it, within the limits of
+    // walkOutline.
+    PdfOutline outline() const;
     // The page's text boxes, each as one Windows-1252 word with its space bits: the word
     // finder's split and conversion. page is 0-based; a page poppler cannot parse has no words.
     std::vector<FinderWord> pageWords(int page) const;

@@ -30,7 +30,8 @@ Options (anywhere on the line; after "--" everything is the folder and the query
   --expand          list the index words a word-form query matches first, with their
                     frequencies ("0042 haus")
   --groups STRING   search only the groups whose position in STRING holds "1"
-                    ("101": the first and the third group); STRING holds only 0 and 1
+                    ("101": the first and the third group); STRING holds only 0 and 1,
+                    and a "1" for a group the collection does not have is refused
   --tsv             one line per row for scripts: kind (D document, H hit, W word), tab,
                     document number, tab, page, tab, text; the status line goes to stderr
   --language CODE   the language of the status line and of what a rejected query means,
@@ -162,18 +163,29 @@ int runSearch(const Options& options) {
     const falbrix::SearchHints hints = falbrix::searchHints(query.queryText(), parsed);
 
     const falbrix::CollectionShards& shards = data.shards();
+    // A group chosen that the collection does not have would quietly leave the filter off.
+    const size_t groups = falbrix::GroupFilter::groupCount(shards);
+    const size_t lastChosen = options.groups.rfind('1');
+    if (lastChosen != std::string::npos && lastChosen >= groups) {
+        std::cerr << "falbrix-search: --groups " << options.groups << " chooses group "
+                  << lastChosen + 1 << ", but the collection has " << groups
+                  << (groups == 1 ? " group" : " groups") << " (see --help)\n";
+        return 2;
+    }
     falbrix::GroupFilter filter;
     filter.rebuild(options.groups, shards);
 
     falbrix::SearchOutput output(options.tsv ? falbrix::SearchOutput::Format::Tsv
                                              : falbrix::SearchOutput::Format::Text,
                                  shards, std::cout);
-    const falbrix::SearchCounts counts = query.run(shards, filter, options.expand, output, {});
+    const falbrix::SearchResult result = query.run(shards, filter, options.expand);
+    output.writeRows(result.rows);
     (options.tsv ? std::cerr : std::cout)
         << falbrix::cp1252ToUtf8(falbrix::statusLine(falbrix::statusLineTexts(language),
-                                                     counts.documentRows, counts.hitRows, hints))
+                                                     result.counts.documentRows,
+                                                     result.counts.hitRows, hints))
         << '\n';
-    return counts.rowCount > 0 ? 0 : 1;
+    return result.rows.empty() ? 1 : 0;
 }
 
 } // namespace

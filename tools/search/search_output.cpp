@@ -33,10 +33,10 @@ std::string oneLine(std::string_view cp1252) {
 
 } // namespace
 
-void SearchOutput::writeRows(const ResultRow* first, size_t count) {
-    m_texts.adviseRows(first, count);
-    for (const ResultRow* row = first; row != first + count; ++row) {
-        writeRow(*row);
+void SearchOutput::writeRows(const std::vector<ResultRow>& rows) {
+    m_texts.adviseRows(rows.data(), rows.size());
+    for (const ResultRow& row : rows) {
+        writeRow(row);
     }
 }
 

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "plugin/search/result_row.h"
-#include "plugin/search/search.h"
 
 #include <ostream>
+#include <vector>
 
 namespace falbrix {
 
-class SearchOutput : public RowWriter {
+class SearchOutput {
 public:
     enum class Format { Text, Tsv };
 
@@ -17,9 +17,7 @@ public:
     SearchOutput(Format format, const CollectionShards& shards, std::ostream& rows)
         : m_format(format), m_texts(shards), m_rows(rows) {}
 
-    void writeRows(const ResultRow* first, size_t count) override;
-    // falbrix-search prints the navigator's status line (statusLine) instead.
-    void writeStatus(const std::string&) override {}
+    void writeRows(const std::vector<ResultRow>& rows);
 
 private:
     void writeRow(const ResultRow& row);

@@ -2,7 +2,10 @@
 
 #include "viewer/app/document_window.h"
 #include "viewer/app/find_bar.h"
+#include "viewer/app/first_exposure.h"
 #include "viewer/app/screen_fit.h"
+#include "viewer/app/settings_file.h"
+#include "viewer/app/side_by_side.h"
 #include "viewer/app/sidebar.h"
 #include "viewer/host/plugin_folders.h"
 #include "viewer/view/page_view.h"
@@ -24,50 +27,12 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWindow>
-
-#include <functional>
-#include <utility>
 
 namespace falbrix::app {
 
 namespace {
 constexpr int kStatusMilliseconds = 10000;
 const QString kApplicationTitle = QStringLiteral("falbrix-viewer");
-
-// Runs a step once, when the window is first exposed: by then the window manager has placed it.
-class FirstExposure : public QObject {
-public:
-    FirstExposure(QWindow* window, std::function<void()> step)
-        : QObject(window), m_step(std::move(step)) {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() &&
-            m_step) {
-            watched->removeEventFilter(this);
-            deleteLater();
-            std::exchange(m_step, nullptr)();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_step;
-};
-
-void whenExposed(QWidget* widget, std::function<void()> step) {
-    widget->winId(); // the window exists from now on, shown or not
-    QWindow* window = widget->windowHandle();
-    if (window->isExposed()) {
-        step();
-        return;
-    }
-    new FirstExposure(window, std::move(step));
-}
-
 const QString kGeometryKey = QStringLiteral("window/geometry");
 // Room for a thumbnail and the outline's titles, the pages keep the rest.
 constexpr int kSidebarWidth = 200;
@@ -79,8 +44,10 @@ QString MainWindow::userSettingsFile() {
 }
 
 MainWindow::MainWindow(const QString& settingsFile)
-    : m_settings(settingsFile.isEmpty() ? m_scratch.filePath(QStringLiteral("viewer.ini"))
-                                        : settingsFile,
+    : m_settingsProblem(settingsFile.isEmpty() ? QString() : settingsFileProblem(settingsFile)),
+      m_settings(settingsFile.isEmpty() || !m_settingsProblem.isEmpty()
+                     ? m_scratch.filePath(QStringLiteral("viewer.ini"))
+                     : settingsFile,
                  QSettings::IniFormat),
       m_positions(m_settings), m_recent(m_settings), m_stack(new QStackedWidget(this)),
       m_emptyHint(new QLabel(m_stack)), m_tabs(new QTabWidget(m_stack)),
@@ -130,9 +97,19 @@ MainWindow::MainWindow(const QString& settingsFile)
             [this](int index) { m_host->closeWindow(documentAt(index)); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { currentDocumentChanged(); });
     resize(fittedToScreen(*this, QSize(900, 1000)));
+    m_sideBySide = new SideBySide(*this);
     // Where the user left the window, on a screen that is still there (else the size above).
-    restoreGeometry(m_settings.value(kGeometryKey).toByteArray());
+    if (restoreGeometry(m_settings.value(kGeometryKey).toByteArray())) {
+        m_sideBySide->keepPlace();
+    }
     currentDocumentChanged();
+    if (!m_settingsProblem.isEmpty()) {
+        const QString warning =
+            tr("%1 %2: the recent files and where documents were left are not kept this time")
+                .arg(settingsFile, m_settingsProblem);
+        qWarning("falbrix-viewer: %s", qUtf8Printable(warning));
+        statusBar()->showMessage(warning, kStatusMilliseconds);
+    }
 }
 
 MainWindow::~MainWindow() {
@@ -298,6 +275,9 @@ QMenuBar* MainWindow::viewerMenuBar() const {
 
 void MainWindow::modelessWindowsChanged() {
     fillWindowMenu();
+    for (QWidget* window : m_host->modelessWindows()) {
+        m_sideBySide->follow(window);
+    }
 }
 
 view::PageView* MainWindow::currentPageView() const {

@@ -34,6 +34,7 @@ class PresentationView;
 namespace falbrix::app {
 
 class FindBar;
+class SideBySide;
 class Sidebar;
 class ZoomBox;
 
@@ -119,6 +120,9 @@ private:
                          int currentPage);
 
     QTemporaryDir m_scratch;
+    // Why the settings file given cannot be read, in which case the settings are kept in the
+    // scratch folder for this run; empty when it can.
+    QString m_settingsProblem;
     QSettings m_settings;
     ReadingPositions m_positions;
     RecentFiles m_recent;
@@ -127,6 +131,7 @@ private:
     QTabWidget* m_tabs;
     FindBar* m_findBar;
     Sidebar* m_sidebar;
+    SideBySide* m_sideBySide = nullptr; // a child of the window
     QLineEdit* m_pageBox = nullptr;
     QLabel* m_pageCountLabel = nullptr;
     ZoomBox* m_zoomBox = nullptr;

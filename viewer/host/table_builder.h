@@ -1,5 +1,4 @@
-// Fills a table's slots once: FALBRIX_OFFER(table, Name) puts the procedure Name, checked
-// against its typedef NameProc, into slot kNameSlot.
+// A table's slots, filled once with FALBRIX_OFFER (sdk/falbrix_viewer_sdk.h).
 #pragma once
 
 #include "sdk/falbrix_viewer_sdk.h"
@@ -12,6 +11,3 @@ namespace falbrix::host {
 template <size_t SlotCount> using TableSlots = std::array<FalbrixProc, SlotCount>;
 
 } // namespace falbrix::host
-
-#define FALBRIX_OFFER(table, Name)                                                                 \
-    ((table)[k##Name##Slot] = reinterpret_cast<FalbrixProc>(static_cast<Name##Proc>(&Name)))

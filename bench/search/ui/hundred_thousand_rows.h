@@ -1,9 +1,7 @@
-// A collection in which the word "haus" gives 100 000 result rows, and the plain vector of rows
-// the benchmarks compare against.
+// A collection in which the word "haus" gives 100 000 result rows.
 #pragma once
 
 #include "plugin/dataset/writer/data_set_builder.h"
-#include "plugin/search/result_row.h"
 
 #include <string>
 #include <vector>
@@ -30,14 +28,5 @@ inline DataSetBuilder hundredThousandRows() {
     builder.addFlatChain("Sammlung");
     return builder;
 }
-
-class VectorWriter : public RowWriter {
-public:
-    void writeRows(const ResultRow* first, size_t count) override {
-        rows.assign(first, first + count);
-    }
-    void writeStatus(const std::string&) override {}
-    std::vector<ResultRow> rows;
-};
 
 } // namespace falbrix::bench

@@ -2,8 +2,8 @@
 // search into a plain vector of rows, in the same run. Goal: under 3x the vector.
 #include "bench/search/ui/hundred_thousand_rows.h"
 #include "bench/search/ui/ratio_report.h"
-#include "plugin/framework/report_list.h"
 #include "plugin/dataset/writer/collection_builder.h"
+#include "plugin/framework/report_list.h"
 #include "plugin/search/query_pipeline.h"
 #include "plugin/search/ui/result_list_bridge.h"
 
@@ -29,19 +29,23 @@ const Collection& collection() {
     return built;
 }
 
-SearchCounts search(RowWriter& writer) {
+SearchResult search() {
     const Collection& data = collection();
     QueryPipeline query;
     query.parse(bench::kHundredThousandRowsQuery);
-    return query.run(data.shards, data.everything, false, writer, {});
+    return query.run(data.shards, data.everything, false);
 }
 
 void SearchIntoVector(benchmark::State& state) {
+    SearchResult result;
     for (auto _ : state) {
-        bench::VectorWriter writer;
-        const SearchCounts counts = search(writer);
-        benchmark::DoNotOptimize(writer.rows.data());
-        if (counts.rowCount != bench::kHundredThousandRows)
+        // The rows of the search before go outside the timing, as the list's do.
+        state.PauseTiming();
+        result = {};
+        state.ResumeTiming();
+        result = search();
+        benchmark::DoNotOptimize(result.rows.data());
+        if (result.rows.size() != bench::kHundredThousandRows)
             state.SkipWithError("the collection does not give 100 000 rows");
     }
 }
@@ -58,7 +62,7 @@ void SearchIntoResultList(benchmark::State& state) {
         list.deleteAllItems();
         QApplication::processEvents();
         state.ResumeTiming();
-        search(writer);
+        writer.writeRows(search().rows);
         list.repaint(); // lays the rows out and draws the first screen, texts read from the set
         if (list.itemCount() != bench::kHundredThousandRows)
             state.SkipWithError("the list does not hold 100 000 rows");

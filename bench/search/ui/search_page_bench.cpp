@@ -45,12 +45,11 @@ void SearchIntoVector(benchmark::State& state) {
     const OpenCollection& collection = openCollection();
     const CollectionShards& shards = collection.data.shards();
     for (auto _ : state) {
-        bench::VectorWriter writer;
         QueryPipeline query;
         query.parse(bench::kHundredThousandRowsQuery);
-        const SearchCounts counts = query.run(shards, collection.groupFilter, false, writer, {});
-        benchmark::DoNotOptimize(writer.rows.data());
-        if (counts.rowCount != bench::kHundredThousandRows)
+        const SearchResult result = query.run(shards, collection.groupFilter, false);
+        benchmark::DoNotOptimize(result.rows.data());
+        if (result.rows.size() != bench::kHundredThousandRows)
             state.SkipWithError("the collection does not give 100 000 rows");
     }
 }

@@ -1,6 +1,7 @@
 // The small floating window with "<<" and ">>" (dialog 162) that steps through the hit rows of
-// the search page's result list, opening each as a click on it would. A tool window with a
-// caption strip of its own and no buttons in it; clicking it leaves the keyboard where it was.
+// the search page's result list, opening each as a click on it would; the page makes the steps. A
+// tool window with a caption strip of its own and no buttons in it; clicking it leaves the keyboard
+// where it was.
 #pragma once
 
 #include "plugin/framework/dialog.h"
@@ -8,7 +9,6 @@
 namespace falbrix {
 
 class CSearchCtrlPage;
-class ReportList;
 
 class CHitStepBar : public Dialog {
 public:
@@ -32,12 +32,6 @@ protected:
     void OnPaint(QPainter& painter) override;
 
 private:
-    // The list to step through, or nullptr while there is nothing to step.
-    ReportList* steppableList() const;
-    // Moves the focus and the selection from the row `from` to `row` and opens it; true when it
-    // is a document row, which a step passes on from.
-    bool stepOnto(ReportList& list, int row, int from);
-
     CSearchCtrlPage* m_searchPage;
 };
 

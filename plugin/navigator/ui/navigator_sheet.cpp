@@ -13,6 +13,7 @@ namespace falbrix {
 
 CAllControlsSheet::CAllControlsSheet(Plugin& plugin, TipEnvironment environment)
     : PropertySheet(navigatorTitle(plugin.language)), m_language(plugin.language),
+      m_collection(plugin.collection),
       m_searchPage(pageContext(plugin), plugin.query, plugin.marking),
       m_contentsPage(pageContext(plugin), m_contentsSelection),
       m_registerPage(pageContext(plugin), m_contentsSelection),
@@ -84,6 +85,25 @@ void CAllControlsSheet::OnTimer(int) {
             m_settingsPage.apply();
     }
     followCursor();
+    if (collectionChangedOnDisk())
+        closeChangedCollection();
+}
+
+bool CAllControlsSheet::collectionChangedOnDisk() const {
+    // A dialog or menu of ours may be reading the data set, in an event loop of its own.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    return m_settingsPage.collectionOpen() && m_collection.data.changedOnDisk();
+}
+
+void CAllControlsSheet::closeChangedCollection() {
+    // What the pages hold of the data set goes before its mapping, as when the window closes.
+    m_searchPage.onNavigatorClose();
+    m_contentsPage.clearContents();
+    m_registerPage.onNavigatorClose();
+    RemoveCollectionPages();
+    setActivePage(0);
+    m_settingsPage.collectionClosedAsChanged();
 }
 
 void CAllControlsSheet::followCursor() {

@@ -63,10 +63,15 @@ private:
     // What the sheet hands each of its pages.
     PageContext pageContext(Plugin& plugin);
     void followCursor();
+    // A data set changed on disk while open (cut short, written over) is closed once nothing
+    // of ours waits in a dialog or menu, before its pages read on in what is left of it.
+    bool collectionChangedOnDisk() const;
+    void closeChangedCollection();
     // The tip text for the control under the cursor, empty for none.
     QString tipText(int controlId, QPoint point) const;
 
     const LanguageTable& m_language;
+    const OpenCollection& m_collection;
     const DialogWindow* m_lastActivatedPage = nullptr;
     // What the contents page chose last, for the register page.
     ContentsSelection m_contentsSelection;

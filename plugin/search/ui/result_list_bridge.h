@@ -23,11 +23,13 @@ public:
 
     int count() const override { return static_cast<int>(m_rows.size()); }
     QString text(int row, int column) const override;
-    int image(int row) const override { return m_rows[static_cast<size_t>(row)].image; }
+    // The image of the row's kind in the page's image list.
+    int image(int row) const override;
     ItemData data(int row) const override { return m_rows[static_cast<size_t>(row)].itemData; }
 
     // The row's text in Windows-1252, as the column width rule counts its characters.
     std::string rowBytes(int row) const;
+    const std::vector<ResultRow>& rows() const { return m_rows; }
 
 private:
     std::vector<ResultRow> m_rows;
@@ -37,8 +39,9 @@ private:
 
 // The page's row writer: hands each search's rows to the list in one piece. Column widths
 // follow the texts shown: 8 pixels per character and the room of the row's image, grown to at
-// most 350 pixels, never narrowed, also across searches.
-class ResultListWriter : public RowWriter {
+// most 350 pixels, never narrowed, also across searches. The first column starts as wide as
+// its heading, so that the heading of an empty list reads whole.
+class ResultListWriter {
 public:
     static constexpr int kPixelsPerCharacter = 8;
     // The small image and its margins share the first column with the text.
@@ -46,21 +49,23 @@ public:
     static constexpr int kWidestColumn = 350;
     static constexpr int kFirstColumnWidth = 20;
 
-    // The list must outlive the writer.
+    // The list, with its first column inserted, must outlive the writer.
     explicit ResultListWriter(ReportList& list);
-    ~ResultListWriter() override;
+    ~ResultListWriter();
     ResultListWriter(const ResultListWriter&) = delete;
     ResultListWriter& operator=(const ResultListWriter&) = delete;
     // Where the texts of the next rows are read; set before each search.
     void setCollection(CollectionShards shards);
+    // The rows the list shows; none once it was emptied.
+    const std::vector<ResultRow>& rows() const;
 
-    void writeRows(const ResultRow* rows, size_t count) override;
-    // The page words its status from the counts itself.
-    void writeStatus(const std::string&) override {}
+    // The rows of one search, in list order; the list keeps them.
+    void writeRows(std::vector<ResultRow> rows);
 
     const std::array<int, 3>& columnWidths() const { return m_columnWidth; }
 
 private:
+    const ResultListRows* shownRows() const;
     void fitColumnToRows(int first, int last);
 
     ReportList& m_list;

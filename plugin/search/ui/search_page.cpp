@@ -18,13 +18,12 @@
 #include <QLabel>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace falbrix {
 namespace {
 
-constexpr int kDocumentRowImage = 0;
-constexpr int kHitRowImage = 2;
 // The result rows' images: icons 132 to 135 at indexes 0 to 3.
 constexpr int kFirstRowIcon = 132;
 constexpr int kRowIcons = 4;
@@ -179,13 +178,13 @@ void CSearchCtrlPage::OnSearch() {
     }
     const CollectionShards& shards = m_context.collection.data.shards();
     m_rowWriter->setCollection(shards);
-    const SearchCounts counts =
-        query.run(shards, m_context.collection.groupFilter, m_expand, *m_rowWriter, {});
-    showStatus(counts, searchHints(query.queryText(), parsed));
+    SearchResult result = query.run(shards, m_context.collection.groupFilter, m_expand);
+    m_rowWriter->writeRows(std::move(result.rows));
+    showStatus(result.counts, searchHints(query.queryText(), parsed));
     m_filling = false;
     m_clickLatch = false;
     // Set first: row 0 is opened here, not once more by the selection it is given.
-    m_lastOpenedRow = 0;
+    m_cursor.moveTo(0);
     if (list->itemCount() > 0) {
         const unsigned both = RowState::Focused | RowState::Selected;
         list->setItemState(0, both, both);
@@ -241,27 +240,49 @@ void CSearchCtrlPage::OnClearQuery() {
 }
 
 void CSearchCtrlPage::openResultRow(int row) {
-    const ReportList* list = resultList();
-    if (!list)
+    if (!resultList())
         return;
-    const int image = list->itemImage(row);
-    if (image != kDocumentRowImage && image != kHitRowImage)
+    const std::vector<ResultRow>& rows = m_rowWriter->rows();
+    if (row < 0 || row >= static_cast<int>(rows.size()))
         return;
-    const auto code = static_cast<PositionCode>(list->itemData(row));
-    if (code == 0)
+    const ResultRow& opened = rows[static_cast<size_t>(row)];
+    if (opened.kind == RowKind::Word || opened.itemData == 0)
         return;
-    const SplitCode at = splitCode(code);
-    const int32_t page = image == kDocumentRowImage ? 1 : static_cast<int32_t>(at.page) + 1;
+    const SplitCode at = splitCode(opened.itemData);
+    const int32_t page = opened.kind == RowKind::Document ? 1 : static_cast<int32_t>(at.page) + 1;
     m_marking.setMarkWords(m_hitWords);
     m_context.documents.OpenAtHit(static_cast<int32_t>(at.document),
                                   m_context.collection.documentPath(at.document), page);
     m_resultOpened = true;
 }
 
+ReportList* CSearchCtrlPage::steppableList() const {
+    return m_resultOpened ? resultList() : nullptr;
+}
+
+void CSearchCtrlPage::stepForward() {
+    if (ReportList* list = steppableList())
+        m_cursor.stepForward(m_rowWriter->rows(),
+                             [&](int row) { openStepped(*list, row, row - 1); });
+}
+
+void CSearchCtrlPage::stepBack() {
+    if (ReportList* list = steppableList())
+        m_cursor.stepBack(m_rowWriter->rows(), [&](int row) { openStepped(*list, row, row + 1); });
+}
+
+void CSearchCtrlPage::openStepped(ReportList& list, int row, int from) {
+    const unsigned both = RowState::Focused | RowState::Selected;
+    list.setItemState(from, 0, both);
+    list.setItemState(row, both, both);
+    openResultRow(row);
+    list.ensureVisible(row);
+}
+
 void CSearchCtrlPage::OnResultClicked(int row) {
     if (m_clickLatch)
         return;
-    m_lastOpenedRow = row;
+    m_cursor.moveTo(row);
     openResultRow(row);
     m_clickLatch = true;
 }
@@ -276,8 +297,8 @@ void CSearchCtrlPage::OnResultChanged(const ItemChange& change) {
     constexpr unsigned current = RowState::Focused | RowState::Selected;
     const bool becomesCurrent =
         (change.newState & current) == current && (change.oldState & current) != current;
-    if (becomesCurrent && change.row != m_lastOpenedRow) {
-        m_lastOpenedRow = change.row;
+    if (becomesCurrent && change.row != m_cursor.row()) {
+        m_cursor.moveTo(change.row);
         openResultRow(change.row);
     }
 }

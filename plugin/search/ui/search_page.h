@@ -4,6 +4,7 @@
 
 #include "plugin/framework/image_list.h"
 #include "plugin/framework/property_page.h"
+#include "plugin/search/result_cursor.h"
 #include "plugin/search/ui/index_word_dialog.h"
 #include "plugin/search/ui/result_list_bridge.h"
 #include "plugin/viewer/page_context.h"
@@ -45,16 +46,18 @@ public:
     // How the page shows and hides the hit stepping bar of its navigator.
     void setStepBarVisibility(std::function<void(bool visible)> show);
 
-    // What the hit stepping bar steps through.
     ReportList* resultList() const;
-    int lastOpenedRow() const { return m_lastOpenedRow; }
-    void setLastOpenedRow(int row) { m_lastOpenedRow = row; }
+    int lastOpenedRow() const { return m_cursor.row(); }
     // Opens the document of a document or hit row in the viewer, at page 1 or the hit's page,
     // with the query's words to be marked.
     void openResultRow(int row);
     // A result row was opened since the page was made or the navigator closed; the stepping
     // bar steps only then.
     bool resultOpened() const { return m_resultOpened; }
+    // The hit stepping bar's ">>" and "<<": the selection moves to the next (or the previous)
+    // hit or word row, and every row on the way is opened (ResultCursor).
+    void stepForward();
+    void stepBack();
 
     // The terms the last query's rows mark, as the term list held them.
     const std::string& hitWords() const { return m_hitWords; }
@@ -82,6 +85,11 @@ private:
     void OnResultFocusLost();
 
     void showStepBar(bool visible);
+    // The list to step through, or nullptr while there is nothing to step.
+    ReportList* steppableList() const;
+    // A step stands on row, coming from the row next to it: the selection moves there, the row
+    // is opened and scrolled into view.
+    void openStepped(ReportList& list, int row, int from);
     // The query was rejected: the code and what it means.
     void showQueryError(int code);
     void showStatus(const SearchCounts& counts, const SearchHints& hints);
@@ -98,7 +106,7 @@ private:
     bool m_filling = false;
     bool m_clickLatch = false;
     bool m_resultOpened = false;
-    int m_lastOpenedRow = 0;
+    ResultCursor m_cursor; // on the row opened last
 };
 
 } // namespace falbrix

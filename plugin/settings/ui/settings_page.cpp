@@ -199,6 +199,14 @@ bool CConfCtrlPage::openCollectionAt(const DataSetLocation& location) {
     return true;
 }
 
+void CConfCtrlPage::collectionClosedAsChanged() {
+    m_collectionOpen = false;
+    m_collectionPagesShown = false;
+    if (PropertySheet* navigator = sheet())
+        navigator->setTitle(navigatorTitle(m_context.language));
+    showMessage(kChangedOnDiskText);
+}
+
 void CConfCtrlPage::layOutControls() {
     QWidget* area = item(kPictureArea);
     if (!area)

@@ -41,9 +41,11 @@ public:
     // The navigator's periodic timer, started on the navigator window.
     static constexpr int kNavigatorTimer = 1;
     static constexpr int kNavigatorTimerMilliseconds = 50;
-    // Data set files missing; our own text: one that exists but cannot be mapped.
+    // Data set files missing; our own texts: one that exists but cannot be mapped, and the open
+    // collection's data set changed on disk, so the navigator closed it.
     static constexpr int kMissingDataSetText = 11;
     static constexpr int kUnreadableDataSetText = 76;
+    static constexpr int kChangedOnDiskText = 78;
 
     // The settings folder holds the collection list, the language files and the pictures.
     CConfCtrlPage(PageContext context, const SettingsFolder& settingsFolder,
@@ -55,6 +57,9 @@ public:
     bool collectionOpen() const { return m_collectionOpen; }
     bool collectionPagesShown() const { return m_collectionPagesShown; }
     void setCollectionPagesShown(bool shown) { m_collectionPagesShown = shown; }
+    // The navigator closed the open collection, whose data set changed on disk, and took its
+    // pages away: the title loses its name, and the user is told (text 78).
+    void collectionClosedAsChanged();
     // The name whose picture is shown, and the picture; null without one.
     const std::string& currentName() const { return m_currentName; }
     const QImage& picture() const { return m_picture; }

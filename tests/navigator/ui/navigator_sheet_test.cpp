@@ -1,13 +1,19 @@
 // The navigator window as "&Start" opens it: its pages before and after a collection opens,
 // the automatic apply, resizing, hover tips, and the close and unload sequences.
+#include "plugin/framework/report_list.h"
+#include "plugin/navigation/ui/outline_tree.h"
 #include "plugin/settings/navigator_page_layout.h"
 #include "plugin/settings/ui/language_text.h"
 #include "tests/navigator/ui/navigator_fixture.h"
 #include "tests/support/qt/popup_answer.h"
 #include "tests/support/qt/screenshot.h"
 
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace falbrix::testing {
 namespace {
@@ -159,6 +165,56 @@ TEST_F(NavigatorTest, ACollectionThatCannotOpenIsReportedOnceAndOpensNothing) {
         EXPECT_FALSE(plugin().collection.data.isOpen());
         window()->close();
     }
+}
+
+// cp or rsync --inplace of a smaller data set over the open one cuts its files short under the
+// pages that read them in place: the result list draws its rows again, a row clicked builds its
+// document's path and the contents tree opens a branch, all from files now empty, without a
+// fault; the next tick closes the collection and says why.
+TEST_F(NavigatorTest, ADataSetCutShortWhileOpenIsClosedAndReported) {
+    ASSERT_TRUE(startWithOneCollection());
+    clickTab(0);
+    auto* query = qobject_cast<ComboBox*>(sheet().searchPage().item(CSearchCtrlPage::kQueryBox));
+    ASSERT_TRUE(query);
+    QTest::mouseClick(query->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(query->lineEdit(), "hafen");
+    QTest::keyClick(query->lineEdit(), Qt::Key_Return);
+    ReportList* list = sheet().searchPage().resultList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->model()->rowCount(), 4) << "two documents, a page each";
+    const std::size_t openedBefore = m_viewer.documents.size();
+
+    for (const char* extension : DataSet::kExtensions) {
+        ASSERT_EQ(::truncate((folder() + "/sammlung/data/data." + extension).c_str(), 0), 0);
+    }
+    list->viewport()->repaint();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(2, 0)).center());
+    EXPECT_EQ(m_viewer.documents.size(), openedBefore) << "no document named by empty files";
+    clickTab(1);
+    OutlineTree* contents = sheet().contentsPage().tree();
+    ASSERT_TRUE(contents);
+    contents->setFocus();
+    QTest::keyClick(contents, Qt::Key_Right);
+    contents->repaint();
+    EXPECT_TRUE(m_messages.empty()) << "nothing is said before the tick";
+
+    letTicksPass();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text,
+              languageText(plugin().language, CConfCtrlPage::kChangedOnDiskText));
+    EXPECT_EQ(tabTexts(), std::vector<QString>{kSettingsTab});
+    EXPECT_EQ(sheet().activePage(), &sheet().settingsPage());
+    EXPECT_FALSE(sheet().settingsPage().collectionOpen());
+    EXPECT_FALSE(plugin().collection.data.isOpen());
+    EXPECT_EQ(latin1(window()->windowTitle()), "Falbrix Navigator");
+
+    // Once the collection is whole again, Open opens it.
+    writeCollection("sammlung");
+    clickApply();
+    EXPECT_EQ(tabTexts(), kCollectionTabs);
+    EXPECT_TRUE(plugin().collection.data.isOpen());
+    EXPECT_EQ(m_messages.size(), 1u);
 }
 
 TEST_F(NavigatorTest, TheWindowSpringsBackToItsMinimumSizeAndKeepsThePageInsideTheTabs) {

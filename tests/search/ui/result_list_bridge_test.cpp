@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace falbrix {
 namespace {
 
@@ -36,22 +38,34 @@ DataSetBuilder collection() {
 class ResultListBridge : public ::testing::Test {
 protected:
     ResultListBridge() {
-        m_list.insertColumn(0, QStringLiteral("Fundstellen"), ResultListWriter::kFirstColumnWidth);
         m_list.resize(300, 200);
         m_list.show();
         m_writer.setCollection(m_data.shards());
     }
     void search(const std::string& query, bool expand = false) {
-        m_data.search(query, expand, m_writer);
+        m_data.query().parse(query);
+        m_writer.writeRows(m_data.run(expand).rows);
         m_list.grab(); // draws the first screen, as the user sees it
     }
     QString shownText(int row) const { return m_list.itemText(row, 0); }
+    // The column's width for rows this many characters long: as wide as they are, never
+    // narrower than the heading.
+    int widthFor(int characters) const {
+        return std::max(m_list.headingWidth(0), ResultListWriter::kPixelsPerCharacter * characters +
+                                                    ResultListWriter::kImageRoom);
+    }
+
+    // The result list's column, as the search page inserts it before it makes the writer.
+    static ReportList& withColumn(ReportList& list) {
+        list.insertColumn(0, QStringLiteral("Fundstellen"), ResultListWriter::kFirstColumnWidth);
+        return list;
+    }
 
     SearchFixture m_data{collection()};
     ReportList m_list{false};
     QAbstractItemModelTester m_tester{const_cast<ReportModel*>(&m_list.reportModel()),
                                       QAbstractItemModelTester::FailureReportingMode::Fatal};
-    ResultListWriter m_writer{m_list};
+    ResultListWriter m_writer{withColumn(m_list)};
 };
 
 TEST_F(ResultListBridge, RowsShowTheirTextsImagesAndPositionCodes) {
@@ -72,15 +86,34 @@ TEST_F(ResultListBridge, RowsShowTheirTextsImagesAndPositionCodes) {
     EXPECT_EQ(shownText(203), QStringLiteral("Ein sehr langer Titel eines Dokuments ganz am Ende"));
 }
 
+TEST(ResultListColumn, StartsAsWideAsItsHeadingUpTo350Pixels) {
+    for (const QString& heading :
+         {QStringLiteral("Nr"), QStringLiteral("Fundstellen"), QStringLiteral("Results"),
+          QStringLiteral("Fundstellen in allen Dokumenten der Sammlung, nach Seiten geordnet")}) {
+        ReportList list(false);
+        list.insertColumn(0, heading, ResultListWriter::kFirstColumnWidth);
+        const ResultListWriter writer(list);
+        const int text = list.header()->fontMetrics().horizontalAdvance(heading);
+        EXPECT_GE(list.columnWidth(0), std::min(text, ResultListWriter::kWidestColumn))
+            << heading.toStdString() << " is cut";
+        EXPECT_GE(list.columnWidth(0), ResultListWriter::kFirstColumnWidth);
+        EXPECT_LE(list.columnWidth(0), ResultListWriter::kWidestColumn);
+        EXPECT_EQ(writer.columnWidths()[0], list.columnWidth(0));
+    }
+}
+
 TEST_F(ResultListBridge, ColumnFitsTheRowsShownAndNeverNarrows) {
+    // Narrower than the heading, the first rows leave the column as it starts.
+    ASSERT_GT(m_list.headingWidth(0), 8 * 6 + ResultListWriter::kImageRoom);
+    ASSERT_LT(m_list.headingWidth(0), 8 * 12 + ResultListWriter::kImageRoom);
     search("haus");
     // The first screen holds "Kurz", "Anfang": 6 characters, 48 pixels, and the image's room.
-    EXPECT_EQ(m_writer.columnWidths()[0], 8 * 6 + ResultListWriter::kImageRoom);
-    EXPECT_EQ(m_list.columnWidth(0), 8 * 6 + ResultListWriter::kImageRoom);
+    EXPECT_EQ(m_writer.columnWidths()[0], widthFor(6));
+    EXPECT_EQ(m_list.columnWidth(0), widthFor(6));
 
     m_list.ensureVisible(100); // "Zweiter Teil"
     m_list.grab();
-    EXPECT_EQ(m_writer.columnWidths()[0], 8 * 12 + ResultListWriter::kImageRoom);
+    EXPECT_EQ(m_writer.columnWidths()[0], widthFor(12));
 
     m_list.ensureVisible(m_list.itemCount() - 1); // the long title: 50 characters, at most 350
     m_list.grab();
@@ -94,7 +127,7 @@ TEST_F(ResultListBridge, ColumnFitsTheRowsShownAndNeverNarrows) {
 TEST_F(ResultListBridge, AColumnTheUserNarrowedStaysSoWhileTheSameRowsAreDrawnAgain) {
     search("haus");
     const int fitted = m_list.columnWidth(0);
-    ASSERT_EQ(fitted, 8 * 6 + ResultListWriter::kImageRoom);
+    ASSERT_EQ(fitted, widthFor(6));
     // Drags the column's right edge in the heading to the left.
     QWidget* heading = m_list.header()->viewport();
     const int y = m_list.header()->height() / 2;
@@ -108,14 +141,14 @@ TEST_F(ResultListBridge, AColumnTheUserNarrowedStaysSoWhileTheSameRowsAreDrawnAg
     EXPECT_EQ(m_list.columnWidth(0), fitted - 20);
     m_list.ensureVisible(100); // "Zweiter Teil" comes into view and widens it again
     m_list.grab();
-    EXPECT_EQ(m_list.columnWidth(0), 8 * 12 + ResultListWriter::kImageRoom);
+    EXPECT_EQ(m_list.columnWidth(0), widthFor(12));
 }
 
 TEST_F(ResultListBridge, ASearchWithoutRowsEmptiesTheList) {
     search("haus");
     search("dach");
     EXPECT_EQ(m_list.itemCount(), 0);
-    EXPECT_EQ(m_writer.columnWidths()[0], 8 * 6 + ResultListWriter::kImageRoom);
+    EXPECT_EQ(m_writer.columnWidths()[0], widthFor(6));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "plugin/search/query_parser.h"
 #include "plugin/search/ui/index_word_dialog.h"
 
+#include <QHeaderView>
+
 #include <gtest/gtest.h>
 
 namespace falbrix::testing {
@@ -22,8 +24,11 @@ TEST_F(SearchPageTest, InitialisesItsTextsAndAnEmptyList) {
     EXPECT_EQ(button(CSearchCtrlPage::kSearch)->text(), "Suchen");
     EXPECT_EQ(button(CSearchCtrlPage::kIndexWords)->text(), "Index");
     EXPECT_EQ(list()->reportModel().headerData(0, Qt::Horizontal, Qt::DisplayRole), "Fundstellen");
-    EXPECT_EQ(list()->columnWidth(0), 20);
-    EXPECT_EQ(m_page->columnWidths()[0], 20);
+    // The column starts as wide as its heading: "Fundstellen" reads whole on the empty list.
+    EXPECT_GT(list()->columnWidth(0),
+              list()->header()->fontMetrics().horizontalAdvance(QStringLiteral("Fundstellen")));
+    EXPECT_EQ(list()->columnWidth(0), list()->headingWidth(0));
+    EXPECT_EQ(m_page->columnWidths()[0], list()->columnWidth(0));
     EXPECT_EQ(list()->itemCount(), 0);
     EXPECT_EQ(m_page->defaultButton(), CSearchCtrlPage::kSearch);
     EXPECT_EQ(lastActivatedPage(), m_page.get());

@@ -61,6 +61,22 @@ void XDesktop::click(QPoint screenPoint) {
     lastPoint = screenPoint;
 }
 
+void XDesktop::drag(QPoint from, QPoint to) {
+    constexpr int kSteps = 10;
+    XTestFakeMotionEvent(m_display, -1, from.x(), from.y(), CurrentTime);
+    XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+    XSync(m_display, False);
+    for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = from + (to - from) * step / kSteps;
+        XTestFakeMotionEvent(m_display, -1, at.x(), at.y(), CurrentTime);
+        XSync(m_display, False);
+        // The window manager follows motion as it comes, not a jump at once.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+    XSync(m_display, False);
+}
+
 QSize XDesktop::windowSize(unsigned long window) {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(m_display, window, &attributes))

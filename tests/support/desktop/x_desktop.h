@@ -31,6 +31,9 @@ public:
     void type(const std::string& text);
     // The left button, pressed and released at a point of the screen.
     void click(QPoint screenPoint);
+    // The left button pressed at one point, moved to the other by small steps and released,
+    // as a hand drags a window by its title bar.
+    void drag(QPoint from, QPoint to);
 
     // The size of the window as the X server has it now, what the window manager granted.
     QSize windowSize(unsigned long window);

@@ -4,6 +4,7 @@
 
 #include "tests/support/sharded_library.h"
 #include "tests/support/temp_folder.h"
+#include "tools/index/ini_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,75 @@ TEST(DataFolderSwap, ADataSetLeftAsideIsPutBack) {
     const std::string old = wordList(collection);
     fs::rename(collection.file("data"), collection.file(".data.old"));
     checkDataFolderReplaceable(collection.path());
+    EXPECT_EQ(wordList(collection), old);
+    EXPECT_EQ(entries(collection), std::vector<std::string>{"data"});
+}
+
+// The settings file that goes with the data set, its rename failing as on a full or failing
+// disk; it sees whether the new data set was in place when it was asked.
+class FailingSettingsFile : public StagedChange {
+public:
+    explicit FailingSettingsFile(const TempFolder& collection) : m_collection(collection) {}
+    void stage() override {}
+    void commit() override {
+        m_sawNewDataSet = wordList(m_collection).find("neu") != std::string::npos;
+        throw std::runtime_error("cannot put the settings file in place: Input/output error");
+    }
+    bool sawNewDataSet() const { return m_sawNewDataSet; }
+
+private:
+    const TempFolder& m_collection;
+    bool m_sawNewDataSet = false;
+};
+
+// Whether the data set was put in place by the exchange, the two renames or the one rename of a
+// first run, a failing settings file leaves the collection as it was.
+TEST(DataFolderSwap, ASettingsFileThatCannotBePutInPlaceLeavesThePreviousDataSet) {
+    struct Case {
+        const char* name;
+        bool previous;
+        bool exchange;
+    };
+    for (const Case& c : {Case{"exchange", true, true}, Case{"two renames", true, false},
+                          Case{"first data set", false, true}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder collection;
+        if (c.previous) {
+            replaceDataFolder(filesHolding("alt"), collection.path());
+        }
+        const std::vector<std::string> before = entries(collection);
+        const std::string old = c.previous ? wordList(collection) : "";
+        FailingSettingsFile settings(collection);
+        const FolderMoves system;
+        const NoExchange noExchange;
+        const FolderMoves& moves = c.exchange ? system : noExchange;
+        try {
+            replaceDataFolder(filesHolding("neu"), collection.path(), moves, &settings);
+            ADD_FAILURE() << "the failure was not passed on";
+        } catch (const std::runtime_error& failure) {
+            EXPECT_EQ(std::string(failure.what()),
+                      "cannot put the settings file in place: Input/output error; the previous "
+                      "data set stays");
+        }
+        EXPECT_TRUE(settings.sawNewDataSet());
+        EXPECT_EQ(entries(collection), before);
+        if (c.previous) {
+            EXPECT_EQ(wordList(collection), old);
+        }
+    }
+}
+
+// The real settings file's rename, refused because a folder took its name after it was staged.
+TEST(DataFolderSwap, ASettingsFileRenameRefusedByTheFileSystemLeavesThePreviousDataSet) {
+    TempFolder collection;
+    TempFolder settings;
+    replaceDataFolder(filesHolding("alt"), collection.path());
+    const std::string old = wordList(collection);
+    IniFileUpdate entry(settings.file("Falbrix2.ini"), "Sammlung", "Path", collection.path());
+    entry.stage();
+    settings.write("Falbrix2.ini/in-the-way", "");
+    EXPECT_THROW(replaceDataFolder(filesHolding("neu"), collection.path(), FolderMoves(), &entry),
+                 std::runtime_error);
     EXPECT_EQ(wordList(collection), old);
     EXPECT_EQ(entries(collection), std::vector<std::string>{"data"});
 }

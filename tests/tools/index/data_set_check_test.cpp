@@ -1,6 +1,7 @@
 #include "tools/index/data_set_check.h"
 
 #include "plugin/dataset/structure_file.h"
+#include "plugin/search/group_filter.h"
 #include "tests/support/memory_limit.h"
 #include "tests/support/record_patch.h"
 #include "tests/support/sample_collection.h"
@@ -155,8 +156,18 @@ INSTANTIATE_TEST_SUITE_P(
                "data.re0 record 0: first (the collection chain) 300 lies outside the file (12 "
                "records)"},
         Damage{"GroupWalkOutsideTheChain", [](DataSetFiles& f) { setLevel(f, 0, 7); },
-               "data.re0 record 0: level (where the group walk begins) is 7, not a record of the "
-               "collection chain"},
+               "data.re0 record 0: level (where the group walk begins) is 7, not 1, the root "
+               "heading where the collection chain begins"},
+        Damage{"GroupWalkAtAGroup", [](DataSetFiles& f) { setLevel(f, 0, 2); },
+               "data.re0 record 0: level (where the group walk begins) is 2, not 1, the root "
+               "heading where the collection chain begins"},
+        Damage{"GroupWalkWithoutContents",
+               [](DataSetFiles& f) {
+                   setFirst(f, 0, 0);
+                   setLevel(f, 0, 1);
+               },
+               "data.re0 record 0: level (where the group walk begins) is 1 and next 0, but the "
+               "collection has no contents: both must be 0"},
         Damage{"DocumentOutsideTheFile", [](DataSetFiles& f) { setTarget(f, 3, 400); },
                "data.re0 record 3: target (the document) 400 lies outside the file (12 records)"},
         Damage{"TitleOutsideTheFile", [](DataSetFiles& f) { setFirst(f, 5, 90); },
@@ -195,6 +206,26 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "data.re0 record 5: the document has no file name"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever the head's level, --check calls the data set sound exactly when the group filter
+// finds the collection's groups there: group A holds document 3, group B document 5.
+TEST(DataSetCheck, TheCheckAndTheGroupFilterAgreeOnTheHeadRecord) {
+    for (uint8_t level = 0; level < 12; ++level) {
+        SCOPED_TRACE("head level " + std::to_string(level));
+        DataSetFiles files = soundFiles();
+        setLevel(files, 0, level);
+        const std::vector<std::string> faults = faultsOf(files);
+        const CollectionShards shards = shardsOf(files);
+        GroupFilter first;
+        first.rebuild("10", shards);
+        GroupFilter second;
+        second.rebuild("01", shards);
+        const bool groupsFound = first.documents() == std::vector<uint32_t>{3} &&
+                                 second.documents() == std::vector<uint32_t>{5};
+        EXPECT_EQ(faults.empty(), groupsFound) << ::testing::PrintToString(faults);
+        EXPECT_EQ(faults.empty(), level == 1);
+    }
+}
 
 TEST(DataSetCheck, AnUnreadablePdfFileIsAFaultThatSaysWhy) {
     const std::vector<std::string> faults =

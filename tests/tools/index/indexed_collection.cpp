@@ -5,6 +5,7 @@
 #include "plugin/search/query_pipeline.h"
 #include "tools/index/index_words.h"
 
+#include "tests/support/raw_pdf.h"
 #include "tests/support/temp_folder.h"
 
 #include <cstdio>
@@ -23,27 +24,11 @@ demo::LaidOutDocument writeGeneratedPdf(const std::string& path, const std::stri
 
 namespace {
 
-// A PDF file of the objects (numbered from 1, the first the catalog) with a cross-reference
-// table; trailerExtra goes into the trailer dictionary.
+// A PDF file of the objects at path, its folders made.
 void writeRawPdf(const std::string& path, const std::vector<std::string>& objects,
                  const std::string& trailerExtra) {
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj " + objects[i] + " endobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (const size_t offset : offsets) {
-        char entry[21];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        pdf += entry;
-    }
-    pdf += "trailer << /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R " +
-           trailerExtra + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    writeFile(path, pdf);
+    writeFile(path, rawPdf(objects, trailerExtra));
 }
 
 } // namespace
@@ -115,34 +100,20 @@ IndexedCollection::IndexedCollection(const std::string& collectionFolder) : m_da
     m_data.countWords();
 }
 
-namespace {
-
-class HitCollector : public RowWriter {
-public:
-    void writeRows(const ResultRow* first, size_t count) override {
-        for (const ResultRow* row = first; row != first + count; ++row) {
-            if (row->kind == RowKind::Hit) {
-                const SplitCode at = splitCode(row->itemData);
-                pages[at.document].insert(at.page);
-            }
-        }
-    }
-    void writeStatus(const std::string&) override {}
-
-    std::map<uint32_t, std::set<uint32_t>> pages;
-};
-
-} // namespace
-
 std::map<uint32_t, std::set<uint32_t>>
 IndexedCollection::pagesFound(const std::string& word) const {
     const GroupFilter everything;
     // Pieces of two characters are looked up only with a sign.
     QueryPipeline query;
     query.parse(word.size() <= 2 ? "+" + word : word);
-    HitCollector hits;
-    query.run(shards(), everything, false, hits, {});
-    return hits.pages;
+    std::map<uint32_t, std::set<uint32_t>> pages;
+    for (const ResultRow& row : query.run(shards(), everything, false).rows) {
+        if (row.kind == RowKind::Hit) {
+            const SplitCode at = splitCode(row.itemData);
+            pages[at.document].insert(at.page);
+        }
+    }
+    return pages;
 }
 
 std::vector<std::string> IndexedCollection::indexWords() const {

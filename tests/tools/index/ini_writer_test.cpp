@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace falbrix {
@@ -183,6 +185,42 @@ TEST(IniFileWrite, AnUpdateDroppedBeforeItsCommitLeavesNothing) {
     }
     EXPECT_EQ(left, std::vector<std::string>{"Falbrix2.ini"});
     EXPECT_EQ(testing::readFile(path), "[Other]\nPath=/o\n");
+}
+
+// A run killed between writing its hidden file and renaming it leaves that file; the next run
+// that puts its own in place removes it, and nothing but such files of runs that have ended.
+TEST(IniFileWrite, HiddenFilesOfKilledRunsGoWithTheNextUpdate) {
+    namespace fs = std::filesystem;
+    testing::TempFolder folder;
+    const std::string path = folder.file("Falbrix2.ini");
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto hourAhead = fs::file_time_type::clock::now() + std::chrono::hours(1);
+    const std::string killed = folder.write(".Falbrix2.ini.Ab3dE9", "[Half]\n");
+    fs::last_write_time(killed, hourAgo);
+    // Written after this run took the lock, by a run that took none.
+    fs::last_write_time(folder.write(".Falbrix2.ini.Young1", "[Young]\n"), hourAhead);
+    const std::vector<std::string> others{".Falbrix2.ini.toolong7", ".Falbrix2.ini.ab-cd1",
+                                          ".Other.ini.Ab3dE9", "Falbrix2.ini.Ab3dE9"};
+    for (const std::string& name : others) {
+        fs::last_write_time(folder.write(name, "x"), hourAgo);
+    }
+    fs::create_symlink(killed, folder.file(".Falbrix2.ini.Link01"));
+    {
+        IniFileUpdate dropped(path, "Demo", "Path", "/d");
+        dropped.stage();
+    }
+    EXPECT_TRUE(fs::exists(killed)) << "a run that changed nothing removed nothing";
+    setIniValue(path, "Demo", "Path", "/d");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(),
+                    {".Falbrix2.ini.Link01", ".Falbrix2.ini.Young1", "Falbrix2.ini"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
 }
 
 // The new list is written to a new file of its own: a link planted where the writer once put

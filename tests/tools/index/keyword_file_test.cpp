@@ -73,6 +73,27 @@ TEST(KeywordFile, FaultsNameTheirLinesAndTheRestIsKept) {
     EXPECT_EQ(list.keywords[0].pages, std::vector<uint16_t>{1});
 }
 
+// Written on an old Mac, or mixed: each line end counts, none stays in a keyword.
+TEST(KeywordFile, LinesEndAtCarriageReturnLineFeedLineFeedOrCarriageReturnAlone) {
+    std::vector<KeywordFault> faults;
+    const KeywordList list =
+        parseKeywordFile("Eins = 1\r  Zwei = 2\r\nDrei = 3\nVier\r\r= 4\r", 10, faults);
+    ASSERT_EQ(list.keywords.size(), 3u);
+    EXPECT_EQ(list.keywords[0].text, "Eins");
+    ASSERT_EQ(list.keywords[0].children.size(), 1u);
+    EXPECT_EQ(list.keywords[0].children[0].text, "Zwei");
+    EXPECT_EQ(list.keywords[0].children[0].pages, std::vector<uint16_t>{2});
+    EXPECT_EQ(list.keywords[1].text, "Drei");
+    EXPECT_EQ(list.keywords[2].text, "Vier");
+    EXPECT_EQ(list.keywords[2].line, 4);
+    std::vector<std::pair<int, std::string>> got;
+    for (const KeywordFault& fault : faults) {
+        got.emplace_back(fault.line, fault.message);
+    }
+    EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{6, "a line without a keyword"},
+                                                             {4, "the keyword has no page"}}));
+}
+
 TEST(KeywordFile, NestingStopsWhereTheRegisterStopsReading) {
     std::string text;
     for (int depth = 0; depth < kMaxKeywordDepth; ++depth) {

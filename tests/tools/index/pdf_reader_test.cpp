@@ -3,6 +3,7 @@
 #include "common/text_qt/qt_codepage.h"
 #include "demo/generator/pdf_maker.h"
 #include "demo/generator/synthetic_source.h"
+#include "tests/support/raw_pdf.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/index/indexed_collection.h"
 #include "tools/index/index_words.h"
@@ -57,7 +58,7 @@ void flatten(const std::vector<pdf::PdfOutlineEntry>& entries, int level,
 
 std::vector<std::tuple<std::string, int, int>> readerOutline(const PdfReader& reader) {
     std::vector<std::tuple<std::string, int, int>> flat;
-    for (const PdfOutlineEntry& entry : reader.outline()) {
+    for (const PdfOutlineEntry& entry : reader.outline().entries) {
         flat.emplace_back(entry.title, entry.level, entry.page);
     }
     return flat;
@@ -91,7 +92,7 @@ TEST(PdfReader, ReadsEveryPageAndTheOutlineAsTheViewerDoes) {
         ASSERT_TRUE(viewer) << file;
         ASSERT_EQ(reader->pageCount(), viewer->pageCount());
         std::vector<std::tuple<std::string, int, int>> outline;
-        flatten(viewer->outline(), 1, outline);
+        flatten(viewer->outline().entries, 1, outline);
         EXPECT_EQ(readerOutline(*reader), outline) << file;
         EXPECT_TRUE(file.find("qt.pdf") != std::string::npos || !outline.empty()) << file;
         for (int page = 0; page < reader->pageCount(); ++page) {
@@ -103,6 +104,32 @@ TEST(PdfReader, ReadsEveryPageAndTheOutlineAsTheViewerDoes) {
         EXPECT_TRUE(reader->pageWords(-1).empty());
         EXPECT_TRUE(reader->pageWords(reader->pageCount()).empty());
     }
+}
+
+// Tens of thousands of levels once overflowed the stack, and took time with the square of the
+// depth; the viewer reads such an outline the same way.
+TEST(PdfReader, ReadsAnOutlineTensOfThousandsOfLevelsDeepDownToTheDeepestLevelKept) {
+    TempFolder folder;
+    const std::string file =
+        folder.write("deep.pdf", testing::outlinePdf(testing::chainOfLevels(40000), 3));
+    std::string whyNot;
+    const auto reader = PdfReader::open(file, whyNot);
+    ASSERT_TRUE(reader) << whyNot;
+    const PdfOutline outline = reader->outline();
+    EXPECT_TRUE(outline.cut.tooDeep);
+    EXPECT_FALSE(outline.cut.tooMany);
+    ASSERT_EQ(outline.entries.size(), static_cast<size_t>(kDeepestOutlineLevel));
+    for (size_t i = 0; i < outline.entries.size(); ++i) {
+        const PdfOutlineEntry& entry = outline.entries[i];
+        EXPECT_EQ(entry.title, "Entry " + std::to_string(i));
+        EXPECT_EQ(entry.level, static_cast<int>(i) + 1);
+        EXPECT_EQ(entry.page, static_cast<int>(i % 3) + 1);
+    }
+    const auto viewer = pdf::PdfDocument::open(QString::fromStdString(file));
+    ASSERT_TRUE(viewer);
+    std::vector<std::tuple<std::string, int, int>> viewed;
+    flatten(viewer->outline().entries, 1, viewed);
+    EXPECT_EQ(readerOutline(*reader), viewed);
 }
 
 // A hyphen that ends a line is a word broken in two where the text goes on below, but not where

@@ -3,6 +3,7 @@
 #include "tests/tools/index/indexed_collection.h"
 
 #include "tests/support/fifo_feeder.h"
+#include "tests/support/raw_pdf.h"
 #include "tests/support/temp_folder.h"
 #include "tools/index/pdf_reader.h"
 
@@ -162,6 +163,26 @@ TEST_F(Refusals, ADocumentOfMoreThanTenThousandPagesIsLeftOut) {
                       " can be indexed:\n  huge.pdf: 10001 pages, more than the 10000 a document "
                       "can have");
     }
+}
+
+TEST(Warnings, AnOutlineCutAtTheDeepestLevelKeptIsNamedWithItsFile) {
+    TempFolder folder;
+    folder.write("Tief/deep.pdf", outlinePdf(chainOfLevels(300)));
+    writeGeneratedPdf(folder.file("Tief/flat.pdf"), "Title: Flat\nsound words\n");
+    const IndexReport report = indexFolder(folder.path());
+    ASSERT_TRUE(report.written);
+    EXPECT_EQ(report.warnings,
+              std::vector<std::string>{"Tief/deep.pdf: the outline goes deeper than 64 levels; "
+                                       "the entries below are left out"});
+    // The contents keep the nine levels the trees show, as for any outline.
+    const IndexedCollection collection(folder.path());
+    const std::vector<ChainRecord> chain =
+        collection.documentChain(collection.documentNamed("Tief/deep.pdf"));
+    size_t pageEntries = 0;
+    for (const ChainRecord& entry : chain) {
+        pageEntries += entry.record.isPageEntry();
+    }
+    EXPECT_EQ(pageEntries, static_cast<size_t>(kDeepestOutlineLevel));
 }
 
 TEST(Refusal, AFolderWithoutPdfFilesIsAnError) {

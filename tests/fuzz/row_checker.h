@@ -1,23 +1,24 @@
-// Collects result rows and checks what must hold for them whatever the data set; shared by the
-// fuzz targets that search.
+// Checks what must hold for result rows whatever the data set; shared by the fuzz targets that
+// search.
 #pragma once
 
 #include "plugin/dataset/collection_shards.h"
 #include "plugin/search/result_row.h"
 
 #include <string>
+#include <vector>
 
 namespace falbrix {
 
-// Collects the rows and checks what must hold for any data set: hits ascending and unique,
-// each document row before the hits of its document.
-class CheckingWriter : public RowWriter {
+// Checks what must hold for the rows of any data set: hits ascending and unique, each
+// document row before the hits of its document.
+class RowChecker {
 public:
-    explicit CheckingWriter(const CollectionShards& shards) : m_texts(shards) {}
+    explicit RowChecker(const CollectionShards& shards) : m_texts(shards) {}
 
-    void writeRows(const ResultRow* first, size_t count) override {
-        for (const ResultRow* row = first; row != first + count; ++row) {
-            check(*row);
+    void check(const std::vector<ResultRow>& rows) {
+        for (const ResultRow& row : rows) {
+            check(row);
         }
     }
     void check(const ResultRow& row) {
@@ -36,8 +37,6 @@ public:
             lastHit = row.itemData;
         }
     }
-    void writeStatus(const std::string&) override {}
-
     int documentRows = 0;
     int hitRows = 0;
     uint32_t currentDocument = 0;
