@@ -38,9 +38,21 @@ int DataSet::openIn(const Folder& folder, std::ostream& diagnostics) {
             return -1;
         }
     }
+    // A collection without words (PDF files without text) has an empty word index: data.idx,
+    // data.txt and data.re1 empty together. The structure is never empty, nor is one file of
+    // the word index without the others.
+    const bool noWords =
+        files[kIdx].size() == 0 && files[kTxt].size() == 0 && files[kRe1].size() == 0;
     for (size_t i = 0; i < m_files.size(); ++i) {
-        if (!m_files[i].map(std::move(files[i]), filePath(kExtensions[i]), diagnostics)) {
-            m_openFailure = fileName(kExtensions[i]) + " cannot be mapped";
+        const bool wordIndexFile = i == kIdx || i == kTxt || i == kRe1;
+        const bool refusedEmpty = files[i].size() == 0 && !(noWords && wordIndexFile);
+        if (refusedEmpty) {
+            diagnostics << "filemap error " << filePath(kExtensions[i]) << "\n";
+        }
+        if (refusedEmpty ||
+            !m_files[i].map(std::move(files[i]), filePath(kExtensions[i]), diagnostics)) {
+            m_openFailure =
+                fileName(kExtensions[i]) + (refusedEmpty ? " is empty" : " cannot be mapped");
             for (size_t mapped = 0; mapped < i; ++mapped) {
                 m_files[mapped].unmap(diagnostics);
             }

@@ -39,8 +39,9 @@ public:
     const std::string& dataFolder() const { return m_dataFolder; }
 
     // Maps data.idx, data.txt, data.re1, data.toc and data.re0 of the data folder, closing an
-    // open data set first. 1 on success; -1 when a file is missing, is no regular file or
-    // cannot be mapped, and then nothing stays mapped. All five come from one data set, also
+    // open data set first. 1 on success; -1 when a file is missing, is no regular file, is empty
+    // or cannot be mapped, and then nothing stays mapped. The three files of the word index may
+    // be empty together: a collection without words. All five come from one data set, also
     // while falbrix-index puts a new one in place.
     int open();
     // open's steps inside the data folder, opened already: for a reader that opens several data

@@ -16,20 +16,25 @@ MappedFile::~MappedFile() {
 }
 
 bool MappedFile::map(RegularFile file, const std::string& path, std::ostream& diagnostics) {
-    // An empty file cannot be mapped, and a file beyond 4 GiB does not fit the size field.
-    if (file.size() == 0 || file.size() > std::numeric_limits<uint32_t>::max()) {
+    // A file beyond 4 GiB does not fit the size field.
+    if (file.size() > std::numeric_limits<uint32_t>::max()) {
         diagnostics << "filemap error " << path << "\n";
         return false;
     }
     const auto size = static_cast<uint32_t>(file.size());
-    void* view = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, file.descriptor(), 0);
+    // The system maps no empty range: the view of an empty file holds nothing.
+    void* view = size == 0 ? nullptr
+                           : ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE,
+                                    file.descriptor(), 0);
     if (view == MAP_FAILED) {
         const long error = errno;
         diagnostics << "file view error" << path << "\n"
                     << "lasterror: " << error << "\n";
         return false;
     }
-    ::madvise(view, size, MADV_RANDOM); // advice only: a refusal changes nothing but speed
+    if (view != nullptr) {
+        ::madvise(view, size, MADV_RANDOM); // advice only: a refusal changes nothing but speed
+    }
     struct stat info {};
     if (::fstat(file.descriptor(), &info) == 0) {
         m_modified = info.st_mtim;
@@ -37,7 +42,9 @@ bool MappedFile::map(RegularFile file, const std::string& path, std::ostream& di
     m_file = file.release();
     m_view = static_cast<unsigned char*>(view);
     m_size = size;
-    m_guard = ViewGuard(m_view, m_size);
+    if (m_view != nullptr) {
+        m_guard = ViewGuard(m_view, m_size);
+    }
     return true;
 }
 

@@ -3,11 +3,11 @@
 #include "plugin/dataset/collection_data.h"
 
 #include "common/text/codepage.h"
+#include "indexer/data_folder_swap.h"
 #include "plugin/dataset/writer/collection_builder.h"
 #include "tests/search/search_fixture.h"
 #include "tests/support/sharded_library.h"
 #include "tests/support/temp_folder.h"
-#include "tools/index/data_folder_swap.h"
 
 #include <array>
 #include <atomic>

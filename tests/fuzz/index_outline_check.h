@@ -2,10 +2,10 @@
 // by the fuzz target and the replay of its inputs in the ordinary tests.
 #pragma once
 
+#include "indexer/outline_contents.h"
+#include "indexer/pdf_reader.h"
 #include "tests/fuzz/outline_levels_check.h"
 #include "tests/fuzz/pdf_input_file.h"
-#include "tools/index/outline_contents.h"
-#include "tools/index/pdf_reader.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // the file.
 #pragma once
 
-#include "tools/index/keyword_file.h"
+#include "indexer/keyword_file.h"
 
 #include <algorithm>
 #include <string>

@@ -1,13 +1,15 @@
 // falbrix-index: builds a collection's data set from a folder of PDF files, or checks one.
 #include "common/text/codepage.h"
+#include "indexer/collection_indexer.h"
+#include "indexer/collection_list_entry.h"
+#include "indexer/ini_writer.h"
+#include "indexer/pdf_reader.h"
+#include "indexer/source_folder.h"
 #include "plugin/dataset/file_system.h"
 #include "plugin/dataset/regular_file.h"
-#include "tools/index/collection_indexer.h"
+#include "plugin/settings/settings_folder.h"
 #include "tools/index/command_line.h"
 #include "tools/index/data_set_check.h"
-#include "tools/index/ini_writer.h"
-#include "tools/index/pdf_reader.h"
-#include "tools/index/source_folder.h"
 #include "tools/index/terminal_progress.h"
 
 #include <chrono>
@@ -26,31 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kSettingsFile = "Falbrix2.ini";
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
-
-// The collection's section in the settings folder's collection list, checked before anything
-// is read and written along with the data set. Throws std::invalid_argument for a name the list
-// cannot hold, std::runtime_error for a folder or file that cannot be used.
-std::unique_ptr<falbrix::IniFileUpdate> settingsEntry(const falbrix::CommandLine& line,
-                                                      const std::string& name,
-                                                      const fs::path& collection) {
-    // The navigator keeps paths in Windows-1252 and turns them into UTF-8 names to open them.
-    const std::string path = fs::absolute(collection).lexically_normal().string();
-    if (!falbrix::fitsWindows1252(path)) {
-        throw std::runtime_error("the path " + path +
-                                 " holds characters that Windows-1252 lacks: the navigator "
-                                 "could not open the collection; move or rename it");
-    }
-    const fs::path folder = *line.settingsFolder;
-    if (fs::exists(folder) && !fs::is_directory(folder)) {
-        throw std::runtime_error("--settings " + folder.string() + " is not a folder");
-    }
-    return std::make_unique<falbrix::IniFileUpdate>((folder / kSettingsFile).string(),
-                                                    falbrix::utf8ToCp1252(name), "Path",
-                                                    falbrix::utf8ToCp1252(path));
-}
 
 // Names the navigator shows come from the settings and the data set in Windows-1252.
 void checkShownName(const char* option, const std::optional<std::string>& value) {
@@ -58,6 +37,25 @@ void checkShownName(const char* option, const std::optional<std::string>& value)
         throw std::invalid_argument(std::string(option) + " \"" + *value +
                                     "\" holds characters that Windows-1252 lacks");
     }
+}
+
+// Scans and other PDF files without a text layer give no words; what gives them one.
+void tellAboutFilesWithoutText(const std::vector<std::string>& files, size_t documents) {
+    constexpr size_t kNamed = 10;
+    if (files.empty()) {
+        return;
+    }
+    std::cout << files.size() << " of " << documents
+              << " PDF files have no text, so no search finds their pages (scans, for example):\n";
+    for (size_t i = 0; i < files.size() && i < kNamed; ++i) {
+        std::cout << "  " << files[i] << '\n';
+    }
+    if (files.size() > kNamed) {
+        std::cout << "  and " << files.size() - kNamed << " more\n";
+    }
+    std::cout << "An OCR program gives a PDF file a text layer, for example ocrmypdf (Debian "
+                 "package ocrmypdf): ocrmypdf scan.pdf scan-text.pdf; put the result in the "
+                 "file's place and index again.\n";
 }
 
 // "1 document", "2 documents".
@@ -86,7 +84,8 @@ int runIndex(const falbrix::CommandLine& line) {
     }
     const std::string name = line.name.value_or(falbrix::folderName(source));
     const std::unique_ptr<falbrix::IniFileUpdate> entry =
-        line.settingsFolder ? settingsEntry(line, name, source) : nullptr;
+        line.settingsFolder ? falbrix::collectionListEntry(*line.settingsFolder, name, source)
+                            : nullptr;
     falbrix::IndexRequest request;
     request.alongside = entry.get();
     request.sourceFolder = source;
@@ -121,9 +120,10 @@ int runIndex(const falbrix::CommandLine& line) {
                 counted(summary.pages, "page").c_str(), counted(summary.words, "word").c_str(),
                 counted(summary.positionCodes, "position code").c_str(), seconds.count(),
                 (source / "data").string().c_str());
+    tellAboutFilesWithoutText(report.withoutText, summary.documents);
     if (entry) {
         std::cout << "collection \"" << name << "\" listed in "
-                  << (fs::path(*line.settingsFolder) / kSettingsFile).string() << '\n';
+                  << (fs::path(*line.settingsFolder) / falbrix::kSettingsFileName).string() << '\n';
     }
     return 0; // problems stop the writing unless the run keeps going
 }

@@ -36,6 +36,12 @@ public:
 
     void ShowCollectionPages() override;
     void RemoveCollectionPages() override;
+    bool IndexAgain(const CollectionEntry& entry, const std::string& title,
+                    bool outlineKeywords) override;
+    // Opens a collection of the list, as the settings page's button does without asking
+    // whether its folder changed; a single listed collection is then not applied again by
+    // the timer.
+    void openCollection(const CollectionEntry& entry);
     void pageActivated(const DialogWindow* page) override { m_lastActivatedPage = page; }
     // The whole close sequence; the window's share of it is closeWindow.
     void CloseNavigator();
@@ -70,6 +76,7 @@ private:
     // The tip text for the control under the cursor, empty for none.
     QString tipText(int controlId, QPoint point) const;
 
+    Plugin& m_plugin;
     const LanguageTable& m_language;
     const OpenCollection& m_collection;
     const DialogWindow* m_lastActivatedPage = nullptr;

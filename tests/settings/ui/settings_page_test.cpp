@@ -1,5 +1,6 @@
 // The settings page in a sheet that stands in for the navigator: its boxes, the title picture,
 // and apply with what it opens and what it refuses.
+#include "indexer/source_manifest.h"
 #include "plugin/framework/combo_box.h"
 #include "plugin/framework/dialog.h"
 #include "plugin/framework/message_box.h"
@@ -62,6 +63,13 @@ public:
         if (whileRemoving)
             whileRemoving();
     }
+    bool IndexAgain(const CollectionEntry& entry, const std::string& title,
+                    bool outlineKeywords) override {
+        requests.push_back("index again " + entry.name + " titled " + title +
+                           (outlineKeywords ? " with keywords" : ""));
+        return indexAgainStarts;
+    }
+    bool indexAgainStarts = true;
 
     CConfCtrlPage page;
     PropertyPage other;
@@ -82,7 +90,7 @@ protected:
         setMessageBoxAnswerer([this](const MessageBoxRequest& request) {
             m_messages.push_back(request);
             m_cursorAtMessage = QApplication::overrideCursor() != nullptr;
-            return int{IdOk};
+            return request.buttons == MessageButtons::YesNo ? m_answer : int{IdOk};
         });
     }
     ~SettingsPageTest() override { setMessageBoxAnswerer({}); }
@@ -132,8 +140,18 @@ protected:
         return second;
     }
 
+    // The record of the sources a run writes beside the data set, of the folder as it is now.
+    void recordSources(const std::string& collection) {
+        SourceManifest manifest;
+        manifest.title = "Titel";
+        manifest.outlineKeywords = true;
+        manifest.files = stampSources(collection, scanSourceFolder(collection));
+        writeFile(collection + "/data/sources.manifest", manifestText(manifest));
+    }
+
     std::unique_ptr<HostSheet> m_sheet;
     std::vector<MessageBoxRequest> m_messages;
+    int m_answer = IdYes; // to the questions
     bool m_cursorAtMessage = false;
 };
 
@@ -389,6 +407,108 @@ TEST_F(SettingsPageTest, ARefusedCollectionLeavesTheOpenOneAsItWas) {
     EXPECT_TRUE(plugin().collection.data.isOpen());
     EXPECT_EQ(plugin().collection.location.collectionFolder, good);
     EXPECT_EQ(plugin().collection.data.wordCount(), 2u);
+}
+
+// A folder whose PDF files changed since its data set was made: the page says so and offers to
+// index it again; declining, or a run that cannot start, opens the data set there is.
+TEST_F(SettingsPageTest, AChangedFolderIsOfferedToBeIndexedAgain) {
+    const std::string collection = writeCollection("sammlung");
+    recordSources(collection);
+    writeCollectionList({{"Sammlung", collection}});
+    writeFile(collection + "/gamma.pdf", "%PDF-1.4\n");
+    open();
+    clickApply();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(m_messages[0].text,
+              QStringLiteral("Der Ordner von \"Sammlung\" hat sich seit dem Indexieren geändert "
+                             "(Dateien hinzugekommen: 1, entfernt: 0, geändert: 0). Jetzt neu "
+                             "indexieren?\nNein öffnet die Sammlung, wie sie indexiert wurde."));
+    EXPECT_EQ(m_sheet->requests,
+              std::vector<std::string>{"index again Sammlung titled Titel with keywords"});
+    EXPECT_FALSE(page().collectionOpen()) << "it opens once indexed";
+
+    m_answer = IdNo;
+    clickApply();
+    EXPECT_EQ(m_messages.size(), 2u);
+    EXPECT_EQ(m_sheet->requests.back(), "show");
+    EXPECT_TRUE(plugin().collection.data.isOpen());
+
+    m_answer = IdYes;
+    m_sheet->indexAgainStarts = false;
+    m_sheet->requests.clear();
+    clickApply();
+    EXPECT_EQ(m_sheet->requests, (std::vector<std::string>{
+                                     "index again Sammlung titled Titel with keywords", "show"}));
+}
+
+// A prepared collection keeps no record of its sources, and a folder as it was recorded has not
+// changed: neither is questioned.
+TEST_F(SettingsPageTest, ACollectionWithoutARecordOrUnchangedOpensWithoutAQuestion) {
+    const std::string prepared = writeCollection("vorbereitet");
+    const std::string current = writeCollection("aktuell");
+    recordSources(current);
+    writeFile(prepared + "/gamma.pdf", "%PDF-1.4\n");
+    writeCollectionList({{"Vorbereitet", prepared}, {"Aktuell", current}});
+    open();
+    for (const QString& name : {QStringLiteral("Vorbereitet"), QStringLiteral("Aktuell")}) {
+        pick(collections(), name);
+        clickApply();
+        EXPECT_EQ(plugin().collection.location.collectionFolder,
+                  name == QStringLiteral("Aktuell") ? current : prepared);
+    }
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(m_sheet->requests, (std::vector<std::string>{"show", "show"}));
+}
+
+TEST_F(SettingsPageTest, RemovingACollectionTakesOnlyItsSectionOutOfTheList) {
+    const std::string first = writeCollection("erste");
+    const std::string second = writeCollection("zweite");
+    const std::string list = "; Sammlungen\r\n[Erste]\r\nPath=" + first +
+                             "\r\nChecks=101\r\n\r\n[Zweite]\r\nPath=" + second +
+                             "\r\n[Dritte]\r\nPath=/nirgends\r\nLastActive=1\r\n";
+    writeFile(settingsFile("Falbrix2.ini"), list);
+    open();
+    EXPECT_EQ(page().itemText(CConfCtrlPage::kRemove), QStringLiteral("Entfernen"));
+    pick(collections(), QStringLiteral("Zweite"));
+    m_answer = IdNo;
+    QTest::mouseClick(page().item(CConfCtrlPage::kRemove), Qt::LeftButton);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text,
+              QStringLiteral("\"Zweite\" aus der Liste der Sammlungen entfernen?\nIhr Ordner, ihre "
+                             "PDF-Dateien und ihr Datenbestand bleiben, wie sie sind."));
+    EXPECT_EQ(readFile(settingsFile("Falbrix2.ini")), list);
+
+    m_answer = IdYes;
+    pick(collections(), QStringLiteral("Zweite"));
+    QTest::mouseClick(page().item(CConfCtrlPage::kRemove), Qt::LeftButton);
+    EXPECT_EQ(readFile(settingsFile("Falbrix2.ini")),
+              "; Sammlungen\r\n[Erste]\r\nPath=" + first +
+                  "\r\nChecks=101\r\n\r\n[Dritte]\r\nPath=/nirgends\r\nLastActive=1\r\n");
+    EXPECT_EQ(entries(collections()), (std::vector<std::string>{"Erste", "Dritte"}));
+    EXPECT_TRUE(std::filesystem::exists(second + "/data/data.idx")) << "nothing else goes";
+    EXPECT_TRUE(std::filesystem::exists(second + "/alpha.pdf"));
+}
+
+TEST_F(SettingsPageTest, RemovingWithoutAChoiceOrFromAListThatCannotBeWrittenSaysSo) {
+    const std::string path = writeCollection("sammlung");
+    writeCollectionList({{"Eins", path}, {"Zwei", path}});
+    open();
+    QTest::mouseClick(page().item(CConfCtrlPage::kRemove), Qt::LeftButton);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, languageText(plugin().language, 10));
+
+    // A folder in the list's place: nothing can be written there.
+    const std::string listed = readFile(settingsFile("Falbrix2.ini"));
+    pick(collections(), QStringLiteral("Eins"));
+    std::filesystem::remove(settingsFile("Falbrix2.ini"));
+    std::filesystem::create_directory(settingsFile("Falbrix2.ini"));
+    QTest::mouseClick(page().item(CConfCtrlPage::kRemove), Qt::LeftButton);
+    ASSERT_EQ(m_messages.size(), 3u);
+    EXPECT_TRUE(m_messages[2].text.startsWith(
+        QStringLiteral("Die Liste der Sammlungen kann nicht geändert werden: ")))
+        << m_messages[2].text.toStdString();
+    EXPECT_TRUE(std::filesystem::is_directory(settingsFile("Falbrix2.ini")));
 }
 
 // A language file made before text 76 says what text 11 says rather than nothing.

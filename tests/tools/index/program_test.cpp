@@ -1,6 +1,6 @@
 // The falbrix-index program: exit statuses, messages, the settings entry, --check on sound and
 // damaged data sets, and runs killed half-way.
-#include "tests/tools/index/indexed_collection.h"
+#include "tests/indexer/indexed_collection.h"
 
 #include "common/text/codepage.h"
 #include "demo/generator/document_source.h"
@@ -10,6 +10,7 @@
 #include "tests/support/fifo_feeder.h"
 #include "tests/support/record_patch.h"
 #include "tests/support/temp_folder.h"
+#include "tests/viewer/pdf_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -447,6 +448,29 @@ TEST_F(Program, CheckPassesOnItsOwnOutputAndNamesTheFaultsOfDamagedCopies) {
 }
 
 // However many threads read the pages, the data set comes out the same.
+// Scans give no words: the data set is sound all the same, and the run says what gives them
+// words.
+TEST_F(Program, AFolderOfScansIsASoundCollectionAndTheRunSaysHowToGiveThemText) {
+    TempFolder scans;
+    for (const char* name : {"a.pdf", "b.pdf"}) {
+        FixtureDocument scan;
+        scan.pages = {{"A scanned page"}};
+        scan.scanned = true;
+        ASSERT_TRUE(writePdf(scans.file(name), scan));
+    }
+    const ProgramRun run = runIndexer({scans.path()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(contains(run.output, "2 documents, 2 pages, 0 words")) << run.output;
+    EXPECT_TRUE(contains(run.output, "2 of 2 PDF files have no text")) << run.output;
+    EXPECT_TRUE(contains(run.output, "  a.pdf\n  b.pdf\n")) << run.output;
+    EXPECT_TRUE(contains(run.output, "ocrmypdf")) << run.output;
+    const ProgramRun check = runIndexer({"--check", scans.path()});
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_TRUE(contains(check.output, ": sound (")) << check.output;
+    // A file with text among them is not named.
+    EXPECT_FALSE(contains(runIndexer({m_collection.path()}).output, "have no text"));
+}
+
 TEST_F(Program, JobsChangeHowManyThreadsReadNotWhatIsWritten) {
     demo::writePdf(demo::layOutDocument(demo::syntheticSource(150, 5)),
                    m_collection.file("Beta/long.pdf"));
