@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """The graph of the product's folders, drawn from the includes.
 
-Reads every C and C++ file below sdk/, common/, plugin/, viewer/ and tools/ and prints, for each
-folder, the folders whose headers it includes (an include names its header's path from the top
-of the repository). With --layers it prints the folders by layer instead: a folder that
+Reads every C and C++ file below sdk/, common/, plugin/, indexer/, viewer/ and tools/ and prints,
+for each folder, the folders whose headers it includes (an include names its header's path from
+the top of the repository). With --layers it prints the folders by layer instead: a folder that
 includes nothing is in layer 0, any other one layer above the highest folder it includes. With
---check it prints nothing and fails, naming the offending includes,
-when the graph breaks a rule of the layout:
+--check it prints nothing and fails, naming the offending includes, when the graph breaks a rule
+of the layout:
 
 - no folder reaches itself again through the includes: every arrow runs down;
-- the viewer application (viewer/) includes nothing of the plug-in or the tools;
+- the viewer application (viewer/) includes nothing of the plug-in, the indexer or the tools;
 - the plug-in's whole state, plugin/viewer/plugin.h, is included only by the plug-in core
   itself and from above the pages (the navigator and the module).
 
@@ -21,7 +21,7 @@ import os
 import re
 import sys
 
-PRODUCT_ROOTS = ("sdk", "common", "plugin", "viewer", "tools")
+PRODUCT_ROOTS = ("sdk", "common", "plugin", "indexer", "viewer", "tools")
 SOURCE_ENDINGS = (".h", ".cpp", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 PLUGIN_STATE = "plugin/viewer/plugin.h"

@@ -1,17 +1,10 @@
 #include "plugin/dataset/data_set.h"
 
-#include "plugin/dataset/file_system.h"
-
 #include <limits>
-#include <sstream>
 
 namespace falbrix {
 
 namespace {
-
-// How often a reader starts again in the folder that took the place of the one it opened, when
-// falbrix-index keeps exchanging them faster than five files open.
-constexpr int kOpenAttempts = 16;
 
 std::string fileName(const char* extension) {
     return std::string("data.") + extension;
@@ -27,24 +20,10 @@ int DataSet::open() {
     if (m_isOpen) {
         close();
     }
-    // falbrix-index puts a new data set in place by exchanging the whole data folder for
-    // another, then deletes the old one. The five files are opened in the one folder found at
-    // the path, never some from each; when that folder was exchanged while they were being
-    // opened, its files may be gone, and the folder that took its place is tried.
-    const std::string folderPath = nativePath(m_dataFolder);
-    for (int attempt = 1;; ++attempt) {
-        const Folder folder = Folder::open(folderPath);
-        if (!folder.isOpen()) {
-            m_openFailure = "the data folder cannot be opened";
-            return -1;
-        }
-        std::ostringstream diagnostics;
-        const int opened = openIn(folder, diagnostics);
-        if (opened == 1 || attempt == kOpenAttempts || folder.isStillAt(folderPath)) {
-            m_diagnostics << diagnostics.str();
-            return opened;
-        }
-    }
+    return openInDataFolder(m_dataFolder, m_diagnostics, m_openFailure,
+                            [this](const Folder& folder, std::ostream& diagnostics) {
+                                return openIn(folder, diagnostics);
+                            });
 }
 
 int DataSet::openIn(const Folder& folder, std::ostream& diagnostics) {
@@ -59,9 +38,21 @@ int DataSet::openIn(const Folder& folder, std::ostream& diagnostics) {
             return -1;
         }
     }
+    // A collection without words (PDF files without text) has an empty word index: data.idx,
+    // data.txt and data.re1 empty together. The structure is never empty, nor is one file of
+    // the word index without the others.
+    const bool noWords =
+        files[kIdx].size() == 0 && files[kTxt].size() == 0 && files[kRe1].size() == 0;
     for (size_t i = 0; i < m_files.size(); ++i) {
-        if (!m_files[i].map(std::move(files[i]), filePath(kExtensions[i]), diagnostics)) {
-            m_openFailure = fileName(kExtensions[i]) + " cannot be mapped";
+        const bool wordIndexFile = i == kIdx || i == kTxt || i == kRe1;
+        const bool refusedEmpty = files[i].size() == 0 && !(noWords && wordIndexFile);
+        if (refusedEmpty) {
+            diagnostics << "filemap error " << filePath(kExtensions[i]) << "\n";
+        }
+        if (refusedEmpty ||
+            !m_files[i].map(std::move(files[i]), filePath(kExtensions[i]), diagnostics)) {
+            m_openFailure =
+                fileName(kExtensions[i]) + (refusedEmpty ? " is empty" : " cannot be mapped");
             for (size_t mapped = 0; mapped < i; ++mapped) {
                 m_files[mapped].unmap(diagnostics);
             }
@@ -80,6 +71,15 @@ int DataSet::close() {
     m_isOpen = false;
     m_wordCount = 0;
     return 1;
+}
+
+bool DataSet::changedOnDisk() const {
+    for (const MappedFile& file : m_files) {
+        if (file.changedOnDisk()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 uint32_t DataSet::countWords() {

@@ -3,6 +3,8 @@
 #include "common/text/codepage.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +36,25 @@ bool staysInsideFolder(std::string_view relativePath) {
         relativePath.remove_prefix(std::min(end + 1, relativePath.size()));
     }
     return true;
+}
+
+bool reachesInsideFolder(const std::string& path, const std::string& folder) {
+    const std::unique_ptr<char, decltype(&std::free)> file(::realpath(path.c_str(), nullptr),
+                                                           &std::free);
+    if (!file) {
+        return true;
+    }
+    const std::unique_ptr<char, decltype(&std::free)> root(::realpath(folder.c_str(), nullptr),
+                                                           &std::free);
+    if (!root) {
+        return false;
+    }
+    const std::string_view reached(file.get());
+    std::string inside(root.get());
+    if (inside.back() != '/') {
+        inside += '/';
+    }
+    return reached.substr(0, inside.size()) == inside;
 }
 
 } // namespace falbrix

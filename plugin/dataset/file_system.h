@@ -18,4 +18,9 @@ bool fileExists(std::string_view path);
 // count, as collections are prepared on Windows too.
 bool staysInsideFolder(std::string_view relativePath);
 
+// Whether the file a path reaches lies inside the folder, after every link of both is
+// followed: a link inside a collection that leads out of it does not count as inside. True also
+// when the path reaches nothing, which no reader then opens. Both are file system names.
+bool reachesInsideFolder(const std::string& path, const std::string& folder);
+
 } // namespace falbrix

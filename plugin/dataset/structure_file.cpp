@@ -30,6 +30,10 @@ std::string StructureFile::documentPath(std::string_view collectionFolder,
     std::string path(collectionFolder);
     path += '/';
     path += documentFileName(documentIndex);
+    // The name stays inside; the file it reaches must too.
+    if (!reachesInsideFolder(nativePath(path), nativePath(collectionFolder))) {
+        return {};
+    }
     return path;
 }
 

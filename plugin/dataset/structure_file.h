@@ -85,7 +85,8 @@ public:
     std::string_view documentFileName(uint32_t documentIndex) const;
     std::string_view documentTitle(uint32_t documentIndex) const;
     // collectionFolder/fileName, the path the viewer opens for a document. Empty, so that
-    // nothing is opened, for a file name that leads out of the collection folder.
+    // nothing is opened, for a file name that leads out of the collection folder, or a file
+    // reached through a link that does.
     std::string documentPath(std::string_view collectionFolder, uint32_t documentIndex) const;
     // The selfIndex of the page entry covering the 0-based page, or none.
     std::optional<uint16_t> entryForPage(uint32_t documentIndex, uint32_t page) const;

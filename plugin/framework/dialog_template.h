@@ -65,7 +65,7 @@ struct DialogTemplate {
     std::vector<ControlTemplate> controls; // in template order, which is also the z-order
 };
 
-// Templates 131, 136, 137, 140, 141, 143 and 162; nullptr for any other number.
+// Templates 131, 135, 136, 137, 140, 141, 143, 144 and 162; nullptr for any other number.
 const DialogTemplate* findDialogTemplate(int id);
 
 } // namespace falbrix

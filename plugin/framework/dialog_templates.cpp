@@ -45,6 +45,8 @@ std::map<int, DialogTemplate> makeTemplates() {
                           {1038, K::ComboBox, 9, 22, 221, 246, AutoScroll},
                           {1027, K::PushButton, 9, 45, 50, 14},
                           {1045, K::StaticText, 60, 47, 90, 12},
+                          // Ours: takes the chosen collection out of the collection list.
+                          {1085, K::PushButton, 160, 45, 60, 14, None, "Entfernen"},
                           {1039, K::Edit, 235, 22, 30, 10, kHiddenDisabled},
                           {1040, K::Edit, 267, 22, 30, 10, kHiddenDisabled},
                           {1041, K::Edit, 235, 33, 30, 10, kHiddenDisabled},
@@ -56,6 +58,29 @@ std::map<int, DialogTemplate> makeTemplates() {
                           {1084, K::Picture, 7, 65, 220, 203, None, "", 159},
                           {1077, K::Picture, 7, 76, 293, 209, Hidden},
                       }};
+    // The new collection window: the folder, the name, the register from the outlines and the
+    // language at start.
+    templates[135] = {
+        135,
+        300,
+        127,
+        DialogStyle::Popup | DialogStyle::Caption | DialogStyle::SystemMenu |
+            DialogStyle::ModalFrame,
+        "Neue Sammlung",
+        "MS Sans Serif",
+        8,
+        {
+            {1090, K::StaticText, 7, 7, 286, 9, None, "Ordner mit den PDF-Dateien:"},
+            {1091, K::Edit, 7, 18, 230, 12, AutoScroll},
+            {1092, K::PushButton, 241, 17, 52, 14, None, "Durchsuchen\u2026"},
+            {1093, K::StaticText, 7, 37, 286, 9, None, "Name der Sammlung:"},
+            {1094, K::Edit, 7, 48, 230, 12, AutoScroll},
+            {1095, K::CheckBox, 7, 66, 286, 12, None, "Stichworte aus den Lesezeichen"},
+            {1096, K::StaticText, 7, 86, 90, 9, None, "Sprache beim Start:"},
+            {1097, K::ComboBox, 100, 84, 97, 80, DropDownList},
+            {1, K::PushButton, 187, 106, 50, 14, DefaultButton, "Indexieren"},
+            {2, K::PushButton, 243, 106, 50, 14, None, "Abbrechen"},
+        }};
     templates[137] = {137,
                       187,
                       27,
@@ -66,6 +91,20 @@ std::map<int, DialogTemplate> makeTemplates() {
                       8,
                       {
                           {1068, K::ProgressBar, 11, 8, 162, 12},
+                      }};
+    // The progress window of an indexing run: the bar, a line of text below it and Cancel.
+    templates[144] = {144,
+                      187,
+                      58,
+                      DialogStyle::Popup | DialogStyle::Caption | DialogStyle::SystemMenu |
+                          DialogStyle::ModalFrame | DialogStyle::Visible,
+                      "",
+                      "MS Sans Serif",
+                      8,
+                      {
+                          {1068, K::ProgressBar, 11, 8, 162, 12},
+                          {1069, K::StaticText, 11, 24, 162, 10},
+                          {2, K::PushButton, 68, 38, 50, 14, None, "Abbrechen"},
                       }};
     templates[140] = {140,
                       300,

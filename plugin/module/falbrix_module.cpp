@@ -4,6 +4,7 @@
 #include "sdk/falbrix_viewer_sdk.h"
 
 #ifdef FALBRIX_NAVIGATOR_WINDOWS
+#include "plugin/navigator/ui/collection_maker_window.h"
 #include "plugin/navigator/ui/navigator_window.h"
 #endif
 
@@ -13,6 +14,7 @@ extern "C" FALBRIX_PLUGIN_EXPORT FalbrixBool PlugInMain(FalbrixVersion viewerVer
                                                         void* platformData) {
 #ifdef FALBRIX_NAVIGATOR_WINDOWS
     falbrix::installNavigatorWindow();
+    falbrix::installCollectionMakerWindow();
 #endif
     return falbrix::PlugInMain(viewerVersion, handshakeVersion, setupProc, platformData);
 }

@@ -32,6 +32,8 @@ std::optional<int> tipTextNumber(const TipPlace& place) {
         return 75;
     case 1027: // apply
         return 62;
+    case 1085: // ours: remove the chosen collection from the list
+        return 44;
     default:
         return std::nullopt;
     }

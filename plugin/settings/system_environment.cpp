@@ -64,6 +64,11 @@ std::optional<std::string> SystemEnvironment::userDataFolder() {
     return std::nullopt;
 }
 
+std::optional<std::string> SystemEnvironment::perUserSettingsFolder() {
+    const std::optional<std::string> data = userDataFolder();
+    return data ? std::optional<std::string>(*data + "/Falbrix/") : std::nullopt;
+}
+
 std::string SystemEnvironment::workingDirectory() const {
     std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
     return path ? utf8ToCp1252(path.get()) : std::string();

@@ -12,6 +12,9 @@ public:
     std::optional<std::string> variable(const std::string& name) const override;
     // $XDG_DATA_HOME, else $HOME/.local/share (each only when absolute); none without either.
     static std::optional<std::string> userDataFolder();
+    // The per-user settings folder, <data folder>/Falbrix/, where collections made without a
+    // terminal (and by falbrix-collection) are listed; none without a data folder.
+    static std::optional<std::string> perUserSettingsFolder();
     std::string workingDirectory() const override;
     // From /proc/self/mounts; removable block devices as /sys/class/block reports them.
     std::vector<Mount> mounts() const override;

@@ -2,6 +2,7 @@
 // pages, is made by the navigator's own code through a NavigatorFactory.
 #pragma once
 
+#include "plugin/settings/collection_list.h"
 #include "sdk/falbrix_viewer_sdk.h"
 
 #include <functional>
@@ -20,6 +21,9 @@ public:
     // The window's share of the close sequence (timer, pages, destroying the window, hiding
     // the stepping bar); the marking and the open flag are ended around it by endNavigator.
     virtual void closeWindow() = 0;
+    // Opens a collection of the list as the settings page's button does, without asking
+    // whether its folder changed: a new collection, or one just indexed again.
+    virtual void openCollection(const CollectionEntry& entry) = 0;
 };
 
 // Makes a new navigator with its window shown at its start place.

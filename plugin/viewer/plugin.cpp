@@ -16,10 +16,16 @@ NavigatorFactory& installedNavigatorFactory() {
     return factory;
 }
 
+CollectionMakerFactory& installedCollectionMakerFactory() {
+    static CollectionMakerFactory factory;
+    return factory;
+}
+
 } // namespace
 
 Plugin::Plugin() {
     state.makeNavigator = installedNavigatorFactory();
+    state.makeCollectionMaker = installedCollectionMakerFactory();
 }
 
 Plugin& Plugin::live() {
@@ -33,6 +39,18 @@ void Plugin::reload() {
 void Plugin::installNavigatorFactory(NavigatorFactory factory) {
     installedNavigatorFactory() = factory;
     live().state.makeNavigator = std::move(factory);
+}
+
+void Plugin::installCollectionMakerFactory(CollectionMakerFactory factory) {
+    installedCollectionMakerFactory() = factory;
+    live().state.makeCollectionMaker = std::move(factory);
+}
+
+CollectionMaker* Plugin::collectionMaker() {
+    if (!state.collectionMaker && state.makeCollectionMaker) {
+        state.collectionMaker = state.makeCollectionMaker();
+    }
+    return state.collectionMaker.get();
 }
 
 void OpenAtHit(int32_t documentNumber, std::string_view path, int32_t page) {

@@ -31,6 +31,10 @@ public:
     // included. The module installs its windows' at its entry; without one a start only
     // begins the marking.
     static void installNavigatorFactory(NavigatorFactory factory);
+    // The same for the window that makes new collections.
+    static void installCollectionMakerFactory(CollectionMakerFactory factory);
+    // The live instance's maker, made at its first use; nullptr without a factory.
+    CollectionMaker* collectionMaker();
 
     ViewerHost host;
     PluginState state;

@@ -121,7 +121,12 @@ FalbrixBool InitPlugin() {
                                              plugin.state.extension, plugin.state.documentClosing,
                                              nullptr);
         });
-        plugin.host.guarded([&] { addStartMenu(plugin.host, plugin.state, &StartNavigator); });
+        const std::string newCollectionTitle = plugin.language.text(kNewCollectionItemText);
+        plugin.host.guarded([&] {
+            addStartMenu(plugin.host, plugin.state, {&StartNavigator, &NewCollection},
+                         newCollectionTitle.empty() ? kNewCollectionItemFallback
+                                                    : newCollectionTitle);
+        });
         // A failed step is not the viewer's business: the navigator can still start with it.
         return true;
     });
@@ -143,6 +148,8 @@ FalbrixBool UnloadPlugin() {
             plugin.host.guarded(
                 [&] { plugin.host.UnregisterModelessWindow(state.navigator->window()); });
         }
+        // A run still indexing stops with nothing written, before the windows go.
+        state.collectionMaker.reset();
         if (state.navigatorOpen) {
             endNavigator();
         }
@@ -188,6 +195,14 @@ void StartNavigator(void* /*clientData*/) {
         ++state.startCount;
         if (state.navigator) {
             state.navigator->makeStepBar();
+        }
+    });
+}
+
+void NewCollection(void* /*clientData*/) {
+    shieldedCall("NewCollection", [&] {
+        if (CollectionMaker* maker = Plugin::live().collectionMaker()) {
+            maker->start();
         }
     });
 }

@@ -23,6 +23,8 @@ void OnViewerStarted(void* clientData);
 void OnDocumentClosing(FalbrixDocument document, void* clientData);
 // The start item's execute procedure.
 void StartNavigator(void* clientData);
+// The new collection item's execute procedure: the window that makes a collection from a folder.
+void NewCollection(void* clientData);
 int32_t OnPageDrawn(FalbrixPageView pageView, void* clientData);
 
 // The close sequence around the navigator window's own part: the marking stops and is

@@ -2,7 +2,25 @@
 
 namespace falbrix {
 
-void addStartMenu(ViewerHost& host, PluginState& state, FalbrixExecuteProc execute) {
+namespace {
+
+// The item made, its execute procedure set and added at the menu's end; nullptr when refused.
+FalbrixMenuItem addItem(ViewerHost& host, FalbrixMenu menu, const char* title, const char* name,
+                        FalbrixExtensionId extension, FalbrixExecuteProc execute) {
+    const FalbrixMenuItem item = host.NewMenuItem(title, name, extension);
+    if (item == nullptr) {
+        return nullptr;
+    }
+    host.SetMenuItemExecuteProc(
+        item, host.CreateCallback(extension, reinterpret_cast<FalbrixProc>(execute)), nullptr);
+    host.AddMenuItem(menu, item, FALBRIX_MENU_POSITION_LAST);
+    return item;
+}
+
+} // namespace
+
+void addStartMenu(ViewerHost& host, PluginState& state, const MenuProcedures& procedures,
+                  const std::string& newCollectionTitle) {
     const FalbrixMenubar menubar = host.GetMenubar();
     if (menubar == nullptr) {
         return;
@@ -19,15 +37,14 @@ void addStartMenu(ViewerHost& host, PluginState& state, FalbrixExecuteProc execu
         }
         host.AddMenu(menubar, menu, FALBRIX_MENU_POSITION_LAST);
     }
-    const FalbrixMenuItem item = host.NewMenuItem(kStartItemTitle, kStartItemName, state.extension);
-    if (item == nullptr) {
+    state.startItem =
+        addItem(host, menu, kStartItemTitle, kStartItemName, state.extension, procedures.start);
+    if (state.startItem == nullptr) {
         return;
     }
-    state.startItem = item;
-    host.SetMenuItemExecuteProc(
-        item, host.CreateCallback(state.extension, reinterpret_cast<FalbrixProc>(execute)),
-        nullptr);
-    host.AddMenuItem(menu, item, FALBRIX_MENU_POSITION_LAST);
+    state.newCollectionItem =
+        addItem(host, menu, newCollectionTitle.c_str(), kNewCollectionItemName, state.extension,
+                procedures.newCollection);
 }
 
 } // namespace falbrix

@@ -70,6 +70,45 @@ TEST_F(DataSetTest, EmptyFileIsAFileMapErrorAndReleasesTheOthers) {
     EXPECT_FALSE(m_dataSet.isOpen());
 }
 
+TEST(DataSet, AnEmptyWordIndexOpensAsACollectionWithoutWords) {
+    TempFolder folder;
+    DataSetBuilder builder;
+    builder.addDocument("scan.pdf", "Scan", 3);
+    builder.addFlatChain("Scans");
+    builder.write(folder.file("data"));
+    for (const char* extension : {"idx", "txt", "re1"})
+        ASSERT_EQ(std::filesystem::file_size(folder.file("data/data.") + extension), 0u);
+    std::ostringstream diagnostics;
+    DataSet dataSet(diagnostics);
+    dataSet.setDataFolder(folder.file("data"));
+    ASSERT_EQ(dataSet.open(), 1) << dataSet.openFailure();
+    EXPECT_EQ(dataSet.countWords(), 0u);
+    EXPECT_EQ(dataSet.wordIndex().findWord("scan"), std::nullopt);
+    EXPECT_EQ(dataSet.structure().documentTitle(2), "Scan");
+    EXPECT_EQ(diagnostics.str(), "");
+    EXPECT_EQ(dataSet.close(), 1);
+    EXPECT_FALSE(dataSet.idx().isMapped());
+}
+
+// Only the word index as a whole may be empty: an empty structure file, or one file of the word
+// index empty beside the others, is damage.
+TEST_F(DataSetTest, AnEmptyStructureFileOrPartOfTheWordIndexIsRefused) {
+    for (const char* extension : {"re0", "toc", "re1", "idx"}) {
+        SCOPED_TRACE(extension);
+        TempFolder folder;
+        std::filesystem::copy(dataFolder(), folder.file("data"));
+        testing::writeFile(folder.file("data/data.") + extension, "");
+        std::ostringstream diagnostics;
+        DataSet dataSet(diagnostics);
+        dataSet.setDataFolder(folder.file("data"));
+        EXPECT_EQ(dataSet.open(), -1);
+        EXPECT_EQ(dataSet.openFailure(), std::string("data.") + extension + " is empty");
+        EXPECT_EQ(diagnostics.str(),
+                  "filemap error " + folder.file("data/data.") + extension + "\n");
+        EXPECT_FALSE(dataSet.idx().isMapped());
+    }
+}
+
 TEST_F(DataSetTest, FolderInPlaceOfAFileDoesNotCountAsExisting) {
     std::filesystem::remove(dataFolder() + "/data.toc");
     std::filesystem::create_directory(dataFolder() + "/data.toc");

@@ -4,11 +4,24 @@
 #include "plugin/dataset/writer/data_set_builder.h"
 #include "tests/support/record_patch.h"
 #include "tests/support/sample_collection.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace falbrix {
 namespace {
+
+// A flat collection of one document for each case, named by its fileName, from record 2 on.
+template <typename Cases> DataSetFiles filesOfDocuments(const Cases& cases) {
+    DataSetBuilder builder;
+    for (const auto& c : cases) {
+        builder.addDocument(c.fileName, "Title");
+    }
+    builder.addFlatChain("Root");
+    return builder.build();
+}
 
 class StructureFileTest : public ::testing::Test {
 protected:
@@ -75,12 +88,7 @@ TEST(StructureFile, APathThatLeavesTheCollectionFolderIsNoPath) {
         {"..", false},          {"/etc/passwd", false},    {"\\\\server\\share\\a.pdf", false},
         {"C:\\a.pdf", false},   {"c:a.pdf", false},
     };
-    DataSetBuilder builder;
-    for (const Case& c : cases) {
-        builder.addDocument(c.fileName, "Title");
-    }
-    builder.addFlatChain("Root");
-    DataSetFiles files = builder.build();
+    DataSetFiles files = filesOfDocuments(cases);
     const StructureFile structure = structureOf(files);
     for (uint32_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -90,6 +98,37 @@ TEST(StructureFile, APathThatLeavesTheCollectionFolderIsNoPath) {
         ASSERT_EQ(structure.documentFileName(document), c.fileName);
         EXPECT_EQ(structure.documentPath("/media/cd", document),
                   c.inside ? std::string("/media/cd/") + c.fileName : std::string());
+    }
+}
+
+// The name stays inside, the file it reaches need not: a link inside the collection that leads
+// out of it makes no path, one that leads elsewhere inside it does, and so does a collection
+// folder that is itself reached through a link.
+TEST(StructureFile, APathThroughALinkOutOfTheCollectionFolderIsNoPath) {
+    namespace fs = std::filesystem;
+    const testing::TempFolder top;
+    const std::string collection = top.makeFolder("collection");
+    const std::string outside = top.write("outside/secret.pdf", "%PDF");
+    top.write("collection/Sub/in.pdf", "%PDF");
+    fs::create_symlink(outside, top.file("collection/out.pdf"));
+    fs::create_symlink("../outside", top.file("collection/away"));
+    fs::create_symlink("Sub/in.pdf", top.file("collection/here.pdf"));
+    fs::create_symlink(collection, top.file("linked"));
+    struct Case {
+        const char* fileName;
+        bool path;
+    };
+    const Case cases[] = {{"out.pdf", false},   {"away/secret.pdf", false}, {"here.pdf", true},
+                          {"Sub/in.pdf", true}, {"missing.pdf", true},      {"Sub\\in.pdf", true}};
+    DataSetFiles files = filesOfDocuments(cases);
+    const StructureFile structure = structureOf(files);
+    for (const std::string& folder : {collection, top.file("linked")}) {
+        for (uint32_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(folder + " " + c.fileName);
+            EXPECT_EQ(structure.documentPath(folder, i + 2),
+                      c.path ? folder + "/" + c.fileName : std::string());
+        }
     }
 }
 

@@ -41,6 +41,7 @@ TEST(TipTextTableTest, EveryRowAtItsBoundary) {
         {{Page::Settings, 1038, 370, 30}, 61},
         {{Page::Settings, 1076, 5, 5}, 75},
         {{Page::Settings, 1027, 5, 5}, 62},
+        {{Page::Settings, 1085, 5, 5}, 44},
         {{Page::Settings, 1077, 100, 200}, none},
         {{Page::Settings, 0, 100, 200}, none},
     };

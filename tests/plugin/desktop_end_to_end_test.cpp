@@ -90,7 +90,6 @@ protected:
     }
 
     QComboBox* queryBox() { return qobject_cast<QComboBox*>(control(140, 1033)); }
-    QAbstractItemView* results() { return list(140, 1032); }
     QWidget* stepBar() { return findWidget(QStringLiteral("dialog162")); }
 
     void clickOn(QWidget* widget, QPoint at) { m_x.click(widget->mapToGlobal(at)); }

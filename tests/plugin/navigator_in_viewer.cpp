@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
@@ -131,6 +132,28 @@ bool NavigatorInViewer::pickLanguage(const QString& entry) const {
 std::string NavigatorInViewer::shownPath() const {
     const app::DocumentWindow* shown = m_viewer->currentDocument();
     return shown ? shown->path().toStdString() : std::string();
+}
+
+std::string NavigatorInViewer::shown() const {
+    const std::string path = shownPath();
+    return path.empty() ? ""
+                        : path.substr(path.rfind('/') + 1) + " " + std::to_string(shownPage() + 1);
+}
+
+QLineEdit* NavigatorInViewer::queryBox() {
+    auto* box = qobject_cast<QComboBox*>(control(140, 1033));
+    return box ? box->lineEdit() : nullptr;
+}
+
+QAbstractItemView* NavigatorInViewer::results() {
+    return list(140, 1032);
+}
+
+void NavigatorInViewer::search(const char* query) {
+    QTest::mouseClick(queryBox(), Qt::LeftButton);
+    queryBox()->selectAll();
+    QTest::keyClicks(queryBox(), query);
+    QTest::keyClick(queryBox(), Qt::Key_Return);
 }
 
 int NavigatorInViewer::shownPage() const {

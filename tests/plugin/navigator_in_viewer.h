@@ -20,6 +20,7 @@
 
 class QAbstractItemView;
 class QAction;
+class QLineEdit;
 class QTabBar;
 class QTreeView;
 
@@ -61,6 +62,8 @@ public:
     // The viewer's document in front: its path, and its 0-based page; -1 without one.
     std::string shownPath() const;
     int shownPage() const;
+    // The same as "file.pdf page" (1-based); "" without a document.
+    std::string shown() const;
     // Waits until the document in front is that file at that 0-based page.
     bool waitForPage(const std::string& path, int page) const;
     // Whether the shown page has the word, in any letter case.
@@ -77,6 +80,12 @@ public:
     void fitPage() const;
     // Waits until the page in front shows the ink of its text.
     bool pageDrawn() const;
+
+    // The search page's query box and result list, and a query typed into the box and entered
+    // as the user does.
+    static QLineEdit* queryBox();
+    static QAbstractItemView* results();
+    static void search(const char* query);
 
     // Trees of the contents and register pages.
     static QTreeView* tree(int dialog, int id);

@@ -33,6 +33,9 @@ public:
     void bringToTop() override { m_viewer.calls.push_back("navigator: bring to top"); }
     void makeStepBar() override { m_viewer.calls.push_back("navigator: make stepping bar"); }
     void closeWindow() override { m_viewer.calls.push_back("navigator: close window"); }
+    void openCollection(const CollectionEntry& entry) override {
+        m_viewer.calls.push_back("navigator: open " + entry.name);
+    }
 
 private:
     FakeViewer& m_viewer;
@@ -206,13 +209,19 @@ TEST_F(EntryTest, RegistersBothNotificationsAndAddsTheMenu) {
     ASSERT_NE(falbrixMenu(), nullptr);
     EXPECT_EQ(falbrixMenu()->title, "Falbrix");
     EXPECT_TRUE(falbrixMenu()->inMenubar);
-    EXPECT_EQ(falbrixMenu()->items, (std::vector<std::string>{"Quorix:DocPDFContentGetContent"}));
-    ASSERT_EQ(m_viewer.menuItems.size(), 1u);
+    EXPECT_EQ(falbrixMenu()->items,
+              (std::vector<std::string>{"Quorix:DocPDFContentGetContent", "Quorix:NewCollection"}));
+    ASSERT_EQ(m_viewer.menuItems.size(), 2u);
     EXPECT_EQ(m_viewer.menuItems[0].title, "&Start");
     EXPECT_EQ(m_viewer.menuItems[0].execute, &StartNavigator);
+    // Without a language file, the new collection item is not left blank.
+    EXPECT_EQ(m_viewer.menuItems[1].title, "&New collection\x85");
+    EXPECT_EQ(m_viewer.menuItems[1].execute, &NewCollection);
     EXPECT_NE(plugin().state.startItem, nullptr);
+    EXPECT_NE(plugin().state.newCollectionItem, nullptr);
     EXPECT_EQ(m_viewer.callsNamed("AddMenu"), std::vector<std::string>{"AddMenu 9999"});
-    EXPECT_EQ(m_viewer.callsNamed("AddMenuItem"), std::vector<std::string>{"AddMenuItem 9999"});
+    EXPECT_EQ(m_viewer.callsNamed("AddMenuItem"),
+              (std::vector<std::string>{"AddMenuItem 9999", "AddMenuItem 9999"}));
     EXPECT_FALSE(plugin().state.navigatorOpen);
     EXPECT_EQ(plugin().state.startCount, 0);
 }
@@ -225,7 +234,8 @@ TEST_F(EntryTest, AnExistingMenuOfThatNameTakesTheItem) {
     ASSERT_NE(falbrixMenu(), nullptr);
     EXPECT_EQ(falbrixMenu()->title, "Earlier");
     EXPECT_EQ(falbrixMenu()->items,
-              (std::vector<std::string>{"Other:Item", "Quorix:DocPDFContentGetContent"}));
+              (std::vector<std::string>{"Other:Item", "Quorix:DocPDFContentGetContent",
+                                        "Quorix:NewCollection"}));
 }
 
 struct MenuFailureCase {
@@ -321,6 +331,48 @@ TEST_F(SettingsFolderTest, OtherwiseTheViewerStartingStartsNothing) {
     m_viewer.sendViewerStarted();
     EXPECT_FALSE(plugin().state.navigatorOpen);
     EXPECT_EQ(m_viewer.callCount("RegisterPageDrawnProc"), 0);
+}
+
+// A maker that writes down what the plug-in asks of it.
+class FakeCollectionMaker : public CollectionMaker {
+public:
+    explicit FakeCollectionMaker(FakeViewer& viewer) : m_viewer(viewer) {
+        m_viewer.calls.push_back("maker: made");
+    }
+    ~FakeCollectionMaker() override { m_viewer.calls.push_back("maker: destroyed"); }
+    void start() override { m_viewer.calls.push_back("maker: start"); }
+    bool indexAgain(const CollectionEntry&, const std::string&, bool) override { return false; }
+
+private:
+    FakeViewer& m_viewer;
+};
+
+TEST_F(SettingsFolderTest, TheNewCollectionItemSpeaksTheLanguageAndShowsTheMakersWindow) {
+    writeSettings(false);
+    writeFile(folder() + "/en.ini",
+              "[en]\nStringCount=2\n[StringText]\n0=Settings\n1=&New collection\x85\n");
+    const InFolder inFolder(folder());
+    plugin().state.makeCollectionMaker = [this] {
+        return std::make_unique<FakeCollectionMaker>(m_viewer);
+    };
+    loadPlugin();
+    ASSERT_EQ(m_viewer.menuItems.size(), 2u);
+    EXPECT_EQ(m_viewer.menuItems[1].title, "&New collection\x85");
+    ASSERT_TRUE(m_viewer.choose(kNewCollectionItemName));
+    ASSERT_TRUE(m_viewer.choose(kNewCollectionItemName));
+    // One maker for the plug-in's life, which ends before the viewer unloads the module.
+    EXPECT_EQ(callsFrom("maker: made"),
+              (std::vector<std::string>{"maker: made", "maker: start", "maker: start"}));
+    m_viewer.unload();
+    EXPECT_EQ(m_viewer.callCount("maker: destroyed"), 1);
+    EXPECT_EQ(plugin().state.collectionMaker, nullptr);
+}
+
+TEST_F(EntryTest, WithoutAMakerTheNewCollectionItemDoesNothing) {
+    loadPlugin();
+    EXPECT_TRUE(m_viewer.choose(kNewCollectionItemName));
+    EXPECT_EQ(plugin().state.collectionMaker, nullptr);
+    EXPECT_FALSE(plugin().state.navigatorOpen);
 }
 
 // ---- Start and unload

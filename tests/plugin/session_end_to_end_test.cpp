@@ -6,6 +6,7 @@
 // query's words still marked; the navigator is closed and started again. Once on the demo
 // collection, once on Debian's packaged PDF manuals indexed by falbrix-index.
 #include "common/text_qt/qt_codepage.h"
+#include "tests/plugin/debian_manuals.h"
 #include "tests/plugin/engine_rows.h"
 #include "tests/plugin/navigator_in_viewer.h"
 #include "tests/viewer/pdf_fixture.h"
@@ -63,7 +64,6 @@ struct SessionPlan {
 class Session : public ::testing::Test, protected NavigatorInViewer {
 protected:
     QComboBox* queryBox() { return qobject_cast<QComboBox*>(control(140, 1033)); }
-    QAbstractItemView* results() { return list(140, 1032); }
     QWidget* stepBar() { return findWidget(QStringLiteral("dialog162")); }
 
     QStringList history() {
@@ -290,38 +290,6 @@ TEST_F(Session, OnTheDemoCollection) {
 // ---- Debian's packaged PDF manuals: files nobody here wrote, indexed as a user indexes a
 // folder of their own.
 
-// The packages' documentation folders; every PDF file in them, compressed or not, is copied.
-constexpr const char* kManualFolders[] = {"/usr/share/doc/bzip2", "/usr/share/doc/libtasn1-doc",
-                                          "/usr/share/doc/shared-mime-info"};
-
-// Copies the manuals found into the folder, each as PACKAGE-FILE.pdf, in name order; answers
-// the names given.
-std::vector<std::string> copyManuals(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const char* documentation : kManualFolders) {
-        std::error_code missing;
-        for (const fs::directory_entry& entry : fs::directory_iterator(documentation, missing)) {
-            const std::string file = entry.path().filename().string();
-            const bool compressed = file.size() > 7 && file.substr(file.size() - 7) == ".pdf.gz";
-            if (!entry.is_regular_file() ||
-                !(compressed || (file.size() > 4 && file.substr(file.size() - 4) == ".pdf")))
-                continue;
-            const std::string name = fs::path(documentation).filename().string() + "-" +
-                                     (compressed ? file.substr(0, file.size() - 3) : file);
-            const std::string target = folder + "/" + name;
-            const bool copied =
-                compressed
-                    ? std::system(("gzip -dc '" + entry.path().string() + "' > '" + target + "'")
-                                      .c_str()) == 0
-                    : fs::copy_file(entry.path(), target);
-            if (copied)
-                names.push_back(name);
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The first top-level outline entry past the first page of the file, and a word of at least
 // six letters on its page, as the viewer's word finder reads it.
 struct OutlinePick {
@@ -334,7 +302,7 @@ OutlinePick pickFromOutline(const std::string& file) {
     if (!pdf)
         return {};
     const QRegularExpression plainWord(QStringLiteral("^[A-Za-z]{6,}$"));
-    for (const pdf::PdfOutlineEntry& entry : pdf->outline()) {
+    for (const pdf::PdfOutlineEntry& entry : pdf->outline().entries) {
         if (entry.destination.page < 1)
             continue;
         for (const pdf::PdfWord& word : pdf->words(entry.destination.page)) {

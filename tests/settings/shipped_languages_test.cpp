@@ -6,15 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
 
 namespace falbrix {
 namespace {
 
 // Every text number some window, message or hover tip reads.
-constexpr int kUsedTextNumbers[] = {0,  3,  7,  8,  10, 11, 12, 13, 14, 17, 18, 21, 26, 27, 28, 29,
-                                    33, 37, 41, 42, 45, 47, 48, 51, 52, 54, 55, 56, 57, 58, 59, 60,
-                                    61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76,
-                                    80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95};
+constexpr int kUsedTextNumbers[] = {
+    0,  3,  7,  8,  10, 11, 12, 13, 14, 17, 18, 21, 26, 27, 28, 29, 33, 37, 41, 42, 45, 47, 48,
+    51, 52, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74,
+    75, 76, 77, 78, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98};
 
 class ShippedLanguagesTest : public ::testing::TestWithParam<const char*> {
 protected:
@@ -68,6 +71,24 @@ TEST_P(ShippedLanguagesTest, ComposedTextsReadWell) {
                       table.text(69).c_str(), table.text(70).c_str(), table.text(71).c_str(),
                       table.text(72).c_str(), table.text(73).c_str());
     EXPECT_LT(length, 1024) << "the search help has room for 1023 characters";
+}
+
+// The reader takes one of two lines of a number and drops the other without a word, so a text
+// number given twice (two texts added under one free number) loses a text.
+TEST_P(ShippedLanguagesTest, GivesEachTextNumberOnce) {
+    std::ifstream file(std::string(FALBRIX_LANG_DIR) + GetParam() + ".ini");
+    ASSERT_TRUE(file) << GetParam();
+    std::map<std::string, int> lines;
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos && equals > 0 &&
+            line.find_first_not_of("0123456789") == equals)
+            ++lines[line.substr(0, equals)];
+    }
+    for (const auto& [number, count] : lines) {
+        EXPECT_EQ(count, 1) << "text " << number;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedLanguagesTest, ::testing::Values("de", "en"));

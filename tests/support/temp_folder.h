@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace falbrix::testing {
 
@@ -26,5 +27,7 @@ private:
 // Writes bytes to a file, replacing it.
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
+// The names of the entries of a folder, in name order.
+std::vector<std::string> entryNames(const std::string& folder);
 
 } // namespace falbrix::testing

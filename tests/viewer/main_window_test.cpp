@@ -1,13 +1,17 @@
 // The main window: its page box, title, empty state and failures, reopening documents where
 // they were left, full screen and presentation.
+#include "tests/support/fifo_feeder.h"
 #include "tests/viewer/viewer_window_fixture.h"
 #include "viewer/app/document_window.h"
 #include "viewer/app/main_window.h"
+#include "viewer/app/menu_text.h"
 #include "viewer/app/pdf_file_printing.h"
+#include "viewer/app/settings_file.h"
 #include "viewer/view/page_layout.h"
 #include "viewer/view/presentation_view.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QLabel>
@@ -20,6 +24,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <functional>
+#include <sys/stat.h>
 
 namespace falbrix {
 namespace {
@@ -212,9 +218,87 @@ TEST_F(ViewerWindow, ADocumentReopensWhereItWasLeftAfterARestart) {
     ASSERT_TRUE(recent);
     emit recent->aboutToShow();
     ASSERT_FALSE(recent->actions().isEmpty());
-    EXPECT_EQ(recent->actions().front()->text(), QStringLiteral("&1 reopened.pdf"));
+    EXPECT_EQ(recent->actions().front()->text(), QStringLiteral("&1 \u2068reopened.pdf\u2069"));
     // Nothing of it is written outside the settings file the window was given.
     EXPECT_TRUE(QFile::exists(settingsFile()));
+}
+
+// viewer.ini is read as the other readers read their files: what is no regular file, or is too
+// large, is neither waited on nor read nor replaced; the viewer keeps its settings for this run
+// and says why.
+TEST_F(ViewerWindow, ASettingsFileThatIsNoRegularFileIsNeitherWaitedOnNorRead) {
+    const QString path = testing::fixturePdf("recent.pdf");
+    const std::string settings = settingsFile().toStdString();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        QString says;
+    };
+    std::unique_ptr<testing::FifoFeeder> fifo;
+    const Case cases[] = {
+        {"a FIFO",
+         [&] {
+             fifo = std::make_unique<testing::FifoFeeder>(settings,
+                                                          "[recent]\nfiles=/elsewhere.pdf\n");
+         },
+         QStringLiteral("is a FIFO, not a regular file")},
+        {"a folder", [&] { QDir().mkpath(settingsFile()); },
+         QStringLiteral("is a folder, not a regular file")},
+        {"a huge file",
+         [&] {
+             QFile file(settingsFile());
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(app::kSettingsFileLimit + 1));
+         },
+         QStringLiteral("is larger than 4194304 bytes")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_window.reset();
+        QFile::remove(settingsFile());
+        QDir(settingsFile()).removeRecursively();
+        c.make();
+        makeWindow();
+        EXPECT_TRUE(statusText().contains(c.says)) << statusText().toStdString();
+        EXPECT_TRUE(statusText().startsWith(settingsFile()));
+        open(path);
+        auto* recent = m_window->findChild<QMenu*>(QStringLiteral("RecentFiles"));
+        ASSERT_TRUE(recent);
+        emit recent->aboutToShow();
+        EXPECT_EQ(recent->actions().front()->text(), QStringLiteral("&1 \u2068recent.pdf\u2069"));
+        m_window.reset();
+        struct stat info {};
+        ASSERT_EQ(::stat(settings.c_str(), &info), 0);
+        EXPECT_FALSE(S_ISREG(info.st_mode) && info.st_size < app::kSettingsFileLimit)
+            << "it was not replaced";
+        if (fifo) {
+            EXPECT_EQ(fifo->readersFed(), 0);
+            fifo.reset(); // before another thing takes its name
+        }
+    }
+    makeWindow();
+}
+
+// A file's name shows in Open Recent as it is written: "&" is no mnemonic, and a right-to-left
+// override turns nothing around. The entry still opens its file.
+TEST_F(ViewerWindow, OpenRecentShowsFileNamesAsTheyAreWritten) {
+    const QString crafted = testing::ownFile(QStringLiteral("Fish & Chips\u202Efdp.exe.pdf"));
+    ASSERT_TRUE(QFile::copy(testing::fixturePdf("recent_source.pdf"), crafted));
+    open(crafted);
+    keyClick(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(m_window->documentCount(), 0);
+    auto* recent = m_window->findChild<QMenu*>(QStringLiteral("RecentFiles"));
+    ASSERT_TRUE(recent);
+    recent->popup(m_window->mapToGlobal(QPoint(20, 20))); // filled as it opens
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(recent));
+    ASSERT_FALSE(recent->actions().isEmpty());
+    QAction* entry = recent->actions().front();
+    EXPECT_EQ(entry->text(), QStringLiteral("&1 \u2068Fish && Chips\uFFFDfdp.exe.pdf\u2069"));
+    EXPECT_EQ(app::literalMenuText(QStringLiteral("tab\there\u2066\u200F\u061C")),
+              QStringLiteral("\u2068tab\uFFFDhere\uFFFD\uFFFD\uFFFD\u2069"));
+    QTest::mouseClick(recent, Qt::LeftButton, {}, recent->actionGeometry(entry).center());
+    ASSERT_EQ(m_window->documentCount(), 1);
+    EXPECT_EQ(m_window->currentDocument()->path(), crafted);
 }
 
 TEST_F(ViewerWindow, FullScreenLeavesOnlyThePagesUntilEscape) {

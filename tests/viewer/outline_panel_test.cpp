@@ -1,5 +1,6 @@
 // The outline in the sidebar: F9 shows it for a document that has one, the entry of the page
 // shown follows the reader, a click on an entry goes there and Back returns.
+#include "tests/support/raw_pdf.h"
 #include "tests/viewer/viewer_window_fixture.h"
 #include "viewer/app/outline_panel.h"
 #include "viewer/app/sidebar.h"
@@ -86,6 +87,28 @@ TEST_F(OutlinePanelTest, ShowsTheOutlineOfTheTabInFrontAndSaysWhenThereIsNone) {
     EXPECT_TRUE(item(QStringLiteral("Part B")));
     keyClick(Qt::Key_F9);
     EXPECT_FALSE(sidebar()->isVisible());
+}
+
+TEST_F(OutlinePanelTest, ShowsAnOutlineThousandsOfLevelsDeepDownToTheDeepestLevelKept) {
+    // Entry i goes to page i modulo 2.
+    open(testing::ownFileWith("deep-outline.pdf",
+                              testing::outlinePdf(testing::chainOfLevels(5000), 2)));
+    keyClick(Qt::Key_F9);
+    ASSERT_TRUE(sidebar()->isVisible());
+    ASSERT_EQ(tree()->topLevelItemCount(), 2);
+    int depth = 0;
+    for (QTreeWidgetItem* entry = tree()->topLevelItem(0); entry;
+         entry = entry->childCount() > 0 ? entry->child(0) : nullptr) {
+        EXPECT_EQ(entry->text(0), QStringLiteral("Entry %1").arg(depth));
+        ++depth;
+    }
+    EXPECT_EQ(depth, kDeepestOutlineLevel);
+    const QTreeWidgetItem* notice = tree()->topLevelItem(1);
+    EXPECT_EQ(notice->text(0), QStringLiteral("Entries deeper than 64 levels are left out."));
+    EXPECT_EQ(notice->flags(), Qt::NoItemFlags);
+    // The entry of the page shown is followed as in any outline: of the first page's entries
+    // the deepest.
+    EXPECT_EQ(selected(), QStringLiteral("Entry 62"));
 }
 
 } // namespace

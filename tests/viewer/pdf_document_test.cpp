@@ -1,4 +1,5 @@
 #include "sdk/falbrix_viewer_sdk.h"
+#include "tests/support/raw_pdf.h"
 #include "tests/viewer/viewer_test_support.h"
 #include "viewer/host/host_words.h"
 #include "viewer/pdf/pdf_document.h"
@@ -93,7 +94,9 @@ TEST(PdfDocument, OutlineKeepsItsLevelsAndPages) {
     const QString path = testing::documentPdf("outline.pdf", document);
     const auto pdf = pdf::PdfDocument::open(path);
     ASSERT_TRUE(pdf);
-    const std::vector<pdf::PdfOutlineEntry> outline = pdf->outline();
+    const pdf::PdfOutline read = pdf->outline();
+    EXPECT_FALSE(read.cut.any());
+    const std::vector<pdf::PdfOutlineEntry>& outline = read.entries;
     ASSERT_EQ(outline.size(), 2u);
     EXPECT_EQ(outline[0].title, QStringLiteral("Part A"));
     EXPECT_EQ(outline[0].destination.page, 0);
@@ -103,6 +106,24 @@ TEST(PdfDocument, OutlineKeepsItsLevelsAndPages) {
     EXPECT_EQ(outline[1].title, QStringLiteral("Part B"));
     EXPECT_EQ(outline[1].destination.page, 3);
     EXPECT_TRUE(outline[1].children.empty());
+}
+
+// Thousands of levels once overflowed the stack, and took time with the square of the depth.
+TEST(PdfDocument, AnOutlineThousandsOfLevelsDeepIsReadDownToTheDeepestLevelKept) {
+    const auto pdf = pdf::PdfDocument::open(testing::ownFileWith(
+        "deep-outline.pdf", testing::outlinePdf(testing::chainOfLevels(5000))));
+    ASSERT_TRUE(pdf);
+    const pdf::PdfOutline outline = pdf->outline();
+    EXPECT_TRUE(outline.cut.tooDeep);
+    EXPECT_FALSE(outline.cut.tooMany);
+    int depth = 0;
+    for (const std::vector<pdf::PdfOutlineEntry>* level = &outline.entries; !level->empty();
+         level = &level->front().children) {
+        ASSERT_EQ(level->size(), 1u);
+        EXPECT_EQ(level->front().title, QStringLiteral("Entry %1").arg(depth));
+        ++depth;
+    }
+    EXPECT_EQ(depth, kDeepestOutlineLevel);
 }
 
 TEST(PdfDocument, RendersTurnedClockwiseWholeOrInParts) {

@@ -64,6 +64,34 @@ void addOutline(cairo_surface_t* surface, const std::vector<FixtureOutlineEntry>
     }
 }
 
+// The page's lines drawn into a picture of twice the page's resolution, painted over the page.
+void paintScannedPage(cairo_t* cr, const FixtureDocument& document, const PageSize& size,
+                      const std::vector<std::string>& lines) {
+    constexpr double kScale = 2.0;
+    cairo_surface_t* picture =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(size.width * kScale),
+                                   static_cast<int>(size.height * kScale));
+    cairo_t* scanner = cairo_create(picture);
+    cairo_set_source_rgb(scanner, 1, 1, 1);
+    cairo_paint(scanner);
+    cairo_set_source_rgb(scanner, 0, 0, 0);
+    cairo_scale(scanner, kScale, kScale);
+    cairo_select_font_face(scanner, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(scanner, document.fontSize);
+    for (size_t line = 0; line < lines.size(); ++line) {
+        cairo_move_to(scanner, kFixtureLeft, kFixtureTop + document.lineHeight * line);
+        cairo_show_text(scanner, lines[line].c_str());
+    }
+    cairo_destroy(scanner);
+    cairo_save(cr);
+    cairo_scale(cr, 1 / kScale, 1 / kScale);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(picture);
+}
+
 } // namespace
 
 bool writePdf(const std::string& path, const FixtureDocument& document) {
@@ -77,7 +105,10 @@ bool writePdf(const std::string& path, const FixtureDocument& document) {
         const PageSize size = own != document.sizes.end() ? own->second : document.pageSize;
         cairo_pdf_surface_set_size(surface, size.width, size.height);
         const std::vector<std::string>& lines = document.pages[page];
-        for (size_t line = 0; line < lines.size(); ++line) {
+        if (document.scanned) {
+            paintScannedPage(cr, document, size, lines);
+        }
+        for (size_t line = 0; !document.scanned && line < lines.size(); ++line) {
             const double baseline = kFixtureTop + document.lineHeight * line;
             if (isLinkTarget(document, page, line)) {
                 cairo_move_to(cr, kFixtureLeft, baseline);

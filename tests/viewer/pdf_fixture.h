@@ -52,6 +52,9 @@ struct FixtureDocument {
     PageSize pageSize = kFixturePageSize;
     double fontSize = kFixtureFontSize;
     double lineHeight = kFixtureLineHeight;
+    // Each page a picture of its lines, as a scanner makes it: the file holds no text (and no
+    // links).
+    bool scanned = false;
 };
 
 // Returns false when the file cannot be written.

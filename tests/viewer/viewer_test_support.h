@@ -5,6 +5,7 @@
 #include "viewer/view/page_view.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
@@ -52,6 +53,16 @@ inline const std::vector<std::vector<std::string>>& findPages() {
 inline QString ownFile(const QString& name) {
     static const QTemporaryDir folder(QStringLiteral(TEST_OUTPUT_DIR "/files-XXXXXX"));
     return folder.filePath(name);
+}
+
+// A file of this process's own holding bytes (a PDF file written byte by byte).
+inline QString ownFileWith(const std::string& name, const std::string& bytes) {
+    const QString path = ownFile(QString::fromStdString(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) &&
+                file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                    static_cast<qint64>(bytes.size()));
+    return path;
 }
 
 inline QString documentPdf(const std::string& name, const FixtureDocument& document) {

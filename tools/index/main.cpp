@@ -1,12 +1,15 @@
 // falbrix-index: builds a collection's data set from a folder of PDF files, or checks one.
 #include "common/text/codepage.h"
+#include "indexer/collection_indexer.h"
+#include "indexer/collection_list_entry.h"
+#include "indexer/ini_writer.h"
+#include "indexer/pdf_reader.h"
+#include "indexer/source_folder.h"
+#include "plugin/dataset/file_system.h"
 #include "plugin/dataset/regular_file.h"
-#include "tools/index/collection_indexer.h"
+#include "plugin/settings/settings_folder.h"
 #include "tools/index/command_line.h"
 #include "tools/index/data_set_check.h"
-#include "tools/index/ini_writer.h"
-#include "tools/index/pdf_reader.h"
-#include "tools/index/source_folder.h"
 #include "tools/index/terminal_progress.h"
 
 #include <chrono>
@@ -25,31 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kSettingsFile = "Falbrix2.ini";
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
-
-// The collection's section in the settings folder's collection list, checked before anything
-// is read and written along with the data set. Throws std::invalid_argument for a name the list
-// cannot hold, std::runtime_error for a folder or file that cannot be used.
-std::unique_ptr<falbrix::IniFileUpdate> settingsEntry(const falbrix::CommandLine& line,
-                                                      const std::string& name,
-                                                      const fs::path& collection) {
-    // The navigator keeps paths in Windows-1252 and turns them into UTF-8 names to open them.
-    const std::string path = fs::absolute(collection).lexically_normal().string();
-    if (!falbrix::fitsWindows1252(path)) {
-        throw std::runtime_error("the path " + path +
-                                 " holds characters that Windows-1252 lacks: the navigator "
-                                 "could not open the collection; move or rename it");
-    }
-    const fs::path folder = *line.settingsFolder;
-    if (fs::exists(folder) && !fs::is_directory(folder)) {
-        throw std::runtime_error("--settings " + folder.string() + " is not a folder");
-    }
-    return std::make_unique<falbrix::IniFileUpdate>((folder / kSettingsFile).string(),
-                                                    falbrix::utf8ToCp1252(name), "Path",
-                                                    falbrix::utf8ToCp1252(path));
-}
 
 // Names the navigator shows come from the settings and the data set in Windows-1252.
 void checkShownName(const char* option, const std::optional<std::string>& value) {
@@ -57,6 +37,25 @@ void checkShownName(const char* option, const std::optional<std::string>& value)
         throw std::invalid_argument(std::string(option) + " \"" + *value +
                                     "\" holds characters that Windows-1252 lacks");
     }
+}
+
+// Scans and other PDF files without a text layer give no words; what gives them one.
+void tellAboutFilesWithoutText(const std::vector<std::string>& files, size_t documents) {
+    constexpr size_t kNamed = 10;
+    if (files.empty()) {
+        return;
+    }
+    std::cout << files.size() << " of " << documents
+              << " PDF files have no text, so no search finds their pages (scans, for example):\n";
+    for (size_t i = 0; i < files.size() && i < kNamed; ++i) {
+        std::cout << "  " << files[i] << '\n';
+    }
+    if (files.size() > kNamed) {
+        std::cout << "  and " << files.size() - kNamed << " more\n";
+    }
+    std::cout << "An OCR program gives a PDF file a text layer, for example ocrmypdf (Debian "
+                 "package ocrmypdf): ocrmypdf scan.pdf scan-text.pdf; put the result in the "
+                 "file's place and index again.\n";
 }
 
 // "1 document", "2 documents".
@@ -85,7 +84,8 @@ int runIndex(const falbrix::CommandLine& line) {
     }
     const std::string name = line.name.value_or(falbrix::folderName(source));
     const std::unique_ptr<falbrix::IniFileUpdate> entry =
-        line.settingsFolder ? settingsEntry(line, name, source) : nullptr;
+        line.settingsFolder ? falbrix::collectionListEntry(*line.settingsFolder, name, source)
+                            : nullptr;
     falbrix::IndexRequest request;
     request.alongside = entry.get();
     request.sourceFolder = source;
@@ -101,6 +101,9 @@ int runIndex(const falbrix::CommandLine& line) {
         report = falbrix::indexCollection(request, progress);
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    if (entry && !entry->whyNotLocked().empty()) {
+        report.warnings.push_back(entry->whyNotLocked());
+    }
     for (const std::string& warning : report.warnings) {
         std::cerr << "warning: " << warning << '\n';
     }
@@ -117,16 +120,25 @@ int runIndex(const falbrix::CommandLine& line) {
                 counted(summary.pages, "page").c_str(), counted(summary.words, "word").c_str(),
                 counted(summary.positionCodes, "position code").c_str(), seconds.count(),
                 (source / "data").string().c_str());
+    tellAboutFilesWithoutText(report.withoutText, summary.documents);
     if (entry) {
         std::cout << "collection \"" << name << "\" listed in "
-                  << (fs::path(*line.settingsFolder) / kSettingsFile).string() << '\n';
+                  << (fs::path(*line.settingsFolder) / falbrix::kSettingsFileName).string() << '\n';
     }
     return 0; // problems stop the writing unless the run keeps going
 }
 
-// The page count of the PDF file at path; the file is opened only when it is a regular file,
-// and poppler reads that very file through its descriptor, whatever the name meanwhile names.
-std::optional<int> pageCountOf(const fs::path& path, std::string& whyNot) {
+// The page count of the PDF file at path; the file is opened only when it lies inside the
+// collection, links followed, and is a regular file, and poppler reads that very file through
+// its descriptor, whatever the name meanwhile names.
+std::optional<int> pageCountOf(const fs::path& path, const fs::path& collection,
+                               std::string& whyNot) {
+    // Nothing a link leads to outside the collection is opened, not even to see what it is.
+    const std::string outside = "leads out of the collection folder through a link";
+    if (!falbrix::reachesInsideFolder(path.string(), collection.string())) {
+        whyNot = outside;
+        return std::nullopt;
+    }
     const falbrix::RegularFile file =
         falbrix::RegularFile::open(path.string(), std::numeric_limits<uint64_t>::max());
     if (!file.isOpen()) {
@@ -134,6 +146,11 @@ std::optional<int> pageCountOf(const fs::path& path, std::string& whyNot) {
         return std::nullopt;
     }
     const std::string descriptorPath = "/proc/self/fd/" + std::to_string(file.descriptor());
+    // The file opened, should a link have changed meanwhile: the one that is read.
+    if (!falbrix::reachesInsideFolder(descriptorPath, collection.string())) {
+        whyNot = outside;
+        return std::nullopt;
+    }
     const std::unique_ptr<falbrix::PdfReader> reader =
         falbrix::PdfReader::open(descriptorPath, whyNot);
     if (!reader) {
@@ -149,12 +166,12 @@ int runCheck(const falbrix::CommandLine& line) {
     }
     const fs::path collection = line.folder;
     const fs::path data = collection / "data";
-    // Opened as the navigator opens it: all five files from one data folder, however often
-    // falbrix-index puts a new one in place meanwhile.
-    falbrix::DataSet dataSet;
-    dataSet.setDataFolder(falbrix::utf8ToCp1252(data.string()));
-    if (dataSet.open() != 1) {
-        std::cout << data.string() << ": " << dataSet.openFailure() << '\n';
+    // Opened as the navigator opens it: all files, of every shard, from one data folder,
+    // however often falbrix-index puts a new one in place meanwhile.
+    falbrix::CollectionData collectionData;
+    collectionData.setDataFolder(falbrix::utf8ToCp1252(data.string()));
+    if (collectionData.open() != 1) {
+        std::cout << data.string() << ": " << collectionData.openFailure() << '\n';
         return kFailed;
     }
     std::map<std::string, std::pair<std::optional<int>, std::string>> pageCounts;
@@ -163,14 +180,14 @@ int runCheck(const falbrix::CommandLine& line) {
         if (known == pageCounts.end()) {
             std::string reason;
             const std::optional<int> pages =
-                pageCountOf(collection / falbrix::cp1252ToUtf8(fileName), reason);
+                pageCountOf(collection / falbrix::cp1252ToUtf8(fileName), collection, reason);
             known = pageCounts.emplace(fileName, std::make_pair(pages, reason)).first;
         }
         whyNot = known->second.second;
         return known->second.first;
     };
     const falbrix::FaultReport report =
-        falbrix::checkDataSet(falbrix::DataSetBytes::of(dataSet), pageCount);
+        falbrix::checkCollection(falbrix::CollectionBytes::of(collectionData), pageCount);
     for (const std::string& reportLine : report.lines()) {
         std::cout << reportLine << '\n';
     }
@@ -179,8 +196,15 @@ int runCheck(const falbrix::CommandLine& line) {
                   << data.string() << '\n';
         return kFailed;
     }
-    std::cout << data.string() << ": sound (" << dataSet.structure().recordCount() << " records, "
-              << pageCounts.size() << " documents)\n";
+    size_t records = 0;
+    for (const falbrix::Shard& shard : collectionData.shards()) {
+        records += shard.structure.recordCount();
+    }
+    std::cout << data.string() << ": sound (";
+    if (collectionData.shardCount() > 1) {
+        std::cout << collectionData.shardCount() << " data sets, ";
+    }
+    std::cout << records << " records, " << pageCounts.size() << " documents)\n";
     return 0;
 }
 

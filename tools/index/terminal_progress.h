@@ -2,7 +2,7 @@
 // output is no terminal.
 #pragma once
 
-#include "tools/index/collection_indexer.h"
+#include "indexer/collection_indexer.h"
 
 #include <cstdio>
 #include <string>

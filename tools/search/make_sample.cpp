@@ -5,6 +5,8 @@
 
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,12 +70,31 @@ std::vector<std::string> wordsOf(const std::string& utf8) {
 
 } // namespace
 
+const char* const kUsage = R"(Usage: falbrix-make-sample [--] COLLECTION-FOLDER
+
+Writes a small sample collection (two groups, four documents, no PDF files) into
+COLLECTION-FOLDER/data, for trying falbrix-search on: falbrix-search COLLECTION-FOLDER haus
+  --help   show this text
+)";
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "Usage: falbrix-make-sample COLLECTION-FOLDER\n";
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    // A folder named like an option comes after "--"; any other option is a mistake, never a
+    // folder to write into.
+    const bool ended = !arguments.empty() && arguments[0] == "--";
+    const size_t given = arguments.size() - (ended ? 1 : 0);
+    const std::string collection = given == 1 ? arguments.back() : std::string();
+    if (given != 1 || (!ended && collection.rfind('-', 0) == 0)) {
+        if (given == 1) {
+            std::cerr << "falbrix-make-sample: unknown option " << collection << "\n\n";
+        }
+        std::cerr << kUsage;
         return 2;
     }
-    const std::string collection = argv[1];
     falbrix::DataSetBuilder builder;
     builder.addChainEntry("Beispielsammlung", 1);
     const char* group = "";

@@ -4,6 +4,7 @@
 #include "viewer/app/find_bar.h"
 #include "viewer/app/first_exposure.h"
 #include "viewer/app/screen_fit.h"
+#include "viewer/app/settings_file.h"
 #include "viewer/app/side_by_side.h"
 #include "viewer/app/sidebar.h"
 #include "viewer/host/plugin_folders.h"
@@ -43,8 +44,10 @@ QString MainWindow::userSettingsFile() {
 }
 
 MainWindow::MainWindow(const QString& settingsFile)
-    : m_settings(settingsFile.isEmpty() ? m_scratch.filePath(QStringLiteral("viewer.ini"))
-                                        : settingsFile,
+    : m_settingsProblem(settingsFile.isEmpty() ? QString() : settingsFileProblem(settingsFile)),
+      m_settings(settingsFile.isEmpty() || !m_settingsProblem.isEmpty()
+                     ? m_scratch.filePath(QStringLiteral("viewer.ini"))
+                     : settingsFile,
                  QSettings::IniFormat),
       m_positions(m_settings), m_recent(m_settings), m_stack(new QStackedWidget(this)),
       m_emptyHint(new QLabel(m_stack)), m_tabs(new QTabWidget(m_stack)),
@@ -100,6 +103,13 @@ MainWindow::MainWindow(const QString& settingsFile)
         m_sideBySide->keepPlace();
     }
     currentDocumentChanged();
+    if (!m_settingsProblem.isEmpty()) {
+        const QString warning =
+            tr("%1 %2: the recent files and where documents were left are not kept this time")
+                .arg(settingsFile, m_settingsProblem);
+        qWarning("falbrix-viewer: %s", qUtf8Printable(warning));
+        statusBar()->showMessage(warning, kStatusMilliseconds);
+    }
 }
 
 MainWindow::~MainWindow() {

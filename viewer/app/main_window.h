@@ -120,6 +120,9 @@ private:
                          int currentPage);
 
     QTemporaryDir m_scratch;
+    // Why the settings file given cannot be read, in which case the settings are kept in the
+    // scratch folder for this run; empty when it can.
+    QString m_settingsProblem;
     QSettings m_settings;
     ReadingPositions m_positions;
     RecentFiles m_recent;

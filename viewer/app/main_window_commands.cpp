@@ -3,6 +3,7 @@
 #include "viewer/app/document_window.h"
 #include "viewer/app/find_bar.h"
 #include "viewer/app/main_window.h"
+#include "viewer/app/menu_text.h"
 #include "viewer/app/sidebar.h"
 #include "viewer/view/page_view.h"
 #include "viewer/view/presentation_view.h"
@@ -216,9 +217,9 @@ void MainWindow::fillRecentFiles() {
     const QStringList files = m_recent.files();
     for (int index = 0; index < files.size(); ++index) {
         const QString& path = files[index];
-        QAction* entry =
-            m_recentMenu->addAction(tr("&%1 %2").arg(index + 1).arg(QFileInfo(path).fileName()),
-                                    this, [this, path] { openFiles({path}); });
+        QAction* entry = m_recentMenu->addAction(
+            tr("&%1 %2").arg(index + 1).arg(literalMenuText(QFileInfo(path).fileName())), this,
+            [this, path] { openFiles({path}); });
         entry->setToolTip(path);
         entry->setStatusTip(path);
     }

@@ -53,23 +53,57 @@ void OutlinePanel::fillIfShown() {
     if (!m_document) {
         return;
     }
-    addEntries(m_document->text().outline(), nullptr);
+    const pdf::PdfOutline& outline = m_document->text().outline();
+    addEntries(outline.entries);
     if (m_entries.empty()) {
         auto* none = new QTreeWidgetItem(m_tree, {tr("This document has no outline.")});
         none->setFlags(Qt::NoItemFlags);
     }
+    if (outline.cut.any()) {
+        sayWhatIsLeftOut(outline.cut);
+    }
     followPage(m_document->pageView()->currentPage());
 }
 
-void OutlinePanel::addEntries(const std::vector<pdf::PdfOutlineEntry>& entries,
-                              QTreeWidgetItem* parent) {
-    for (const pdf::PdfOutlineEntry& entry : entries) {
-        auto* item = parent ? new QTreeWidgetItem(parent, {entry.title})
-                            : new QTreeWidgetItem(m_tree, {entry.title});
+void OutlinePanel::addEntries(const std::vector<pdf::PdfOutlineEntry>& entries) {
+    // Level by level without recursion: the lists being added, each with its next entry and
+    // the item its entries go below (nullptr: the top).
+    struct OpenList {
+        const std::vector<pdf::PdfOutlineEntry>* entries;
+        size_t next;
+        QTreeWidgetItem* parent;
+    };
+    std::vector<OpenList> open{{&entries, 0, nullptr}};
+    while (!open.empty()) {
+        OpenList& list = open.back();
+        if (list.next == list.entries->size()) {
+            open.pop_back();
+            continue;
+        }
+        const pdf::PdfOutlineEntry& entry = (*list.entries)[list.next++];
+        auto* item = list.parent ? new QTreeWidgetItem(list.parent, {entry.title})
+                                 : new QTreeWidgetItem(m_tree, {entry.title});
         item->setToolTip(0, entry.title);
         m_entries.emplace_back(item, entry.destination);
-        addEntries(entry.children, item);
+        if (!entry.children.empty()) {
+            open.push_back({&entry.children, 0, item});
+        }
     }
+}
+
+void OutlinePanel::sayWhatIsLeftOut(const OutlineCut& cut) {
+    QStringList parts;
+    if (cut.tooDeep) {
+        parts << tr("Entries deeper than %1 levels are left out.").arg(kDeepestOutlineLevel);
+    }
+    if (cut.tooMany) {
+        parts << tr("Entries after the first %1 are left out.").arg(kMostOutlineEntries);
+    }
+    const QString text = parts.join(QLatin1Char(' '));
+    auto* notice = new QTreeWidgetItem(m_tree, {text});
+    notice->setFlags(Qt::NoItemFlags);
+    qWarning("falbrix-viewer: %s: the outline is read in part: %s",
+             qUtf8Printable(m_document->path()), qUtf8Printable(text));
 }
 
 void OutlinePanel::followPage(int page) {

@@ -35,7 +35,9 @@ protected:
 
 private:
     void fillIfShown();
-    void addEntries(const std::vector<pdf::PdfOutlineEntry>& entries, QTreeWidgetItem* parent);
+    void addEntries(const std::vector<pdf::PdfOutlineEntry>& entries);
+    // A last row, and a warning naming the file, when the outline was read only in part.
+    void sayWhatIsLeftOut(const OutlineCut& cut);
     void followPage(int page);
     void choose(QTreeWidgetItem* item);
 

@@ -90,7 +90,7 @@ void Sidebar::toggle() {
     if (chosen && *chosen != SidebarPanel::None) {
         showPanel(*chosen);
     } else {
-        const bool outlined = m_document && !m_document->text().outline().empty();
+        const bool outlined = m_document && !m_document->text().outline().entries.empty();
         showPanel(outlined ? SidebarPanel::Outline : SidebarPanel::Thumbnails);
     }
 }

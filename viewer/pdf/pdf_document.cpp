@@ -11,7 +11,9 @@ namespace falbrix::pdf {
 
 namespace {
 
-PdfDestination toDestination(::Poppler::Document& document,
+// pageCount is the document's as it opened: poppler may find more pages in a damaged file
+// later, which the rest of the viewer does not know of.
+PdfDestination toDestination(::Poppler::Document& document, int pageCount,
                              const ::Poppler::LinkDestination& destination) {
     std::unique_ptr<::Poppler::LinkDestination> named;
     const ::Poppler::LinkDestination* resolved = &destination;
@@ -23,7 +25,7 @@ PdfDestination toDestination(::Poppler::Document& document,
         resolved = named.get();
     }
     const int page = resolved->pageNumber() - 1;
-    if (page < 0 || page >= document.numPages()) {
+    if (page < 0 || page >= pageCount) {
         return {};
     }
     PdfDestination result{page, -1};
@@ -37,21 +39,26 @@ PdfDestination toDestination(::Poppler::Document& document,
     return result;
 }
 
-std::vector<PdfOutlineEntry> toOutline(::Poppler::Document& document,
-                                       const QVector<::Poppler::OutlineItem>& items) {
-    std::vector<PdfOutlineEntry> entries;
-    entries.reserve(static_cast<size_t>(items.size()));
-    for (const ::Poppler::OutlineItem& item : items) {
-        PdfOutlineEntry entry{item.name(), {}, {}};
-        if (const QSharedPointer<const ::Poppler::LinkDestination> target = item.destination()) {
-            entry.destination = toDestination(document, *target);
-        }
-        if (item.hasChildren()) {
-            entry.children = toOutline(document, item.children());
-        }
-        entries.push_back(std::move(entry));
-    }
-    return entries;
+PdfOutline toOutline(::Poppler::Document& document, int pageCount) {
+    PdfOutline outline;
+    // Where the entries of each level go: the top list, then the children of the entry last
+    // added a level up. A list is added to only while the entries below its last one are
+    // done with, so the places stay valid.
+    std::vector<std::vector<PdfOutlineEntry>*> lists{&outline.entries};
+    outline.cut = walkOutline(
+        document.outline(), [](const ::Poppler::OutlineItem& item) { return item.hasChildren(); },
+        [](const ::Poppler::OutlineItem& item) { return item.children(); },
+        [&](const ::Poppler::OutlineItem& item, int level) {
+            lists.resize(static_cast<size_t>(level));
+            std::vector<PdfOutlineEntry>& list = *lists.back();
+            list.push_back({item.name(), {}, {}});
+            if (const QSharedPointer<const ::Poppler::LinkDestination> target =
+                    item.destination()) {
+                list.back().destination = toDestination(document, pageCount, *target);
+            }
+            lists.push_back(&list.back().children);
+        });
+    return outline;
 }
 
 ::Poppler::Page::Rotation toRotation(int quarterTurns) {
@@ -185,7 +192,8 @@ std::vector<PdfLink> PdfDocument::links(int page) const {
             if (jump.isExternal()) {
                 continue;
             }
-            found.destination = toDestination(*m_backend->document, jump.destination());
+            found.destination =
+                toDestination(*m_backend->document, m_pageCount, jump.destination());
             if (!found.isInternal()) {
                 continue;
             }
@@ -202,8 +210,8 @@ std::vector<PdfLink> PdfDocument::links(int page) const {
     return result;
 }
 
-std::vector<PdfOutlineEntry> PdfDocument::outline() const {
-    return toOutline(*m_backend->document, m_backend->document->outline());
+PdfOutline PdfDocument::outline() const {
+    return toOutline(*m_backend->document, m_pageCount);
 }
 
 QImage PdfDocument::render(int page, double scale, int quarterTurns, const QRect& area,

@@ -1,6 +1,8 @@
 // A PDF file read through poppler; the only place of the viewer that sees a poppler type.
 #pragma once
 
+#include "common/outline/outline_walk.h"
+
 #include <QImage>
 #include <QMarginsF>
 #include <QRect>
@@ -46,6 +48,11 @@ struct PdfOutlineEntry {
     std::vector<PdfOutlineEntry> children;
 };
 
+struct PdfOutline {
+    std::vector<PdfOutlineEntry> entries;
+    OutlineCut cut; // what was left out, the outline being too deep or too large
+};
+
 // The sheet pages are printed on, in points; pages larger than its printable area are shrunk to
 // fit, and a page is turned a quarter where that suits the sheet better.
 struct PdfSheet {
@@ -71,7 +78,8 @@ public:
     QSizeF pageSize(int page) const;
     std::vector<PdfWord> words(int page) const;
     std::vector<PdfLink> links(int page) const;
-    std::vector<PdfOutlineEntry> outline() const;
+    // Read within the limits of walkOutline.
+    PdfOutline outline() const;
     // The page at `scale` pixels per point, turned clockwise by `quarterTurns` quarters, on a
     // white background; only `area` of it (in the pixels of the whole image) unless that is
     // empty. A null image on failure, or when `abandon` answered true meanwhile (it is asked

@@ -111,6 +111,33 @@
     </message>
 </context>
 <context>
+    <name>SettingsFile</name>
+    <message>
+        <source>cannot be read</source>
+        <translation>kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>is a FIFO, not a regular file</source>
+        <translation>ist eine FIFO, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>is a folder, not a regular file</source>
+        <translation>ist ein Ordner, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>is a device, not a regular file</source>
+        <translation>ist ein Gerät, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation>ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>is larger than %1 bytes</source>
+        <translation>ist größer als %1 Bytes</translation>
+    </message>
+</context>
+<context>
     <name>falbrix::app::FindBar</name>
     <message>
         <source>Find in document</source>
@@ -481,12 +508,24 @@ geladen aus %2</translation>
         <source> of %1</source>
         <translation> von %1</translation>
     </message>
+    <message>
+        <source>%1 %2: the recent files and where documents were left are not kept this time</source>
+        <translation>%1 %2: die zuletzt geöffneten Dateien und wo Dokumente verlassen wurden, werden diesmal nicht behalten</translation>
+    </message>
 </context>
 <context>
     <name>falbrix::app::OutlinePanel</name>
     <message>
         <source>This document has no outline.</source>
         <translation>Dieses Dokument hat kein Inhaltsverzeichnis.</translation>
+    </message>
+    <message>
+        <source>Entries deeper than %1 levels are left out.</source>
+        <translation>Einträge tiefer als %1 Ebenen sind ausgelassen.</translation>
+    </message>
+    <message>
+        <source>Entries after the first %1 are left out.</source>
+        <translation>Einträge nach den ersten %1 sind ausgelassen.</translation>
     </message>
 </context>
 <context>

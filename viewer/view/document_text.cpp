@@ -74,10 +74,10 @@ DocumentText::Links DocumentText::links(int page) {
     });
 }
 
-const std::vector<pdf::PdfOutlineEntry>& DocumentText::outline() {
+const pdf::PdfOutline& DocumentText::outline() {
     if (!m_outline) {
         const pdf::PdfDocument* pdf = document();
-        m_outline = pdf ? pdf->outline() : std::vector<pdf::PdfOutlineEntry>();
+        m_outline = pdf ? pdf->outline() : pdf::PdfOutline();
     }
     return *m_outline;
 }

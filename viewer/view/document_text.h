@@ -34,7 +34,7 @@ public:
     // page must be in range. The few pages last asked for are kept.
     Words words(int page);
     Links links(int page);
-    const std::vector<pdf::PdfOutlineEntry>& outline();
+    const pdf::PdfOutline& outline();
 
 private:
     // Nullptr when the file cannot be read any more.
@@ -46,7 +46,7 @@ private:
     std::unique_ptr<pdf::PdfDocument> m_document;
     std::map<int, Words> m_words;
     std::map<int, Links> m_links;
-    std::optional<std::vector<pdf::PdfOutlineEntry>> m_outline;
+    std::optional<pdf::PdfOutline> m_outline;
 };
 
 } // namespace falbrix::view

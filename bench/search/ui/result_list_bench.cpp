@@ -3,6 +3,7 @@
 #include "bench/search/ui/first_screen.h"
 #include "bench/search/ui/hundred_thousand_rows.h"
 #include "bench/search/ui/ratio_report.h"
+#include "plugin/dataset/writer/collection_builder.h"
 #include "plugin/framework/report_list.h"
 #include "plugin/search/query_pipeline.h"
 #include "plugin/search/ui/result_list_bridge.h"
@@ -18,13 +19,9 @@ namespace {
 using namespace falbrix;
 
 struct Collection {
-    Collection() : files(bench::hundredThousandRows().build()) {
-        index = wordIndexOf(files);
-        structure = structureOf(files);
-    }
+    Collection() : files(bench::hundredThousandRows().build()), shards(shardsOf(files)) {}
     DataSetFiles files;
-    WordIndex index;
-    StructureFile structure;
+    CollectionShards shards;
     GroupFilter everything;
 };
 
@@ -37,7 +34,7 @@ SearchResult search() {
     const Collection& data = collection();
     QueryPipeline query;
     query.parse(bench::kHundredThousandRowsQuery);
-    return query.run(data.index, data.everything, false);
+    return query.run(data.shards, data.everything, false);
 }
 
 void SearchIntoVector(benchmark::State& state) {
@@ -60,7 +57,7 @@ void SearchIntoResultList(benchmark::State& state) {
     list.resize(430, 340);
     list.show();
     ResultListWriter writer(list);
-    writer.setDataSet(collection().structure, collection().index);
+    writer.setCollection(collection().shards);
     bench::FirstScreen firstScreen(list);
     for (auto _ : state) {
         state.PauseTiming();

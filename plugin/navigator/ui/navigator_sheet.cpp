@@ -12,7 +12,8 @@
 namespace falbrix {
 
 CAllControlsSheet::CAllControlsSheet(Plugin& plugin, TipEnvironment environment)
-    : PropertySheet(navigatorTitle(plugin.language)), m_language(plugin.language),
+    : PropertySheet(navigatorTitle(plugin.language)), m_plugin(plugin), m_language(plugin.language),
+      m_collection(plugin.collection),
       m_searchPage(pageContext(plugin), plugin.query, plugin.marking),
       m_contentsPage(pageContext(plugin), m_contentsSelection),
       m_registerPage(pageContext(plugin), m_contentsSelection),
@@ -51,6 +52,16 @@ void CAllControlsSheet::RemoveCollectionPages() {
     removePage(&m_registerPage);
 }
 
+bool CAllControlsSheet::IndexAgain(const CollectionEntry& entry, const std::string& title,
+                                   bool outlineKeywords) {
+    CollectionMaker* maker = m_plugin.collectionMaker();
+    return maker != nullptr && maker->indexAgain(entry, title, outlineKeywords);
+}
+
+void CAllControlsSheet::openCollection(const CollectionEntry& entry) {
+    m_settingsPage.openCollection(entry);
+}
+
 bool CAllControlsSheet::OnInitDialog() {
     setIcon(m_icon);
     return PropertySheet::OnInitDialog();
@@ -80,10 +91,30 @@ void CAllControlsSheet::OnTimer(int) {
             window->raise();
             window->activateWindow();
         }
-        if (m_settingsPage.collectionCount() == 1)
+        // Not when a collection just made or indexed again was opened before this tick.
+        if (m_settingsPage.collectionCount() == 1 && !m_settingsPage.collectionOpen())
             m_settingsPage.apply();
     }
     followCursor();
+    if (collectionChangedOnDisk())
+        closeChangedCollection();
+}
+
+bool CAllControlsSheet::collectionChangedOnDisk() const {
+    // A dialog or menu of ours may be reading the data set, in an event loop of its own.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    return m_settingsPage.collectionOpen() && m_collection.data.changedOnDisk();
+}
+
+void CAllControlsSheet::closeChangedCollection() {
+    // What the pages hold of the data set goes before its mapping, as when the window closes.
+    m_searchPage.onNavigatorClose();
+    m_contentsPage.clearContents();
+    m_registerPage.onNavigatorClose();
+    RemoveCollectionPages();
+    setActivePage(0);
+    m_settingsPage.collectionClosedAsChanged();
 }
 
 void CAllControlsSheet::followCursor() {

@@ -36,6 +36,12 @@ public:
 
     void ShowCollectionPages() override;
     void RemoveCollectionPages() override;
+    bool IndexAgain(const CollectionEntry& entry, const std::string& title,
+                    bool outlineKeywords) override;
+    // Opens a collection of the list, as the settings page's button does without asking
+    // whether its folder changed; a single listed collection is then not applied again by
+    // the timer.
+    void openCollection(const CollectionEntry& entry);
     void pageActivated(const DialogWindow* page) override { m_lastActivatedPage = page; }
     // The whole close sequence; the window's share of it is closeWindow.
     void CloseNavigator();
@@ -63,10 +69,16 @@ private:
     // What the sheet hands each of its pages.
     PageContext pageContext(Plugin& plugin);
     void followCursor();
+    // A data set changed on disk while open (cut short, written over) is closed once nothing
+    // of ours waits in a dialog or menu, before its pages read on in what is left of it.
+    bool collectionChangedOnDisk() const;
+    void closeChangedCollection();
     // The tip text for the control under the cursor, empty for none.
     QString tipText(int controlId, QPoint point) const;
 
+    Plugin& m_plugin;
     const LanguageTable& m_language;
+    const OpenCollection& m_collection;
     const DialogWindow* m_lastActivatedPage = nullptr;
     // What the contents page chose last, for the register page.
     ContentsSelection m_contentsSelection;

@@ -3,7 +3,6 @@
 #include "plugin/viewer/plugin.h"
 
 namespace falbrix {
-namespace {
 
 QWidget* viewerWindowOf(Plugin& plugin) {
     FalbrixWindow window = nullptr;
@@ -11,8 +10,6 @@ QWidget* viewerWindowOf(Plugin& plugin) {
     // The viewer's window handles are the addresses of its widgets, in the Qt it shares.
     return reinterpret_cast<QWidget*>(window);
 }
-
-} // namespace
 
 NavigatorWindow::NavigatorWindow(Plugin& plugin, TipEnvironment environment,
                                  StepBarPlace stepBarPlace)
@@ -63,6 +60,10 @@ QPoint NavigatorWindow::firstStepBarPlace(const QWidget& bar) const {
     const QRect viewer = m_viewerWindow->geometry();
     return QPoint(viewer.right() + 1 - kStepBarInset.x() - bar.width(),
                   viewer.top() + kStepBarInset.y());
+}
+
+void NavigatorWindow::openCollection(const CollectionEntry& entry) {
+    m_sheet.openCollection(entry);
 }
 
 void NavigatorWindow::closeWindow() {

@@ -38,6 +38,7 @@ public:
     void bringToTop() override;
     void makeStepBar() override;
     void closeWindow() override;
+    void openCollection(const CollectionEntry& entry) override;
 
     CAllControlsSheet& sheet() { return m_sheet; }
     CHitStepBar* stepBar() const { return m_stepBar.get(); }
@@ -53,6 +54,10 @@ private:
     CAllControlsSheet m_sheet;
     FalbrixWindow m_window = nullptr; // kept: the viewer is told of it again after it closed
 };
+
+// The viewer's main window, which our windows are transient for; nullptr from a viewer that does
+// not tell it.
+QWidget* viewerWindowOf(Plugin& plugin);
 
 // Makes every start of the plug-in (of the live instance and of later reloads) open this
 // navigator.

@@ -7,8 +7,8 @@
 
 namespace falbrix {
 
-ProgressDialog::ProgressDialog(const QString& caption, QWidget* parent)
-    : Dialog(kTemplate), m_caption(caption) {
+ProgressDialog::ProgressDialog(const QString& caption, QWidget* parent, int templateId)
+    : Dialog(templateId), m_caption(caption) {
     createModeless(parent);
 }
 
@@ -28,6 +28,16 @@ bool ProgressDialog::OnInitDialog() {
 
 int ProgressDialog::step() {
     ++m_stepsDone;
+    showPosition();
+    return 0;
+}
+
+void ProgressDialog::setStepsDone(int stepsDone) {
+    m_stepsDone = stepsDone;
+    showPosition();
+}
+
+void ProgressDialog::showPosition() {
     const float percent = static_cast<float>(m_stepsDone) * 100.0f / static_cast<float>(m_total);
     // A total of 0 gives an infinite quotient; it is held to the int range (a full bar) instead
     // of being converted out of range.
@@ -40,7 +50,25 @@ int ProgressDialog::step() {
         position = static_cast<int>(percent);
     if (ProgressBar* progress = bar())
         progress->setPosition(position);
-    return 0;
+}
+
+void ProgressDialog::setStatus(const QString& text) {
+    if (item(kStatus))
+        setItemText(kStatus, text);
+}
+
+void ProgressDialog::OnCancel() {
+    if (m_cancel)
+        m_cancel();
+    else
+        Dialog::OnCancel();
+}
+
+void ProgressDialog::OnClose() {
+    if (m_cancel)
+        m_cancel();
+    else
+        Dialog::OnClose();
 }
 
 } // namespace falbrix

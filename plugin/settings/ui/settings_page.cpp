@@ -1,8 +1,12 @@
 #include "plugin/settings/ui/settings_page.h"
 
 #include "common/text_qt/qt_codepage.h"
-#include "plugin/dataset/data_set.h"
+#include "indexer/ini_writer.h"
+#include "indexer/source_manifest.h"
+#include "plugin/dataset/collection_data.h"
+#include "plugin/dataset/file_system.h"
 #include "plugin/framework/combo_box.h"
+#include "plugin/framework/dialog.h"
 #include "plugin/framework/message_box.h"
 #include "plugin/framework/property_sheet.h"
 #include "plugin/framework/wait_cursor.h"
@@ -33,6 +37,9 @@ void CConfCtrlPage::BindNotifications() {
     }
     if (auto* button = control<QAbstractButton>(kApply))
         QObject::connect(button, &QAbstractButton::clicked, widget(), [this] { apply(); });
+    if (auto* button = control<QAbstractButton>(kRemove))
+        QObject::connect(button, &QAbstractButton::clicked, widget(),
+                         [this] { removeCollection(); });
     if (auto* languages = control<ComboBox>(kLanguageBox))
         QObject::connect(languages, &ComboBox::dropDownClosed, widget(),
                          [this] { pickLanguage(); });
@@ -48,6 +55,8 @@ bool CConfCtrlPage::OnInitDialog() {
     setItemText(kCollectionLabel, languageText(m_context.language, 3));
     setItemText(kApply, languageText(m_context.language, 7));
     setItemText(kLanguageLabel, languageText(m_context.language, 75));
+    if (!m_context.language.text(kRemoveText).empty())
+        setItemText(kRemove, languageText(m_context.language, kRemoveText));
     return true;
 }
 
@@ -155,6 +164,36 @@ void CConfCtrlPage::apply() {
         showMessage(kMissingDataSetText);
         return;
     }
+    if (!indexedAgain(entry, location))
+        open(entry, location);
+}
+
+void CConfCtrlPage::openCollection(const CollectionEntry& entry) {
+    m_context.documents.forgetLastDocumentNumber();
+    DataSetLocation location;
+    if (!checkDataSetFiles(entry.path, location)) {
+        showMessage(kMissingDataSetText);
+        return;
+    }
+    open(entry, location);
+}
+
+bool CConfCtrlPage::indexedAgain(const CollectionEntry& entry, const DataSetLocation& location) {
+    const std::optional<OutOfDate> stale = outOfDate(nativePath(location.collectionFolder));
+    if (!stale)
+        return false;
+    const SourceChanges& changes = stale->changes;
+    const QString question =
+        languageText(m_context.language, kOutOfDateText)
+            .arg(cp1252ToQString(entry.name), QString::number(changes.added),
+                 QString::number(changes.removed), QString::number(changes.changed));
+    if (messageBox(widget(), question, languageText(m_context.language, 8),
+                   MessageButtons::YesNo) != IdYes)
+        return false;
+    return m_navigator.IndexAgain(entry, stale->recorded.title, stale->recorded.outlineKeywords);
+}
+
+void CConfCtrlPage::open(const CollectionEntry& entry, const DataSetLocation& location) {
     std::optional<WaitCursor> waiting(std::in_place);
     if (!dataSetMaps(location.dataFolder)) {
         waiting.reset(); // the box comes with the normal cursor
@@ -167,7 +206,7 @@ void CConfCtrlPage::apply() {
         m_navigator.RemoveCollectionPages();
     OpenCollection& collection = m_context.collection;
     const DataSetLocation previous = collection.location;
-    const bool previousOpen = collection.dataSet.isOpen();
+    const bool previousOpen = collection.data.isOpen();
     collection.close();
     if (!openCollectionAt(location)) {
         // The files changed since they were tried: the collection open before comes back with
@@ -190,13 +229,52 @@ void CConfCtrlPage::apply() {
 bool CConfCtrlPage::openCollectionAt(const DataSetLocation& location) {
     OpenCollection& collection = m_context.collection;
     collection.location = location;
-    collection.dataSet.setDataFolder(location.dataFolder);
-    if (collection.dataSet.open() != 1) {
+    collection.data.setDataFolder(location.dataFolder);
+    if (collection.data.open() != 1) {
         collection.close();
         return false;
     }
-    collection.dataSet.countWords();
+    collection.data.countWords();
     return true;
+}
+
+void CConfCtrlPage::removeCollection() {
+    const auto* box = control<ComboBox>(kCollectionBox);
+    const int selected = box ? box->selectedIndex() : -1;
+    if (selected < 0 || selected >= m_collectionList.count) {
+        showMessage(10);
+        return;
+    }
+    const std::string name = m_collectionList.entries[static_cast<size_t>(selected)].name;
+    const QString caption = languageText(m_context.language, 8);
+    if (messageBox(widget(),
+                   languageText(m_context.language, kRemoveQuestionText).arg(cp1252ToQString(name)),
+                   caption, MessageButtons::YesNo) != IdYes)
+        return;
+    // Written as falbrix-index writes the list: the other sections byte for byte, the new file
+    // put in place in one step. Nothing else of the collection goes.
+    try {
+        const std::unique_ptr<IniFileUpdate> removal =
+            IniFileUpdate::removingSection(nativePath(m_settingsFile), name);
+        removal->stage();
+        removal->commit();
+    } catch (const std::exception& failed) {
+        messageBox(widget(),
+                   languageText(m_context.language, kListUnchangedText)
+                       .arg(QString::fromStdString(failed.what())),
+                   caption);
+    }
+    fillCollectionBox();
+    m_picture = QImage();
+    widget()->update();
+}
+
+void CConfCtrlPage::collectionClosedAsChanged() {
+    m_collectionOpen = false;
+    m_collectionPagesShown = false;
+    if (PropertySheet* navigator = sheet())
+        navigator->setTitle(navigatorTitle(m_context.language));
+    showMessage(kChangedOnDiskText);
 }
 
 void CConfCtrlPage::layOutControls() {
@@ -220,7 +298,7 @@ void CConfCtrlPage::showMessage(int textNumber) {
 }
 
 bool CConfCtrlPage::dataSetMaps(const std::string& dataFolder) {
-    DataSet trial;
+    CollectionData trial;
     trial.setDataFolder(dataFolder);
     return trial.open() == 1;
 }

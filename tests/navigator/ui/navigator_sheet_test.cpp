@@ -1,13 +1,19 @@
 // The navigator window as "&Start" opens it: its pages before and after a collection opens,
 // the automatic apply, resizing, hover tips, and the close and unload sequences.
+#include "plugin/framework/report_list.h"
+#include "plugin/navigation/ui/outline_tree.h"
 #include "plugin/settings/navigator_page_layout.h"
 #include "plugin/settings/ui/language_text.h"
 #include "tests/navigator/ui/navigator_fixture.h"
 #include "tests/support/qt/popup_answer.h"
 #include "tests/support/qt/screenshot.h"
 
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace falbrix::testing {
 namespace {
@@ -75,7 +81,7 @@ TEST_F(NavigatorTest, OneCollectionOpensByItselfAtTheFifthTickWithTheContentsPag
     loadPluginInSettingsFolder();
     start();
     EXPECT_EQ(tabTexts(), std::vector<QString>{kSettingsTab});
-    EXPECT_FALSE(plugin().collection.dataSet.isOpen());
+    EXPECT_FALSE(plugin().collection.data.isOpen());
 
     ASSERT_TRUE(waitForTicks(CAllControlsSheet::kApplyTick));
     EXPECT_EQ(tabTexts(), kCollectionTabs);
@@ -83,7 +89,7 @@ TEST_F(NavigatorTest, OneCollectionOpensByItselfAtTheFifthTickWithTheContentsPag
     EXPECT_EQ(sheet().tabBar()->currentIndex(), 1);
     EXPECT_TRUE(sheet().settingsPage().collectionOpen());
     EXPECT_TRUE(sheet().settingsPage().collectionPagesShown());
-    ASSERT_TRUE(plugin().collection.dataSet.isOpen());
+    ASSERT_TRUE(plugin().collection.data.isOpen());
     EXPECT_EQ(plugin().collection.location.collectionFolder, collection);
     EXPECT_EQ(latin1(window()->windowTitle()), "Falbrix Navigator Sammlung Eins");
     test::saveScreenshot(window(), QStringLiteral("navigator_collection_open_de"));
@@ -102,7 +108,7 @@ TEST_F(NavigatorTest, TwoCollectionsOpenNothingByThemselvesAndTheMarkedOneIsPres
     start();
     ASSERT_TRUE(waitForTicks(CAllControlsSheet::kMaximumTicks));
     EXPECT_EQ(tabTexts(), std::vector<QString>{kSettingsTab});
-    EXPECT_FALSE(plugin().collection.dataSet.isOpen());
+    EXPECT_FALSE(plugin().collection.data.isOpen());
     EXPECT_EQ(sheet().settingsPage().itemText(CConfCtrlPage::kCollectionBox),
               QStringLiteral("Zweite"));
 
@@ -156,9 +162,59 @@ TEST_F(NavigatorTest, ACollectionThatCannotOpenIsReportedOnceAndOpensNothing) {
         EXPECT_EQ(tabTexts(), std::vector<QString>{kSettingsTab});
         EXPECT_FALSE(sheet().settingsPage().collectionOpen());
         EXPECT_FALSE(sheet().settingsPage().collectionPagesShown());
-        EXPECT_FALSE(plugin().collection.dataSet.isOpen());
+        EXPECT_FALSE(plugin().collection.data.isOpen());
         window()->close();
     }
+}
+
+// cp or rsync --inplace of a smaller data set over the open one cuts its files short under the
+// pages that read them in place: the result list draws its rows again, a row clicked builds its
+// document's path and the contents tree opens a branch, all from files now empty, without a
+// fault; the next tick closes the collection and says why.
+TEST_F(NavigatorTest, ADataSetCutShortWhileOpenIsClosedAndReported) {
+    ASSERT_TRUE(startWithOneCollection());
+    clickTab(0);
+    auto* query = qobject_cast<ComboBox*>(sheet().searchPage().item(CSearchCtrlPage::kQueryBox));
+    ASSERT_TRUE(query);
+    QTest::mouseClick(query->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(query->lineEdit(), "hafen");
+    QTest::keyClick(query->lineEdit(), Qt::Key_Return);
+    ReportList* list = sheet().searchPage().resultList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->model()->rowCount(), 4) << "two documents, a page each";
+    const std::size_t openedBefore = m_viewer.documents.size();
+
+    for (const char* extension : DataSet::kExtensions) {
+        ASSERT_EQ(::truncate((folder() + "/sammlung/data/data." + extension).c_str(), 0), 0);
+    }
+    list->viewport()->repaint();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(2, 0)).center());
+    EXPECT_EQ(m_viewer.documents.size(), openedBefore) << "no document named by empty files";
+    clickTab(1);
+    OutlineTree* contents = sheet().contentsPage().tree();
+    ASSERT_TRUE(contents);
+    contents->setFocus();
+    QTest::keyClick(contents, Qt::Key_Right);
+    contents->repaint();
+    EXPECT_TRUE(m_messages.empty()) << "nothing is said before the tick";
+
+    letTicksPass();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text,
+              languageText(plugin().language, CConfCtrlPage::kChangedOnDiskText));
+    EXPECT_EQ(tabTexts(), std::vector<QString>{kSettingsTab});
+    EXPECT_EQ(sheet().activePage(), &sheet().settingsPage());
+    EXPECT_FALSE(sheet().settingsPage().collectionOpen());
+    EXPECT_FALSE(plugin().collection.data.isOpen());
+    EXPECT_EQ(latin1(window()->windowTitle()), "Falbrix Navigator");
+
+    // Once the collection is whole again, Open opens it.
+    writeCollection("sammlung");
+    clickApply();
+    EXPECT_EQ(tabTexts(), kCollectionTabs);
+    EXPECT_TRUE(plugin().collection.data.isOpen());
+    EXPECT_EQ(m_messages.size(), 1u);
 }
 
 TEST_F(NavigatorTest, TheWindowSpringsBackToItsMinimumSizeAndKeepsThePageInsideTheTabs) {
@@ -425,9 +481,9 @@ TEST_F(NavigatorTipTest, NoTipsAfterAPageDialogWasInitialisedUntilAPageIsActivat
 
 TEST_F(NavigatorTest, StartCloseStartMakesANewNavigatorAndBarAndTheOldBarGoes) {
     ASSERT_TRUE(startWithOneCollection());
-    ASSERT_TRUE(plugin().collection.dataSet.isOpen());
+    ASSERT_TRUE(plugin().collection.data.isOpen());
     plugin().marking.setMarkWords("hafen ");
-    plugin().collection.groupFilter.rebuild("1", plugin().collection.dataSet.structure());
+    plugin().collection.groupFilter.rebuild("1", plugin().collection.data.shards());
     ASSERT_TRUE(plugin().collection.groupFilter.isActive());
     const QPointer<QWidget> firstWindow = window();
     const QPointer<QWidget> firstBar = navigator().stepBar()->widget();
@@ -437,7 +493,7 @@ TEST_F(NavigatorTest, StartCloseStartMakesANewNavigatorAndBarAndTheOldBarGoes) {
     EXPECT_FALSE(plugin().state.navigatorOpen);
     EXPECT_FALSE(sheet().hasWindow());
     EXPECT_EQ(sheet().tickCount(), 0);
-    EXPECT_FALSE(plugin().collection.dataSet.isOpen()) << "closing closes the data set";
+    EXPECT_FALSE(plugin().collection.data.isOpen()) << "closing closes the data set";
     EXPECT_FALSE(plugin().collection.groupFilter.isActive());
     EXPECT_FALSE(plugin().marking.markWords().has_value());
     EXPECT_TRUE(m_viewer.pageDrawnProcs.empty());
@@ -463,7 +519,7 @@ TEST_F(NavigatorTest, UnloadWhileOpenClosesTheNavigator) {
     const QPointer<QWidget> bar = navigator().stepBar()->widget();
     m_viewer.unload();
     EXPECT_FALSE(plugin().state.navigatorOpen);
-    EXPECT_FALSE(plugin().collection.dataSet.isOpen());
+    EXPECT_FALSE(plugin().collection.data.isOpen());
     EXPECT_TRUE(m_viewer.modelessWindows.empty());
     EXPECT_TRUE(m_viewer.pageDrawnProcs.empty());
     EXPECT_TRUE(!shown || !shown->isVisible());

@@ -3,16 +3,13 @@
 // shipped language files.
 #pragma once
 
-#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/dataset/writer/collection_builder.h"
 #include "plugin/settings/language_files.h"
 #include "plugin/settings/system_environment.h"
 #include "tests/plugin/plugin_fixture.h"
+#include "tests/support/qt/modal_run.h"
 
-#include <QPointer>
-#include <QTest>
-#include <QTimer>
-#include <QWidget>
-#include <functional>
+#include <QString>
 #include <ostream>
 
 // Readable QStrings in test failures.
@@ -36,12 +33,16 @@ inline void typeText(QWidget* widget, const QString& text) {
 class SearchWindowTest : public PluginTest {
 protected:
     void openCollection(const DataSetBuilder& builder) {
+        openCollection(CollectionBuilder(builder));
+    }
+    // One data set, or the shards of a collection larger than one.
+    void openCollection(const CollectionBuilder& builder) {
         OpenCollection& collection = plugin().collection;
         collection.location = {folder(), folder() + "/data"};
         builder.write(collection.location.dataFolder);
-        collection.dataSet.setDataFolder(collection.location.dataFolder);
-        ASSERT_EQ(collection.dataSet.open(), 1);
-        collection.dataSet.countWords();
+        collection.data.setDataFolder(collection.location.dataFolder);
+        ASSERT_EQ(collection.data.open(), 1);
+        collection.data.countWords();
     }
 
     // "de" or "en", from lang/.
@@ -54,24 +55,5 @@ protected:
         ASSERT_FALSE(plugin().language.text(12).empty());
     }
 };
-
-// Runs the actions once the modal window of the dialog is up; a run the actions did not end is
-// ended with Escape. Returns the dialog's result.
-template <class ModalDialog>
-int runModalWith(ModalDialog& dialog, std::function<void(QWidget* window)> actions) {
-    QTimer::singleShot(0, [&dialog, actions] {
-        const QPointer<QWidget> window = dialog.widget();
-        if (!window)
-            return;
-        window->activateWindow(); // as a newly shown dialog is, so that focus moves count
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        actions(window);
-        QTimer::singleShot(0, [window] {
-            if (window && window->isVisible())
-                QTest::keyClick(window, Qt::Key_Escape);
-        });
-    });
-    return dialog.runModal();
-}
 
 } // namespace falbrix::testing

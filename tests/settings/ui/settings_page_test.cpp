@@ -1,5 +1,6 @@
 // The settings page in a sheet that stands in for the navigator: its boxes, the title picture,
 // and apply with what it opens and what it refuses.
+#include "indexer/source_manifest.h"
 #include "plugin/framework/combo_box.h"
 #include "plugin/framework/dialog.h"
 #include "plugin/framework/message_box.h"
@@ -9,6 +10,7 @@
 #include "plugin/settings/ui/settings_page.h"
 #include "tests/plugin/collection_fixture.h"
 #include "tests/support/qt/screenshot.h"
+#include "tests/support/sharded_library.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -61,6 +63,13 @@ public:
         if (whileRemoving)
             whileRemoving();
     }
+    bool IndexAgain(const CollectionEntry& entry, const std::string& title,
+                    bool outlineKeywords) override {
+        requests.push_back("index again " + entry.name + " titled " + title +
+                           (outlineKeywords ? " with keywords" : ""));
+        return indexAgainStarts;
+    }
+    bool indexAgainStarts = true;
 
     CConfCtrlPage page;
     PropertyPage other;
@@ -81,7 +90,7 @@ protected:
         setMessageBoxAnswerer([this](const MessageBoxRequest& request) {
             m_messages.push_back(request);
             m_cursorAtMessage = QApplication::overrideCursor() != nullptr;
-            return int{IdOk};
+            return request.buttons == MessageButtons::YesNo ? m_answer : int{IdOk};
         });
     }
     ~SettingsPageTest() override { setMessageBoxAnswerer({}); }
@@ -131,8 +140,18 @@ protected:
         return second;
     }
 
+    // The record of the sources a run writes beside the data set, of the folder as it is now.
+    void recordSources(const std::string& collection) {
+        SourceManifest manifest;
+        manifest.title = "Titel";
+        manifest.outlineKeywords = true;
+        manifest.files = stampSources(collection, scanSourceFolder(collection));
+        writeFile(collection + "/data/sources.manifest", manifestText(manifest));
+    }
+
     std::unique_ptr<HostSheet> m_sheet;
     std::vector<MessageBoxRequest> m_messages;
+    int m_answer = IdYes; // to the questions
     bool m_cursorAtMessage = false;
 };
 
@@ -286,16 +305,16 @@ TEST_F(SettingsPageTest, ApplyOpensTheChosenCollectionAndAsksForTheCollectionPag
     EXPECT_EQ(m_sheet->requests, std::vector<std::string>{"show"});
     EXPECT_TRUE(page().collectionOpen());
     const OpenCollection& collection = plugin().collection;
-    ASSERT_TRUE(collection.dataSet.isOpen());
+    ASSERT_TRUE(collection.data.isOpen());
     EXPECT_EQ(collection.location.collectionFolder, second);
-    EXPECT_EQ(collection.dataSet.dataFolder(), second + "\\data");
-    EXPECT_EQ(collection.dataSet.wordCount(), 2u) << "Hafen and Garten";
+    EXPECT_EQ(collection.data.dataFolder(), second + "\\data");
+    EXPECT_EQ(collection.data.wordCount(), 2u) << "Hafen and Garten";
     EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Zweite"));
     EXPECT_TRUE(m_messages.empty());
 
     // Applying another while the collection pages show takes them away first; the group
     // filter of the collection closed goes with it.
-    plugin().collection.groupFilter.rebuild("1", collection.dataSet.structure());
+    plugin().collection.groupFilter.rebuild("1", collection.data.shards());
     ASSERT_TRUE(collection.groupFilter.isActive());
     page().setCollectionPagesShown(true);
     pick(collections(), QStringLiteral("Erste"));
@@ -303,7 +322,7 @@ TEST_F(SettingsPageTest, ApplyOpensTheChosenCollectionAndAsksForTheCollectionPag
     EXPECT_FALSE(collection.groupFilter.isActive());
     EXPECT_EQ(m_sheet->requests, (std::vector<std::string>{"show", "remove", "show"}));
     EXPECT_EQ(collection.location.collectionFolder, folder() + "/erste");
-    EXPECT_TRUE(collection.dataSet.isOpen());
+    EXPECT_TRUE(collection.data.isOpen());
     EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Erste"));
 }
 
@@ -337,12 +356,38 @@ TEST_F(SettingsPageTest, ApplyThatCannotOpenSaysWhyAndChangesNothing) {
         EXPECT_FALSE(m_cursorAtMessage) << "the box comes with the normal cursor";
         EXPECT_TRUE(m_sheet->requests.empty());
         EXPECT_FALSE(page().collectionOpen());
-        EXPECT_FALSE(plugin().collection.dataSet.isOpen());
+        EXPECT_FALSE(plugin().collection.data.isOpen());
         EXPECT_EQ(plugin().collection.location.collectionFolder, "");
         if (c.text == 10) {
             EXPECT_EQ(collections()->text(), QString());
         }
     }
+}
+
+TEST_F(SettingsPageTest, ACollectionOfSeveralDataSetsOpensWholeOrNotAtAll) {
+    const std::string library = folder() + "/geteilt";
+    testing::shardedLibrary().write(library + "/data");
+    writeCollectionList({{"Geteilt", library}});
+    open();
+    clickApply();
+    EXPECT_TRUE(m_messages.empty());
+    const OpenCollection& collection = plugin().collection;
+    ASSERT_TRUE(collection.data.isOpen());
+    EXPECT_EQ(collection.data.shardCount(), 3u);
+    const DataSetFiles alone = testing::libraryAsOneDataSet().build();
+    EXPECT_EQ(collection.data.wordCount(),
+              WordIndex({}, {alone.txt.data(), alone.txt.size()}, {}).countWords())
+        << "the words of all three data sets, each once";
+    EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Geteilt"));
+
+    // A shard gone: the collection is refused, the one open stays.
+    std::filesystem::remove_all(library + "/data/shard-3");
+    clickApply();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text,
+              languageText(plugin().language, CConfCtrlPage::kUnreadableDataSetText));
+    EXPECT_TRUE(collection.data.isOpen());
+    EXPECT_EQ(collection.data.shardCount(), 3u);
 }
 
 TEST_F(SettingsPageTest, ARefusedCollectionLeavesTheOpenOneAsItWas) {
@@ -351,7 +396,7 @@ TEST_F(SettingsPageTest, ARefusedCollectionLeavesTheOpenOneAsItWas) {
     writeCollectionList({{"Gut", good, true}, {"Kaputt", broken}});
     open();
     clickApply();
-    ASSERT_TRUE(plugin().collection.dataSet.isOpen());
+    ASSERT_TRUE(plugin().collection.data.isOpen());
     page().setCollectionPagesShown(true);
     pick(collections(), QStringLiteral("Kaputt"));
     clickApply();
@@ -359,9 +404,111 @@ TEST_F(SettingsPageTest, ARefusedCollectionLeavesTheOpenOneAsItWas) {
     EXPECT_EQ(m_messages[0].text,
               languageText(plugin().language, CConfCtrlPage::kUnreadableDataSetText));
     EXPECT_EQ(m_sheet->requests, std::vector<std::string>{"show"}) << "its pages stay";
-    EXPECT_TRUE(plugin().collection.dataSet.isOpen());
+    EXPECT_TRUE(plugin().collection.data.isOpen());
     EXPECT_EQ(plugin().collection.location.collectionFolder, good);
-    EXPECT_EQ(plugin().collection.dataSet.wordCount(), 2u);
+    EXPECT_EQ(plugin().collection.data.wordCount(), 2u);
+}
+
+// A folder whose PDF files changed since its data set was made: the page says so and offers to
+// index it again; declining, or a run that cannot start, opens the data set there is.
+TEST_F(SettingsPageTest, AChangedFolderIsOfferedToBeIndexedAgain) {
+    const std::string collection = writeCollection("sammlung");
+    recordSources(collection);
+    writeCollectionList({{"Sammlung", collection}});
+    writeFile(collection + "/gamma.pdf", "%PDF-1.4\n");
+    open();
+    clickApply();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(m_messages[0].text,
+              QStringLiteral("Der Ordner von \"Sammlung\" hat sich seit dem Indexieren geändert "
+                             "(Dateien hinzugekommen: 1, entfernt: 0, geändert: 0). Jetzt neu "
+                             "indexieren?\nNein öffnet die Sammlung, wie sie indexiert wurde."));
+    EXPECT_EQ(m_sheet->requests,
+              std::vector<std::string>{"index again Sammlung titled Titel with keywords"});
+    EXPECT_FALSE(page().collectionOpen()) << "it opens once indexed";
+
+    m_answer = IdNo;
+    clickApply();
+    EXPECT_EQ(m_messages.size(), 2u);
+    EXPECT_EQ(m_sheet->requests.back(), "show");
+    EXPECT_TRUE(plugin().collection.data.isOpen());
+
+    m_answer = IdYes;
+    m_sheet->indexAgainStarts = false;
+    m_sheet->requests.clear();
+    clickApply();
+    EXPECT_EQ(m_sheet->requests, (std::vector<std::string>{
+                                     "index again Sammlung titled Titel with keywords", "show"}));
+}
+
+// A prepared collection keeps no record of its sources, and a folder as it was recorded has not
+// changed: neither is questioned.
+TEST_F(SettingsPageTest, ACollectionWithoutARecordOrUnchangedOpensWithoutAQuestion) {
+    const std::string prepared = writeCollection("vorbereitet");
+    const std::string current = writeCollection("aktuell");
+    recordSources(current);
+    writeFile(prepared + "/gamma.pdf", "%PDF-1.4\n");
+    writeCollectionList({{"Vorbereitet", prepared}, {"Aktuell", current}});
+    open();
+    for (const QString& name : {QStringLiteral("Vorbereitet"), QStringLiteral("Aktuell")}) {
+        pick(collections(), name);
+        clickApply();
+        EXPECT_EQ(plugin().collection.location.collectionFolder,
+                  name == QStringLiteral("Aktuell") ? current : prepared);
+    }
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(m_sheet->requests, (std::vector<std::string>{"show", "show"}));
+}
+
+TEST_F(SettingsPageTest, RemovingACollectionTakesOnlyItsSectionOutOfTheList) {
+    const std::string first = writeCollection("erste");
+    const std::string second = writeCollection("zweite");
+    const std::string list = "; Sammlungen\r\n[Erste]\r\nPath=" + first +
+                             "\r\nChecks=101\r\n\r\n[Zweite]\r\nPath=" + second +
+                             "\r\n[Dritte]\r\nPath=/nirgends\r\nLastActive=1\r\n";
+    writeFile(settingsFile("Falbrix2.ini"), list);
+    open();
+    EXPECT_EQ(page().itemText(CConfCtrlPage::kRemove), QStringLiteral("Entfernen"));
+    pick(collections(), QStringLiteral("Zweite"));
+    m_answer = IdNo;
+    QTest::mouseClick(page().item(CConfCtrlPage::kRemove), Qt::LeftButton);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text,
+              QStringLiteral("\"Zweite\" aus der Liste der Sammlungen entfernen?\nIhr Ordner, ihre "
+                             "PDF-Dateien und ihr Datenbestand bleiben, wie sie sind."));
+    EXPECT_EQ(readFile(settingsFile("Falbrix2.ini")), list);
+
+    m_answer = IdYes;
+    pick(collections(), QStringLiteral("Zweite"));
+    QTest::mouseClick(page().item(CConfCtrlPage::kRemove), Qt::LeftButton);
+    EXPECT_EQ(readFile(settingsFile("Falbrix2.ini")),
+              "; Sammlungen\r\n[Erste]\r\nPath=" + first +
+                  "\r\nChecks=101\r\n\r\n[Dritte]\r\nPath=/nirgends\r\nLastActive=1\r\n");
+    EXPECT_EQ(entries(collections()), (std::vector<std::string>{"Erste", "Dritte"}));
+    EXPECT_TRUE(std::filesystem::exists(second + "/data/data.idx")) << "nothing else goes";
+    EXPECT_TRUE(std::filesystem::exists(second + "/alpha.pdf"));
+}
+
+TEST_F(SettingsPageTest, RemovingWithoutAChoiceOrFromAListThatCannotBeWrittenSaysSo) {
+    const std::string path = writeCollection("sammlung");
+    writeCollectionList({{"Eins", path}, {"Zwei", path}});
+    open();
+    QTest::mouseClick(page().item(CConfCtrlPage::kRemove), Qt::LeftButton);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, languageText(plugin().language, 10));
+
+    // A folder in the list's place: nothing can be written there.
+    const std::string listed = readFile(settingsFile("Falbrix2.ini"));
+    pick(collections(), QStringLiteral("Eins"));
+    std::filesystem::remove(settingsFile("Falbrix2.ini"));
+    std::filesystem::create_directory(settingsFile("Falbrix2.ini"));
+    QTest::mouseClick(page().item(CConfCtrlPage::kRemove), Qt::LeftButton);
+    ASSERT_EQ(m_messages.size(), 3u);
+    EXPECT_TRUE(m_messages[2].text.startsWith(
+        QStringLiteral("Die Liste der Sammlungen kann nicht geändert werden: ")))
+        << m_messages[2].text.toStdString();
+    EXPECT_TRUE(std::filesystem::is_directory(settingsFile("Falbrix2.ini")));
 }
 
 // A language file made before text 76 says what text 11 says rather than nothing.
@@ -383,7 +530,7 @@ TEST_F(SettingsPageTest, ACollectionThatFailsAfterItsTrialGivesBackTheOneOpenBef
     open();
     pick(collections(), QStringLiteral("Erste"));
     clickApply();
-    ASSERT_TRUE(plugin().collection.dataSet.isOpen());
+    ASSERT_TRUE(plugin().collection.data.isOpen());
     page().setCollectionPagesShown(true);
     m_sheet->requests.clear();
     m_sheet->whileRemoving = [&] { std::filesystem::remove(second + "/data/data.re0"); };
@@ -397,9 +544,9 @@ TEST_F(SettingsPageTest, ACollectionThatFailsAfterItsTrialGivesBackTheOneOpenBef
         << "the pages come back";
     EXPECT_TRUE(page().collectionOpen());
     const OpenCollection& collection = plugin().collection;
-    EXPECT_TRUE(collection.dataSet.isOpen());
+    EXPECT_TRUE(collection.data.isOpen());
     EXPECT_EQ(collection.location.collectionFolder, folder() + "/erste");
-    EXPECT_EQ(collection.dataSet.wordCount(), 2u);
+    EXPECT_EQ(collection.data.wordCount(), 2u);
     EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Erste"));
 }
 

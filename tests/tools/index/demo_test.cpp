@@ -1,14 +1,14 @@
 // The demo collection as the build leaves it: a sound data set, keywords on their pages, and
 // a settings folder the navigator opens by itself.
-#include "tests/tools/index/indexed_collection.h"
+#include "tests/indexer/indexed_collection.h"
 
 #include "common/text/codepage.h"
+#include "indexer/index_words.h"
+#include "indexer/pdf_reader.h"
 #include "plugin/dataset/file_system.h"
 #include "plugin/settings/ini_file.h"
 #include "tests/support/temp_folder.h"
 #include "tools/index/data_set_check.h"
-#include "tools/index/index_words.h"
-#include "tools/index/pdf_reader.h"
 
 #include <gtest/gtest.h>
 

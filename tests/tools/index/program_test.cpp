@@ -1,13 +1,16 @@
 // The falbrix-index program: exit statuses, messages, the settings entry, --check on sound and
 // damaged data sets, and runs killed half-way.
-#include "tests/tools/index/indexed_collection.h"
+#include "tests/indexer/indexed_collection.h"
 
 #include "common/text/codepage.h"
+#include "demo/generator/document_source.h"
+#include "demo/generator/pdf_maker.h"
 #include "demo/generator/synthetic_source.h"
 #include "plugin/settings/ini_file.h"
 #include "tests/support/fifo_feeder.h"
 #include "tests/support/record_patch.h"
 #include "tests/support/temp_folder.h"
+#include "tests/viewer/pdf_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +18,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
+#include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -317,6 +323,48 @@ TEST_F(Program, FilesThatCannotBeIndexedByLinkOrNameAreLeftOut) {
     EXPECT_EQ(check.status, 0) << check.output;
 }
 
+// Three documents whose outlines need some 75 000 records, more than one data set can address:
+// one run indexes them into two data sets of one collection, which --check finds sound and a
+// search reads as one.
+TEST(ProgramPastTheRecordLimit, IndexesALibraryTooLargeForOneDataSetIntoShards) {
+    TempFolder library;
+    for (const char* name : {"a", "b", "c"}) {
+        demo::LaidOutDocument document = demo::layOutDocument(demo::parseDocumentSource(
+            std::string("Title: Buch ") + name + "\ngemeinsam eigen" + name + "\n"));
+        for (int entry = 0; entry < 25000; ++entry) {
+            document.outline.push_back({"Eintrag " + std::to_string(entry), 1, 1, 0});
+        }
+        demo::writePdf(document, library.file(std::string(name) + ".pdf"));
+    }
+    const ProgramRun run = runIndexer({library.path()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(contains(run.output, "3 documents, 3 pages, ")) << run.output;
+    EXPECT_EQ(readFile(library.file("data/shards")), "shard-2 1\n");
+
+    const ProgramRun check = runIndexer({"--check", library.path()});
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_TRUE(contains(check.output, ": sound (2 data sets, 75010 records, 3 documents)"))
+        << check.output;
+
+    const IndexedCollection indexed(library.path());
+    ASSERT_EQ(indexed.shards().size(), 2u);
+    for (const Shard& shard : indexed.shards()) {
+        EXPECT_LE(shard.structure.recordCount(), 65536u);
+    }
+    std::vector<std::string> titles;
+    for (const ChainRecord& entry : indexed.collectionChain()) {
+        if (entry.document != 0) {
+            titles.emplace_back(indexed.shards().documentTitle(entry.document));
+            EXPECT_EQ(indexed.documentChain(entry.document).size(), 25000u);
+        }
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Buch a", "Buch b", "Buch c"}));
+    EXPECT_EQ(indexed.pagesFound("gemeinsam").size(), 3u);
+    const std::map<uint32_t, std::set<uint32_t>> onlyC = indexed.pagesFound("eigenc");
+    ASSERT_EQ(onlyC.size(), 1u);
+    EXPECT_EQ(indexed.shards().document(onlyC.begin()->first)->shard, 1u);
+}
+
 // A link planted where the data set is staged is replaced, not written through.
 TEST_F(Program, ALinkPlantedWhereTheDataSetIsStagedIsNotFollowed) {
     TempFolder elsewhere;
@@ -400,6 +448,29 @@ TEST_F(Program, CheckPassesOnItsOwnOutputAndNamesTheFaultsOfDamagedCopies) {
 }
 
 // However many threads read the pages, the data set comes out the same.
+// Scans give no words: the data set is sound all the same, and the run says what gives them
+// words.
+TEST_F(Program, AFolderOfScansIsASoundCollectionAndTheRunSaysHowToGiveThemText) {
+    TempFolder scans;
+    for (const char* name : {"a.pdf", "b.pdf"}) {
+        FixtureDocument scan;
+        scan.pages = {{"A scanned page"}};
+        scan.scanned = true;
+        ASSERT_TRUE(writePdf(scans.file(name), scan));
+    }
+    const ProgramRun run = runIndexer({scans.path()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(contains(run.output, "2 documents, 2 pages, 0 words")) << run.output;
+    EXPECT_TRUE(contains(run.output, "2 of 2 PDF files have no text")) << run.output;
+    EXPECT_TRUE(contains(run.output, "  a.pdf\n  b.pdf\n")) << run.output;
+    EXPECT_TRUE(contains(run.output, "ocrmypdf")) << run.output;
+    const ProgramRun check = runIndexer({"--check", scans.path()});
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_TRUE(contains(check.output, ": sound (")) << check.output;
+    // A file with text among them is not named.
+    EXPECT_FALSE(contains(runIndexer({m_collection.path()}).output, "have no text"));
+}
+
 TEST_F(Program, JobsChangeHowManyThreadsReadNotWhatIsWritten) {
     demo::writePdf(demo::layOutDocument(demo::syntheticSource(150, 5)),
                    m_collection.file("Beta/long.pdf"));
@@ -441,6 +512,30 @@ TEST_F(Program, CheckReadsRegularFilesOfTheCollectionOnly) {
             << run.output;
         EXPECT_EQ(fifo.readersFed(), 0);
     }
+    fs::rename(pdf + ".away", pdf);
+
+    // A link inside the collection that leads out of it: what it reaches is not opened.
+    TempFolder outside;
+    fs::rename(pdf, pdf + ".away");
+    {
+        const FifoFeeder fifo(outside.file("one.pdf"), "%PDF-1.4\n");
+        fs::create_symlink(outside.file("one.pdf"), pdf);
+        const ProgramRun run = runIndexer({"--check", m_collection.path()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(contains(run.output, "\"Alpha/one.pdf\" leads out of the collection folder "
+                                         "through a link"))
+            << run.output;
+        EXPECT_EQ(fifo.readersFed(), 0);
+        fs::remove(pdf);
+    }
+    fs::copy_file(pdf + ".away", outside.file("two.pdf"));
+    fs::create_symlink(outside.file("two.pdf"), pdf);
+    EXPECT_EQ(runIndexer({"--check", m_collection.path()}).status, 1) << "a readable file too";
+    fs::remove(pdf);
+    fs::create_symlink("../Beta/two.pdf", pdf);
+    const ProgramRun inside = runIndexer({"--check", m_collection.path()});
+    EXPECT_FALSE(contains(inside.output, "leads out")) << "a link that stays inside counts";
+    fs::remove(pdf);
     fs::rename(pdf + ".away", pdf);
 
     std::string toc = readFile(m_collection.file("data/data.toc"));
@@ -491,6 +586,75 @@ TEST_F(Program, AKilledRunLeavesAWholeDataSet) {
     EXPECT_EQ(dataSetBytes(m_collection.path()), newBytes);
     EXPECT_FALSE(fs::exists(m_collection.file(".data.new")));
     EXPECT_EQ(runIndexer({"--check", m_collection.path()}).status, 0);
+}
+
+// Whether the process holds a lock on the folder, as the system lists the locks.
+bool holdsLockOn(pid_t process, const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        return false;
+    }
+    // "1: FLOCK  ADVISORY  WRITE 4711 08:02:1234567 0 EOF"
+    std::istringstream locks(readFile("/proc/locks"));
+    const std::string inode = ":" + std::to_string(info.st_ino);
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, device;
+        pid_t holder = 0;
+        fields >> number >> kind >> mode >> access >> holder >> device;
+        if (kind == "FLOCK" && holder == process && device.size() > inode.size() &&
+            device.compare(device.size() - inode.size(), inode.size(), inode) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A run stopped half-way holds its collection and its settings folder: a second run on either
+// refuses at once and changes nothing, and the first, going on, writes a sound data set.
+TEST_F(Program, ASecondRunWhileOneIsWritingRefusesAndTheFirstWritesASoundDataSet) {
+    demo::writePdf(demo::layOutDocument(demo::syntheticSource(200, 7)),
+                   m_collection.file("Beta/big.pdf"));
+    TempFolder other;
+    writeGeneratedPdf(other.file("other.pdf"), "Title: Other\nother words\n");
+    pid_t first = 0;
+    const std::string collection = m_collection.path();
+    const std::string settings = m_settings.path();
+    const char* const arguments[] = {FALBRIX_INDEX_PROGRAM, collection.c_str(), "--settings",
+                                     settings.c_str(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    ::posix_spawn_file_actions_init(&quiet);
+    ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&quiet, STDOUT_FILENO, STDERR_FILENO);
+    const int spawned = ::posix_spawn(&first, FALBRIX_INDEX_PROGRAM, &quiet, nullptr,
+                                      const_cast<char* const*>(arguments), environ);
+    ::posix_spawn_file_actions_destroy(&quiet);
+    ASSERT_EQ(spawned, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!holdsLockOn(first, collection) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(holdsLockOn(first, collection)) << "the first run took no lock";
+    ::kill(first, SIGSTOP);
+    const ProgramRun second = runIndexer({collection, "--settings", settings});
+    const ProgramRun third = runIndexer({other.path(), "--settings", settings});
+    ::kill(first, SIGCONT);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_TRUE(contains(second.output, "another run is writing ")) << second.output;
+    EXPECT_TRUE(contains(second.output, "nothing written")) << second.output;
+    EXPECT_EQ(third.status, 1) << third.output;
+    EXPECT_TRUE(contains(third.output, "another run is writing Falbrix2.ini in " + settings))
+        << third.output;
+    EXPECT_FALSE(fs::exists(other.file("data")));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(runIndexer({"--check", collection}).status, 0);
+    EXPECT_EQ(IniFile::load(m_settings.file("Falbrix2.ini")).sectionNames(),
+              std::vector<std::string>{fs::path(collection).filename().string()});
+    // Once it has finished, the folders are free again.
+    EXPECT_EQ(runIndexer({other.path(), "--settings", settings}).status, 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tests/support/fifo_feeder.h"
 #include "tests/support/memory_limit.h"
 #include "tests/support/record_patch.h"
+#include "tests/support/sharded_library.h"
 #include "tests/support/temp_folder.h"
 
 #include <cstdio>
@@ -20,10 +21,10 @@ struct ProgramRun {
 
 // Runs the program with arguments (each quoted) and the stderr going to the file err, after the
 // shell commands of setUp.
-ProgramRun runSearch(const std::vector<std::string>& arguments,
-                     const std::string& err = "/dev/null", const std::string& setUp = "") {
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& err = "/dev/null", const std::string& setUp = "") {
     // English unless a test asks for another language.
-    std::string command = "LC_ALL= LC_MESSAGES= LANG=C " + setUp + FALBRIX_SEARCH_PROGRAM;
+    std::string command = "LC_ALL= LC_MESSAGES= LANG=C " + setUp + program;
     for (const std::string& argument : arguments) {
         command += " '" + argument + "'";
     }
@@ -36,6 +37,11 @@ ProgramRun runSearch(const std::vector<std::string>& arguments,
     }
     const int status = ::pclose(pipe);
     return {WEXITSTATUS(status), out};
+}
+
+ProgramRun runSearch(const std::vector<std::string>& arguments,
+                     const std::string& err = "/dev/null", const std::string& setUp = "") {
+    return runProgram(FALBRIX_SEARCH_PROGRAM, arguments, err, setUp);
 }
 
 class FalbrixSearch : public ::testing::Test {
@@ -176,6 +182,16 @@ TEST_F(FalbrixSearch, RefusesUnknownOptionsAndGroupsWithoutAValueAnywhere) {
         {{folder, "haus", "--tsv", "--groups", "01"}, 0, found, "Found: 1 document, 1 page\n"},
         {{"--tsv", folder, "--groups", "01", "haus"}, 0, found, "Found: 1 document, 1 page\n"},
         {{"--tsv", "--", folder, "--groups"}, 1, "", "No matches\n"},
+        // The collection has two groups.
+        {{"--tsv", "--groups", "001", folder, "haus"},
+         2,
+         "",
+         "falbrix-search: --groups 001 chooses group 3, but the collection has 2 groups"},
+        {{"--tsv", "--groups", "0000001", folder, "haus"},
+         2,
+         "",
+         "falbrix-search: --groups 0000001 chooses group 7, but the collection has 2 groups"},
+        {{"--tsv", "--groups", "0100", folder, "haus"}, 0, found, "Found: 1 document, 1 page\n"},
         {{"--tsv", folder, "haus", "--language"}, 2, "", "falbrix-search: --language needs de"},
         {{"--tsv", "--language", "fr", folder, "haus"},
          2,
@@ -235,6 +251,37 @@ TEST_F(FalbrixSearch, AFileThatIsNoRegularFileIsNamedAndNotWaitedOn) {
     EXPECT_EQ(fifo.readersFed(), 0);
 }
 
+// The library in three data sets and as one: every query prints the same rows but for the
+// documents' numbers, which run across the shards.
+TEST(FalbrixSearchOverShards, SearchesTheCollectionAsOne) {
+    testing::TempFolder sharded;
+    testing::TempFolder one;
+    testing::shardedLibrary().write(sharded.file("data"));
+    CollectionBuilder(testing::libraryAsOneDataSet()).write(one.file("data"));
+    for (const char* query : {"haus", "ha*", "+gemeinsam -haus", "dach haus", "zins or garten"}) {
+        SCOPED_TRACE(query);
+        const ProgramRun shardedRun = runSearch({"--expand", sharded.path(), query});
+        EXPECT_EQ(shardedRun.status, 0);
+        EXPECT_EQ(shardedRun.out, runSearch({"--expand", one.path(), query}).out);
+    }
+    EXPECT_EQ(runSearch({"--tsv", sharded.path(), "haus"}).out,
+              "D\t3\t1\tAnfang\nH\t3\t1\tEinleitung\nH\t3\t2\tEinleitung\n"
+              "D\t9\t2\tBrief\nH\t9\t2\tInhalt\n"
+              "D\t13\t1\tBuch\nH\t13\t1\tBuch\n"
+              "D\t15\t2\tGrund\nH\t15\t2\tGrundlagen\n");
+    EXPECT_EQ(runSearch({"--tsv", "--groups", "001", sharded.path(), "haus"}).out,
+              "D\t15\t2\tGrund\nH\t15\t2\tGrundlagen\n");
+
+    // A shard that is gone takes the collection with it.
+    std::filesystem::remove_all(sharded.file("data/shard-2"));
+    const ProgramRun broken = runSearch({sharded.path(), "haus"}, sharded.file("err"));
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_EQ(broken.out, "");
+    EXPECT_EQ(testing::readFile(sharded.file("err")),
+              "falbrix-search: cannot open the collection in " + sharded.path() +
+                  ": shard-2 cannot be opened as a folder\n");
+}
+
 // Four million hits need more memory than the program may have here: it says so and fails
 // instead of aborting.
 TEST_F(FalbrixSearch, RunningOutOfMemoryEndsWithAMessage) {
@@ -265,6 +312,31 @@ TEST_F(FalbrixSearch, RunningOutOfMemoryEndsWithAMessage) {
     const ProgramRun run = runSearch({collection.path(), "wort"}, m_folder.file("err"), limited);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(testing::readFile(m_folder.file("err")), "falbrix-search: out of memory\n");
+}
+
+// falbrix-make-sample writes its sample into the folder named, and into nothing that is an
+// option: --help prints the usage, an unknown option is refused; after "--" a folder may begin
+// with "-".
+TEST(MakeSample, WritesIntoTheFolderNamedAndTakesNoOptionForOne) {
+    testing::TempFolder work;
+    const std::string inWork = "cd '" + work.path() + "' && ";
+    const ProgramRun help =
+        runProgram(FALBRIX_MAKE_SAMPLE_PROGRAM, {"--help"}, "/dev/null", inWork);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: falbrix-make-sample", 0), 0u) << help.out;
+    for (const char* option : {"-h", "--frob", "-x"}) {
+        EXPECT_EQ(runProgram(FALBRIX_MAKE_SAMPLE_PROGRAM, {option}, "/dev/null", inWork).status,
+                  option == std::string("-h") ? 0 : 2)
+            << option;
+    }
+    EXPECT_EQ(runProgram(FALBRIX_MAKE_SAMPLE_PROGRAM, {}, "/dev/null", inWork).status, 2);
+    EXPECT_TRUE(std::filesystem::is_empty(work.path())) << "nothing written";
+
+    EXPECT_EQ(runProgram(FALBRIX_MAKE_SAMPLE_PROGRAM, {"--", "-x"}, "/dev/null", inWork).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(work.file("-x/data/data.idx")));
+    const ProgramRun found = runSearch({"--tsv", work.file("-x"), "haus"});
+    EXPECT_EQ(found.status, 0);
+    EXPECT_FALSE(found.out.empty());
 }
 
 } // namespace
