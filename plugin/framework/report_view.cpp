@@ -23,10 +23,21 @@ ReportView::ReportView(QWidget* parent)
             &ReportView::resizeColumnToContents);
 }
 
-void ReportView::setModel(QAbstractItemModel* model) {
+ReportView::~ReportView() {
+    // The heading and the model outlive the view's own part: as the widget deletes its
+    // children, no signal of theirs may reach it.
+    disconnect(m_header, nullptr, this, nullptr);
+    disconnectModel();
+}
+
+void ReportView::disconnectModel() {
     for (const QMetaObject::Connection& connection : m_modelConnections)
         disconnect(connection);
     m_modelConnections.clear();
+}
+
+void ReportView::setModel(QAbstractItemModel* model) {
+    disconnectModel();
     QAbstractItemView::setModel(model);
     m_header->setModel(model);
     if (!model)

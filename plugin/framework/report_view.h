@@ -25,6 +25,7 @@ class ReportView : public QAbstractItemView {
     Q_OBJECT
 public:
     explicit ReportView(QWidget* parent = nullptr);
+    ~ReportView() override;
 
     // The heading takes its columns from the model.
     void setModel(QAbstractItemModel* model) override;
@@ -73,6 +74,7 @@ private:
         int height = 0;
     };
 
+    void disconnectModel();
     int rowCount() const;
     int topRow() const;
     // What the delegate makes of the row: the highest of its cells.
