@@ -1,12 +1,14 @@
 // Enter in the search page's query box up to its list showing the 100 000 rows of the search,
 // against the same search into a plain vector of rows, in the same run. Goal: under 3x the
 // vector. The page is the real one, in a sheet of its own, over the data set mapped from disk.
+// FALBRIX_BENCH_COLLECTION and FALBRIX_BENCH_QUERY measure a search of one's own instead.
 #include "bench/search/ui/first_screen.h"
 #include "bench/search/ui/hundred_thousand_rows.h"
 #include "bench/search/ui/ratio_report.h"
 #include "plugin/framework/combo_box.h"
 #include "plugin/framework/property_sheet.h"
 #include "plugin/framework/report_list.h"
+#include "plugin/search/query_pipeline.h"
 #include "plugin/search/ui/search_page.h"
 #include "plugin/viewer/plugin.h"
 
@@ -15,43 +17,76 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 using namespace falbrix;
-
-const std::string kDataFolder = BENCH_OUTPUT_DIR "/hundred_thousand_rows/data";
 
 // The page tells which page came to the front; no navigator here listens.
 struct NoActivations : PageActivation {
     void pageActivated(const DialogWindow*) override {}
 };
 
+// What is searched: the generated collection of 100 000 rows, or, with FALBRIX_BENCH_COLLECTION
+// (a collection folder, its data set in data/) and FALBRIX_BENCH_QUERY, a search of one's own,
+// over real manuals for instance.
+struct Searched {
+    std::string folder;
+    std::string query;
+    bool generated = true;
+};
+
+const Searched& searched() {
+    static const Searched chosen = [] {
+        const QByteArray folder = qgetenv("FALBRIX_BENCH_COLLECTION");
+        const QByteArray query = qgetenv("FALBRIX_BENCH_QUERY");
+        if (!folder.isEmpty() && !query.isEmpty())
+            return Searched{folder.toStdString(), query.toStdString(), false};
+        return Searched{BENCH_OUTPUT_DIR "/hundred_thousand_rows", bench::kHundredThousandRowsQuery,
+                        true};
+    }();
+    return chosen;
+}
+
+SearchResult search(const OpenCollection& collection) {
+    QueryPipeline query;
+    query.parse(searched().query);
+    return query.run(collection.data.shards(), collection.groupFilter, false);
+}
+
 // The collection written once per run and opened as the settings page opens it.
 OpenCollection& openCollection() {
-    static const bool written = [] {
-        bench::hundredThousandRows().write(kDataFolder);
+    const std::string dataFolder = searched().folder + "/data";
+    static const bool written = [&] {
+        if (searched().generated)
+            bench::hundredThousandRows().write(dataFolder);
         return true;
     }();
     OpenCollection& collection = Plugin::live().collection;
     if (written && !collection.data.isOpen()) {
-        collection.location = {BENCH_OUTPUT_DIR "/hundred_thousand_rows", kDataFolder};
-        collection.data.setDataFolder(kDataFolder);
+        collection.location = {searched().folder, dataFolder};
+        collection.data.setDataFolder(dataFolder);
         collection.data.open();
         collection.data.countWords();
     }
     return collection;
 }
 
+// The rows both sides must give.
+size_t expectedRows() {
+    static const size_t rows = search(openCollection()).rows.size();
+    return rows;
+}
+
 void SearchIntoVector(benchmark::State& state) {
     const OpenCollection& collection = openCollection();
-    const CollectionShards& shards = collection.data.shards();
     for (auto _ : state) {
-        QueryPipeline query;
-        query.parse(bench::kHundredThousandRowsQuery);
-        const SearchResult result = query.run(shards, collection.groupFilter, false);
+        const SearchResult result = search(collection);
         benchmark::DoNotOptimize(result.rows.data());
-        if (result.rows.size() != bench::kHundredThousandRows)
-            state.SkipWithError("the collection does not give 100 000 rows");
+        if (result.rows.size() != expectedRows())
+            state.SkipWithError("the search gives other rows than before");
     }
 }
 
@@ -67,7 +102,7 @@ void EnterToListShown(benchmark::State& state) {
     sheet.widget()->resize(475, 540);
     sheet.widget()->show();
     QLineEdit* queryBox = page.control<ComboBox>(CSearchCtrlPage::kQueryBox)->lineEdit();
-    QTest::keyClicks(queryBox, bench::kHundredThousandRowsQuery);
+    QTest::keyClicks(queryBox, QString::fromStdString(searched().query));
     ReportList* list = page.resultList();
     bench::FirstScreen firstScreen(*list);
     for (auto _ : state) {
@@ -75,8 +110,8 @@ void EnterToListShown(benchmark::State& state) {
         // The first screen drawn, its texts read from the data set.
         if (!firstScreen.draw())
             state.SkipWithError("the list drew no rows");
-        if (list->itemCount() != bench::kHundredThousandRows)
-            state.SkipWithError("the page does not list 100 000 rows");
+        if (static_cast<size_t>(list->itemCount()) != expectedRows())
+            state.SkipWithError("the page does not list the search's rows");
         state.PauseTiming();
         QApplication::processEvents();
         state.ResumeTiming();
@@ -92,9 +127,16 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    openCollection(); // written and mapped once, outside every timing
-    const int status =
-        falbrix::bench::runComparison(argc, argv, "EnterToListShown", "SearchIntoVector", 3);
+    // Written and mapped once, outside every timing.
+    if (!openCollection().data.isOpen() ||
+        (searched().generated && expectedRows() != bench::kHundredThousandRows)) {
+        std::fprintf(stderr, "The collection in %s does not open or give its rows\n",
+                     searched().folder.c_str());
+        return 1;
+    }
+    // The goal holds for the 100 000 rows; a search of one's own is measured without one.
+    const int status = falbrix::bench::runComparison(
+        argc, argv, "EnterToListShown", "SearchIntoVector", searched().generated ? 3 : 0);
     Plugin::live().collection.close();
     return status;
 }
