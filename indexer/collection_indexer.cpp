@@ -23,11 +23,6 @@ namespace {
 
 constexpr uint8_t kRootLevel = 1;
 constexpr uint8_t kGroupLevel = 2;
-// What to do about a library too large for one data set.
-constexpr const char* kSplitAdvice =
-    " (a record for each heading, group, document, title, contents entry and keyword); index "
-    "the library as several collections, a folder each, and list them all in the settings (see "
-    "\"Large libraries\" in the README)";
 // The navigator builds a document's path in 256 bytes.
 constexpr size_t kLongestDocumentPath = 255;
 
@@ -51,8 +46,12 @@ struct PlannedGroup {
 // Reads everything of one document but its words into the builder.
 class Planner {
 public:
-    Planner(const IndexRequest& request, DataSetBuilder& builder, IndexReport& report)
-        : m_request(request), m_builder(builder), m_report(report) {}
+    // roomForADocument: the records a data set has for one document's title, contents and
+    // keywords, beside the head, the headings above the document and its chain record.
+    Planner(const IndexRequest& request, size_t roomForADocument, DataSetBuilder& builder,
+            IndexReport& report)
+        : m_request(request), m_roomForADocument(roomForADocument), m_builder(builder),
+          m_report(report) {}
 
     // Nothing when the document has to be left out; the report says why.
     std::optional<PlannedDocument> plan(const SourceDocument& source) {
@@ -63,10 +62,14 @@ public:
             return std::nullopt;
         }
         const int pageCount = reader->pageCount();
-        if (pageCount < 1 || pageCount > kMaxPagesPerDocument) {
-            m_report.problems.push_back(source.relativePath + ": " + std::to_string(pageCount) +
-                                        " pages; a document can have 1 to " +
-                                        std::to_string(kMaxPagesPerDocument));
+        if (pageCount < 1) {
+            m_report.problems.push_back(source.relativePath + ": no pages");
+            return std::nullopt;
+        }
+        if (pageCount > kMaxPagesPerDocument) {
+            m_report.problems.push_back(
+                source.relativePath + ": " + std::to_string(pageCount) + " pages, more than the " +
+                std::to_string(kMaxPagesPerDocument) + " a document can have");
             return std::nullopt;
         }
         const std::string fileName = utf8ToCp1252(source.relativePath);
@@ -75,8 +78,6 @@ public:
         if (title.empty()) {
             title = utf8ToCp1252(source.path.filename().string());
         }
-        const int number = m_builder.addDocument(fileName, title, static_cast<uint32_t>(pageCount));
-
         const PdfOutline outline = reader->outline();
         warnAboutOutline(source.relativePath, outline.cut);
         const OutlineContents contents = outlineContents(outline.entries, pageCount);
@@ -86,11 +87,24 @@ public:
                 " outline entries lead to a page before the entry above them and are left out "
                 "of the contents, which go in page order");
         }
+        const std::vector<RegisterEntry> keywords =
+            registerEntries(keywordsOf(source, pageCount, contents));
+        // A collection larger than one data set is split between documents, so one document
+        // has to fit one data set; that is known as soon as its outline is read.
+        const size_t records = 1 + contents.lines.size() + keywords.size();
+        if (records > m_roomForADocument) {
+            m_report.problems.push_back(
+                source.relativePath + ": its title, contents and keywords need " +
+                std::to_string(records) + " structure records, more than the " +
+                std::to_string(m_roomForADocument) + " a data set has room for");
+            return std::nullopt;
+        }
+
+        const int number = m_builder.addDocument(fileName, title, static_cast<uint32_t>(pageCount));
         for (const ContentsLine& line : contents.lines) {
             m_builder.addContentsEntry(number, line.title, line.level, line.page);
         }
-        for (const RegisterEntry& entry :
-             registerEntries(keywordsOf(source, pageCount, contents))) {
+        for (const RegisterEntry& entry : keywords) {
             m_builder.addKeywordEntry(number, entry.text, entry.level, entry.page, entry.textMode);
         }
         const std::string damage = reader->damage();
@@ -149,6 +163,7 @@ private:
     }
 
     const IndexRequest& m_request;
+    size_t m_roomForADocument;
     DataSetBuilder& m_builder;
     IndexReport& m_report;
 };
@@ -174,8 +189,9 @@ void stopWhenCancelled(const IndexProgress& progress) {
 }
 
 // Also names the documents without a single word in the report.
-void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSetBuilder& builder,
-              IndexProgress& progress, size_t pagesTotal, IndexReport& report) {
+void addWords(const std::vector<PlannedGroup>& groups, unsigned threads,
+              CollectionBuilder& collection, IndexProgress& progress, size_t pagesTotal,
+              IndexReport& report) {
     std::vector<PdfPages> files;
     for (const PlannedGroup& group : groups) {
         for (const PlannedDocument& document : group.documents) {
@@ -194,8 +210,8 @@ void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSet
                 std::vector<std::string> words = pages.nextPage();
                 hasText = hasText || !words.empty();
                 for (std::string& word : words) {
-                    builder.addNormalizedWord(document.number, static_cast<uint32_t>(page),
-                                              std::move(word));
+                    collection.addNormalizedWord(document.number, static_cast<uint32_t>(page),
+                                                 std::move(word));
                 }
                 progress.pageDone(++pagesDone, pagesTotal, document.source->relativePath);
             }
@@ -207,6 +223,15 @@ void addWords(const std::vector<PlannedGroup>& groups, unsigned threads, DataSet
                 report.warnings.push_back(damageWarning(document.source->relativePath, damage));
             }
         }
+    }
+}
+
+// The structure alone shows whether the formats can hold it, and in how many data sets.
+CollectionBuilder layOutCollection(DataSetBuilder structure, size_t recordLimit) {
+    try {
+        return CollectionBuilder(std::move(structure), recordLimit);
+    } catch (const std::length_error& tooBig) {
+        throw std::runtime_error(tooBig.what());
     }
 }
 
@@ -244,8 +269,14 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
                                   " holds characters that Windows-1252 lacks; the navigator "
                                   "will not find the collection");
     }
-    DataSetBuilder builder;
-    Planner planner(request, builder, report);
+    // A shard begins with the head, the root heading and the group above its first document.
+    const size_t headingsAbove = source.grouped ? 2 : 1;
+    if (request.recordLimit < headingsAbove + 3) {
+        throw std::invalid_argument("a data set of " + std::to_string(request.recordLimit) +
+                                    " records has no room for a document");
+    }
+    DataSetBuilder structure;
+    Planner planner(request, request.recordLimit - headingsAbove - 2, structure, report);
     std::vector<PlannedGroup> groups;
     size_t pagesTotal = 0;
     size_t filesOpened = 0;
@@ -266,26 +297,22 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
     }
     if (groups.empty()) {
         std::string why =
-            "none of the PDF files below " + request.sourceFolder.string() + " can be read:";
+            "none of the PDF files below " + request.sourceFolder.string() + " can be indexed:";
         for (const std::string& problem : report.problems) {
             why += "\n  " + problem;
         }
         throw std::runtime_error(why);
     }
-    addChain(request.title, source.grouped, groups, builder);
-    try {
-        builder.build(); // the structure alone shows whether the formats can hold it
-    } catch (const std::length_error& tooBig) {
-        throw std::runtime_error(std::string(tooBig.what()) + kSplitAdvice);
-    }
+    addChain(request.title, source.grouped, groups, structure);
+    CollectionBuilder collection = layOutCollection(std::move(structure), request.recordLimit);
     if (!report.problems.empty() && !request.keepGoing) {
         return report;
     }
 
-    addWords(groups, request.threads, builder, progress, pagesTotal, report);
-    DataSetFiles files;
+    addWords(groups, request.threads, collection, progress, pagesTotal, report);
+    CollectionFiles files;
     try {
-        files = builder.build();
+        files = collection.build();
     } catch (const std::length_error& tooBig) {
         throw std::runtime_error(tooBig.what());
     }
@@ -296,7 +323,7 @@ IndexReport indexCollection(const IndexRequest& request, IndexProgress& progress
     const std::string leftBehind =
         replaceDataFolder(files, request.sourceFolder, FolderMoves(), request.alongside,
                           {manifestOf(request, std::move(sources))});
-    report.summary = builder.summary();
+    report.summary = collection.summary();
     report.written = true;
     if (!leftBehind.empty()) {
         report.warnings.push_back(leftBehind);

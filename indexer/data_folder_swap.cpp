@@ -1,6 +1,7 @@
 #include "indexer/data_folder_swap.h"
 
 #include "indexer/durable_files.h"
+#include "plugin/dataset/shard_list.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,41 +41,66 @@ void clearLeftovers(const fs::path& collectionFolder) {
     fs::remove_all(retired);
 }
 
-// The five files and those beside them in a new staging folder, each created anew and synced,
-// the folder too.
-void writeStaging(const DataSetFiles& files, const std::vector<DataFolderFile>& besides,
-                  const fs::path& staging) {
-    if (::mkdir(staging.c_str(), 0755) != 0) {
-        throw failure("cannot create " + staging.string());
-    }
-    const int folder = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0) {
-        throw failure("cannot open " + staging.string());
-    }
+// A data set's five files in the open folder, each created anew and synced.
+void writeDataSet(const DataSetFiles& files, int folder) {
     const std::pair<const char*, const std::vector<unsigned char>*> parts[] = {
         {"data.idx", &files.idx},
         {"data.txt", &files.txt},
         {"data.re1", &files.re1},
         {"data.toc", &files.toc},
         {"data.re0", &files.re0}};
-    try {
-        for (const auto& [name, bytes] : parts) {
-            writeNewFile(
-                folder, name,
-                std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-        }
-        for (const DataFolderFile& file : besides) {
-            writeNewFile(folder, file.name.c_str(), file.bytes);
-        }
-    } catch (...) {
-        ::close(folder);
-        throw;
+    for (const auto& [name, bytes] : parts) {
+        writeNewFile(folder, name,
+                     std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     }
-    const bool synced = ::fsync(folder) == 0;
-    ::close(folder);
-    if (!synced) {
-        throw failure("cannot sync " + staging.string());
+}
+
+// An open folder, closed at the end of its scope.
+struct FolderDescriptor {
+    int descriptor;
+    ~FolderDescriptor() { ::close(descriptor); }
+    // Makes the folder's entries last on the disk.
+    void sync(const fs::path& path) const {
+        if (::fsync(descriptor) != 0) {
+            throw failure("cannot sync " + path.string());
+        }
     }
+};
+
+// Makes the folder name inside the open folder parent (AT_FDCWD: name is a path) and opens it;
+// path names it in messages.
+int makeFolder(int parent, const std::string& name, const fs::path& path) {
+    if (::mkdirat(parent, name.c_str(), 0755) != 0) {
+        throw failure("cannot create " + path.string());
+    }
+    const int folder =
+        ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) {
+        throw failure("cannot open " + path.string());
+    }
+    return folder;
+}
+
+// The collection's data sets in a new staging folder: the first one's five files and those
+// beside them in it, each shard's in its folder, and the shard list last, everything created
+// anew and synced, the folders too.
+void writeStaging(const CollectionFiles& files, const std::vector<DataFolderFile>& besides,
+                  const fs::path& staging) {
+    const FolderDescriptor folder{makeFolder(AT_FDCWD, staging.string(), staging)};
+    writeDataSet(files.dataSets.front(), folder.descriptor);
+    for (const DataFolderFile& file : besides) {
+        writeNewFile(folder.descriptor, file.name.c_str(), file.bytes);
+    }
+    for (size_t shard = 1; shard < files.dataSets.size(); ++shard) {
+        const std::string name = shardFolderName(shard + 1);
+        const FolderDescriptor shardFolder{makeFolder(folder.descriptor, name, staging / name)};
+        writeDataSet(files.dataSets[shard], shardFolder.descriptor);
+        shardFolder.sync(staging / name);
+    }
+    if (files.dataSets.size() > 1) {
+        writeNewFile(folder.descriptor, kShardListName, formatShardList(files.continuedHeadings));
+    }
+    folder.sync(staging);
 }
 
 // The change that goes with the data set, put in place right after it; when it fails, the new
@@ -131,7 +157,7 @@ void checkDataFolderReplaceable(const fs::path& collectionFolder) {
     }
 }
 
-std::string replaceDataFolder(const DataSetFiles& files, const fs::path& collectionFolder,
+std::string replaceDataFolder(const CollectionFiles& files, const fs::path& collectionFolder,
                               const FolderMoves& moves, StagedChange* alongside,
                               const std::vector<DataFolderFile>& besides) {
     const fs::path data = collectionFolder / kDataFolder;

@@ -1,13 +1,14 @@
-// Puts a new data set in place of a collection's data folder in one step: the five files are
-// written into a hidden folder beside it, each created anew and synced, and the folder then
-// trades places with the data folder. A run that is interrupted at any moment leaves either the
-// previous data set or the new one, whole. The settings file's entry follows right after the
-// data set; a run killed between the two renames leaves the new data set with the previous
-// settings file.
+// Puts a new data set in place of a collection's data folder in one step: the five files (and,
+// for a collection larger than one data set, each shard's five in a folder of its own and the
+// shard list) are written into a hidden folder beside it, each created anew and synced, and the
+// folder then trades places with the data folder. A run that is interrupted at any moment
+// leaves either the previous data set or the new one, whole, shards and all. The settings
+// file's entry follows right after the data set; a run killed between the two renames leaves
+// the new data set with the previous settings file.
 #pragma once
 
 #include "indexer/staged_change.h"
-#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/dataset/writer/collection_builder.h"
 
 #include <filesystem>
 #include <string>
@@ -31,7 +32,8 @@ public:
 // in place. Called before anything is read, so that such a run stops before its work.
 void checkDataFolderReplaceable(const std::filesystem::path& collectionFolder);
 
-// A file of the data folder beside the five, written and put in place with them.
+// A file of the data folder beside the five (and the shards), written and put in place with
+// them.
 struct DataFolderFile {
     std::string name;
     std::string bytes;
@@ -45,7 +47,7 @@ struct DataFolderFile {
 // cannot be put back does the new one stay, and the failure says so). Returns a warning when
 // the previous data set could not be removed afterwards (the new one is in place all the same),
 // else "".
-std::string replaceDataFolder(const DataSetFiles& files,
+std::string replaceDataFolder(const CollectionFiles& files,
                               const std::filesystem::path& collectionFolder,
                               const FolderMoves& moves = FolderMoves(),
                               StagedChange* alongside = nullptr,

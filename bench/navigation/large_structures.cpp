@@ -97,4 +97,10 @@ StructureFile LargeStructure::structure() const {
                          {m_toc.data(), m_toc.size()});
 }
 
+CollectionShards LargeStructure::collection() const {
+    CollectionShards shards;
+    shards.add(structure(), WordIndex(), 0);
+    return shards;
+}
+
 } // namespace falbrix::bench

@@ -4,6 +4,7 @@
 // for it: what the pages show, without walking any chain.
 #pragma once
 
+#include "plugin/dataset/collection_shards.h"
 #include "plugin/dataset/structure_file.h"
 
 #include <cstdint>
@@ -27,6 +28,8 @@ public:
     static LargeStructure register_(int lines);
 
     StructureFile structure() const;
+    // The structure as a collection of this one data set, as the pages read it.
+    CollectionShards collection() const;
     const std::vector<PlainItem>& plainItems() const { return m_plainItems; }
 
 private:

@@ -79,15 +79,15 @@ void ContentsPage(benchmark::State& state) {
     ShownTree shown;
     ContentsSelection selection;
     ContentsTree contents(shown.view, selection, [](int32_t, int32_t) {});
-    const StructureFile structure = library().structure();
+    const CollectionShards shards = library().collection();
     for (auto _ : state) {
         state.PauseTiming();
         contents.clear();
         QApplication::processEvents();
         state.ResumeTiming();
         ProgressDialog progress(QStringLiteral("Inhalt wird aufgebaut"));
-        progress.setTotal(static_cast<int>(contents.collectionLinkCount(structure)));
-        contents.fill(structure, [&progress] { progress.step(); });
+        progress.setTotal(static_cast<int>(ContentsTree::collectionLinkCount(shards)));
+        contents.fill(shards, [&progress] { progress.step(); });
         progress.destroyWindow();
         shown.tree.repaint();
         if (shown.tree.treeModel().rowCount(
@@ -133,13 +133,13 @@ void RegisterReversed(benchmark::State& state) {
 void RegisterPage(benchmark::State& state) {
     ShownTree shown;
     RegisterTree keywords(shown.view, [](int32_t, int32_t) {});
-    const StructureFile structure = keywordRegister().structure();
+    const CollectionShards shards = keywordRegister().collection();
     for (auto _ : state) {
         state.PauseTiming();
         keywords.reset();
         QApplication::processEvents();
         state.ResumeTiming();
-        keywords.activate(structure, {1, 2});
+        keywords.activate(shards, {1, 2});
         keywords.click(shown.view.rootItem());
         shown.tree.repaint();
         if (keywords.nodeCount() != kLines + 1)

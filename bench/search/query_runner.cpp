@@ -4,15 +4,16 @@
 
 namespace falbrix::bench {
 
-QueryRunner::QueryRunner(const DataSet& dataSet)
-    : m_index(dataSet.wordIndex()), m_structure(dataSet.structure()) {}
+QueryRunner::QueryRunner(const DataSet& dataSet) {
+    m_shards.add(dataSet.structure(), dataSet.wordIndex(), 0);
+}
 
 bool QueryRunner::run(const std::string& query, std::vector<ResultRow>& rows) {
     rows.clear();
     if (m_query.parse(query) < 0) {
         return false;
     }
-    rows = m_query.run(m_index, m_filter, false).rows;
+    rows = m_query.run(m_shards, m_filter, false).rows;
     return true;
 }
 
@@ -29,7 +30,7 @@ void QueryRunner::readTexts(const std::vector<ResultRow>& rows,
                             std::vector<std::string>& texts) const {
     texts.clear();
     texts.reserve(rows.size());
-    RowTexts reader(m_structure, m_index);
+    RowTexts reader(m_shards);
     for (const ResultRow& row : rows) {
         texts.push_back(reader.text(row));
     }
@@ -45,10 +46,12 @@ std::vector<CodeRun> QueryRunner::codeRuns(const std::string& query) const {
         if (piece.front() == '+' || piece.front() == '-') {
             piece.remove_prefix(1);
         }
-        findMatchingWords(m_index, classifyTerm(piece),
-                          [&](const WordRecord& record, std::string_view) {
-                              runs.push_back(m_index.positions(record));
-                          });
+        for (const Shard& shard : m_shards) {
+            findMatchingWords(shard.words, classifyTerm(piece),
+                              [&](const WordRecord& record, std::string_view) {
+                                  runs.push_back(shard.words.positions(record));
+                              });
+        }
     }
     return runs;
 }

@@ -2,6 +2,7 @@
 // and reads the rows' texts as the result list and falbrix-search show them.
 #pragma once
 
+#include "plugin/dataset/collection_shards.h"
 #include "plugin/dataset/data_set.h"
 #include "plugin/search/group_filter.h"
 #include "plugin/search/query_pipeline.h"
@@ -14,8 +15,9 @@ namespace falbrix::bench {
 
 class QueryRunner {
 public:
-    // The data set stays open and unchanged while the runner is used.
+    // The data sets stay open and unchanged while the runner is used.
     explicit QueryRunner(const DataSet& dataSet);
+    explicit QueryRunner(CollectionShards shards) : m_shards(std::move(shards)) {}
 
     // The rows of the query; false when the parser rejects it (rows are emptied then).
     bool run(const std::string& query, std::vector<ResultRow>& rows);
@@ -24,12 +26,11 @@ public:
                       std::vector<std::string>& texts);
     // The texts of rows already made.
     void readTexts(const std::vector<ResultRow>& rows, std::vector<std::string>& texts) const;
-    // The position code runs the query's terms read: one per matching index word.
+    // The position code runs the query's terms read: one per matching index word and shard.
     std::vector<CodeRun> codeRuns(const std::string& query) const;
 
 private:
-    WordIndex m_index;
-    StructureFile m_structure;
+    CollectionShards m_shards;
     GroupFilter m_filter; // inactive: every document
     QueryPipeline m_query;
 };

@@ -3,7 +3,7 @@
 // of a list (the document's page entries read once) and as they were read before, the chain
 // walked for each row, at 1 000 to 8 000 pages. The closing lines give the cost per row at
 // each length as a multiple of the cost at 1 000 pages (the list's should stay flat).
-#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/dataset/writer/collection_builder.h"
 #include "plugin/search/query_pipeline.h"
 #include "plugin/search/result_row.h"
 
@@ -40,16 +40,16 @@ struct LongDocument {
         }
         builder.addFlatChain("Sammlung");
         files = builder.build();
-        index = wordIndexOf(files);
         structure = structureOf(files);
+        shards = shardsOf(files);
         QueryPipeline query;
         query.parse("seite");
-        result = query.run(index, GroupFilter(), false);
+        result = query.run(shards, GroupFilter(), false);
     }
 
     DataSetFiles files;
-    WordIndex index;
     StructureFile structure;
+    CollectionShards shards;
     SearchResult result;
 };
 
@@ -72,7 +72,7 @@ void perRow(benchmark::State& state, size_t rows) {
 void listTexts(benchmark::State& state) {
     const LongDocument& doc = document(static_cast<uint32_t>(state.range(0)));
     for (auto _ : state) {
-        RowTexts texts(doc.structure, doc.index);
+        RowTexts texts(doc.shards);
         for (const ResultRow& row : doc.result.rows) {
             benchmark::DoNotOptimize(texts.text(row));
         }

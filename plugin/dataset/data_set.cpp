@@ -1,17 +1,10 @@
 #include "plugin/dataset/data_set.h"
 
-#include "plugin/dataset/file_system.h"
-
 #include <limits>
-#include <sstream>
 
 namespace falbrix {
 
 namespace {
-
-// How often a reader starts again in the folder that took the place of the one it opened, when
-// falbrix-index keeps exchanging them faster than five files open.
-constexpr int kOpenAttempts = 16;
 
 std::string fileName(const char* extension) {
     return std::string("data.") + extension;
@@ -27,24 +20,10 @@ int DataSet::open() {
     if (m_isOpen) {
         close();
     }
-    // falbrix-index puts a new data set in place by exchanging the whole data folder for
-    // another, then deletes the old one. The five files are opened in the one folder found at
-    // the path, never some from each; when that folder was exchanged while they were being
-    // opened, its files may be gone, and the folder that took its place is tried.
-    const std::string folderPath = nativePath(m_dataFolder);
-    for (int attempt = 1;; ++attempt) {
-        const Folder folder = Folder::open(folderPath);
-        if (!folder.isOpen()) {
-            m_openFailure = "the data folder cannot be opened";
-            return -1;
-        }
-        std::ostringstream diagnostics;
-        const int opened = openIn(folder, diagnostics);
-        if (opened == 1 || attempt == kOpenAttempts || folder.isStillAt(folderPath)) {
-            m_diagnostics << diagnostics.str();
-            return opened;
-        }
-    }
+    return openInDataFolder(m_dataFolder, m_diagnostics, m_openFailure,
+                            [this](const Folder& folder, std::ostream& diagnostics) {
+                                return openIn(folder, diagnostics);
+                            });
 }
 
 int DataSet::openIn(const Folder& folder, std::ostream& diagnostics) {

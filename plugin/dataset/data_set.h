@@ -1,6 +1,7 @@
 // The open collection: its five data set files mapped in place.
 #pragma once
 
+#include "plugin/dataset/file_system.h"
 #include "plugin/dataset/mapped_file.h"
 #include "plugin/dataset/structure_file.h"
 #include "plugin/dataset/word_index.h"
@@ -8,9 +9,23 @@
 #include <array>
 #include <cstdint>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 namespace falbrix {
+
+// How often a reader starts again in the folder that took the place of the one it opened, when
+// falbrix-index keeps exchanging them faster than the files open.
+inline constexpr int kFolderExchangeAttempts = 16;
+
+// Opens files inside the one data folder found at the path, also while falbrix-index exchanges
+// it for a new one, and then deletes the old one: openIn(folder, diagnostics) opens them and
+// returns 1 when all opened; when they did not and the folder was exchanged meanwhile, the
+// folder that took its place is tried. The diagnostics of the attempt that stands are written to
+// diagnostics. Returns openIn's 1 or -1; -1, with failure set, when no folder opens at the path.
+template <typename OpenIn>
+int openInDataFolder(const std::string& dataFolder, std::ostream& diagnostics, std::string& failure,
+                     OpenIn&& openIn);
 
 class DataSet {
 public:
@@ -29,6 +44,10 @@ public:
     // be empty together: a collection without words. All five come from one data set, also
     // while falbrix-index puts a new one in place.
     int open();
+    // open's steps inside the data folder, opened already: for a reader that opens several data
+    // sets of one data folder. Mapping failures are written to diagnostics, the files named by
+    // the data folder's path.
+    int openIn(const Folder& folder, std::ostream& diagnostics);
     // Why the last open failed, naming the file: "data.re1 is a FIFO, not a regular file".
     const std::string& openFailure() const { return m_openFailure; }
     // Unmaps all five files; returns 1. Harmless when nothing is open.
@@ -58,8 +77,6 @@ public:
 private:
     enum FileSlot { kIdx, kTxt, kRe1, kToc, kRe0 };
     std::string filePath(const char* extension) const;
-    // open's steps over the five files of one folder.
-    int openIn(const Folder& folder, std::ostream& diagnostics);
 
     std::ostream& m_diagnostics;
     std::string m_dataFolder;
@@ -68,5 +85,24 @@ private:
     uint32_t m_wordCount = 0;
     bool m_isOpen = false;
 };
+
+template <typename OpenIn>
+int openInDataFolder(const std::string& dataFolder, std::ostream& diagnostics, std::string& failure,
+                     OpenIn&& openIn) {
+    const std::string path = nativePath(dataFolder);
+    for (int attempt = 1;; ++attempt) {
+        const Folder folder = Folder::open(path);
+        if (!folder.isOpen()) {
+            failure = "the data folder cannot be opened";
+            return -1;
+        }
+        std::ostringstream attemptDiagnostics;
+        const int opened = openIn(folder, attemptDiagnostics);
+        if (opened == 1 || attempt == kFolderExchangeAttempts || folder.isStillAt(path)) {
+            diagnostics << attemptDiagnostics.str();
+            return opened;
+        }
+    }
+}
 
 } // namespace falbrix

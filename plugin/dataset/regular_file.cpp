@@ -42,6 +42,13 @@ Folder Folder::open(const std::string& path) {
     return folder;
 }
 
+Folder Folder::openIn(const Folder& parent, const std::string& name) {
+    Folder folder;
+    folder.m_descriptor = ::openat(parent.descriptor(), name.c_str(),
+                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return folder;
+}
+
 Folder::~Folder() {
     closeDescriptor(m_descriptor);
 }

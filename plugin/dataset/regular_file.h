@@ -19,6 +19,8 @@ public:
     Folder() = default;
     // path is a file system name (nativePath gives one).
     static Folder open(const std::string& path);
+    // The folder of that name inside folder; a link is not followed.
+    static Folder openIn(const Folder& folder, const std::string& name);
     ~Folder();
     Folder(Folder&& other) noexcept;
     Folder& operator=(Folder&& other) noexcept;

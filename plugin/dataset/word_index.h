@@ -80,6 +80,8 @@ public:
     // The word at a byte offset of data.txt; ends at its zero byte or at the end of the file.
     std::string_view wordAt(uint32_t offset) const { return m_txt.textAt(offset); }
     std::string_view wordOf(const WordRecord& r) const { return wordAt(r.wordOffset); }
+    // data.txt, the words one after the other.
+    ByteView wordList() const { return m_txt; }
     // The record's codes; empty when the run does not lie inside data.re1.
     CodeRun positions(const WordRecord& r) const;
     uint32_t countWords() const;

@@ -33,18 +33,18 @@ int ContentsTree::pickIcon(int level, uint32_t index) {
     return level == 0 ? kDocumentIcon : kTextPageIcon;
 }
 
-uint32_t ContentsTree::collectionLinkCount(const StructureFile& structure) const {
-    uint32_t links = 0;
-    structure.walkChain(structure.collectionStart(), [&](uint32_t, const StructureRecord& r) {
-        links += r.next != 0;
+uint32_t ContentsTree::collectionLinkCount(const CollectionShards& shards) {
+    uint32_t records = 0;
+    shards.walkCollectionChain([&](const CollectionChainRecord&) {
+        ++records;
         return true;
     });
-    return links;
+    return records > 0 ? records - 1 : 0;
 }
 
-void ContentsTree::fill(const StructureFile& structure, const std::function<void()>& onStep) {
-    m_structure = structure;
-    insertChain(0, nullptr, ChainMode::Collection, onStep);
+void ContentsTree::fill(const CollectionShards& shards, const std::function<void()>& onStep) {
+    m_shards = shards;
+    insertCollection(onStep);
     m_view.finishFill();
     m_selectedItem = m_view.rootItem();
     m_view.expandItem(m_selectedItem, true);
@@ -57,43 +57,63 @@ void ContentsTree::clear() {
     m_selection = ContentsSelection{};
 }
 
-void ContentsTree::insertChain(uint32_t index, OutlineItem parent, ChainMode mode,
-                               const std::function<void()>& onStep) {
-    uint32_t start = 0;
-    if (mode == ChainMode::Collection) {
-        start = m_structure.collectionStart();
-    } else {
-        const std::optional<StructureRecord> title = titleRecord(m_structure, index);
-        start = title ? title->next : 0;
-    }
-    ParentSlots slots(parent);
-    m_structure.walkChain(start, [&](uint32_t, const StructureRecord& r) {
-        // Keyword entries belong to the register; they leave the slots as they are.
-        if (!r.isKeywordEntry()) {
-            const int level = ParentSlots::slotLevel(r.level);
-            const OutlineItem under = slots.enter(level);
-            OutlineItem item = nullptr;
-            if (r.target == 0 || mode == ChainMode::Loading) {
-                const int32_t value = mode == ChainMode::Loading ? r.target : r.selfIndex;
-                item = insertContentsItem(pickIcon(r.level, index), m_structure.recordText(r),
-                                          under, {static_cast<int32_t>(index), value, 0, 0}, false);
-                if (mode == ChainMode::Loading && level > 1) {
-                    m_view.setItemIcon(under, kBlankPageIcon);
-                }
-            } else {
-                // A record standing for a document shows the document's title record.
-                const std::optional<StructureRecord> title = titleRecord(m_structure, r.target);
-                const int32_t documentIndex = r.target;
-                item = insertContentsItem(pickIcon(title ? title->level : 0, r.target),
-                                          title ? m_structure.recordText(*title) : "", under,
-                                          {documentIndex, documentIndex, 0, kNotLoaded},
-                                          title && title->next != 0);
-            }
-            slots.setLast(item, level);
-        }
-        if (r.next != 0 && onStep) {
+void ContentsTree::insertCollection(const std::function<void()>& onStep) {
+    ParentSlots slots(nullptr);
+    bool first = true;
+    m_shards.walkCollectionChain([&](const CollectionChainRecord& r) {
+        // A step for every record that has a successor, keyword entries included.
+        if (!first && onStep) {
             onStep();
         }
+        first = false;
+        // Keyword entries belong to the register; they leave the slots as they are.
+        if (r.record.isKeywordEntry()) {
+            return true;
+        }
+        const int level = ParentSlots::slotLevel(r.record.level);
+        const OutlineItem under = slots.enter(level);
+        const StructureFile& structure = m_shards[r.shard].structure;
+        OutlineItem item = nullptr;
+        if (r.document == 0) {
+            const auto heading =
+                static_cast<int32_t>(m_shards.recordNumber(r.shard, r.record.selfIndex));
+            item = insertContentsItem(pickIcon(r.record.level, 0), structure.recordText(r.record),
+                                      under, {0, heading, 0, 0}, false);
+        } else {
+            // A record standing for a document shows the document's title record.
+            const std::optional<StructureRecord> title = titleRecord(structure, r.record.target);
+            const auto document = static_cast<int32_t>(r.document);
+            item =
+                insertContentsItem(pickIcon(title ? title->level : 0, r.document),
+                                   title ? structure.recordText(*title) : "", under,
+                                   {document, document, 0, kNotLoaded}, title && title->next != 0);
+        }
+        slots.setLast(item, level);
+        return true;
+    });
+}
+
+void ContentsTree::insertDocumentEntries(uint32_t documentNumber, OutlineItem parent) {
+    const std::optional<ShardPlace> document = m_shards.document(documentNumber);
+    if (!document) {
+        return;
+    }
+    const StructureFile& structure = m_shards[document->shard].structure;
+    const std::optional<StructureRecord> title = titleRecord(structure, document->index);
+    ParentSlots slots(parent);
+    structure.walkChain(title ? title->next : 0, [&](uint32_t, const StructureRecord& r) {
+        if (r.isKeywordEntry()) {
+            return true;
+        }
+        const int level = ParentSlots::slotLevel(r.level);
+        const OutlineItem under = slots.enter(level);
+        const OutlineItem item =
+            insertContentsItem(pickIcon(r.level, documentNumber), structure.recordText(r), under,
+                               {static_cast<int32_t>(documentNumber), r.target, 0, 0}, false);
+        if (level > 1) {
+            m_view.setItemIcon(under, kBlankPageIcon);
+        }
+        slots.setLast(item, level);
         return true;
     });
 }
@@ -148,8 +168,7 @@ void ContentsTree::openContentsItem(bool show) {
     int32_t page = 1;
     if (data->state == kNotLoaded) {
         m_view.showWaitCursor(true);
-        insertChain(static_cast<uint32_t>(data->documentIndex), m_selectedItem, ChainMode::Loading,
-                    {});
+        insertDocumentEntries(static_cast<uint32_t>(data->documentIndex), m_selectedItem);
         data->state = kLoaded;
         m_view.repaintAll();
         m_view.showWaitCursor(false);

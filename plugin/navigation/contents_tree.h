@@ -3,7 +3,7 @@
 // records in the ContentsSelection, and the unfolding of a whole branch.
 #pragma once
 
-#include "plugin/dataset/structure_file.h"
+#include "plugin/dataset/collection_shards.h"
 #include "plugin/navigation/contents_selection.h"
 #include "plugin/navigation/outline_view.h"
 
@@ -16,6 +16,7 @@
 namespace falbrix {
 
 // The item data of every contents item.
+// Documents and headings by their collection numbers (CollectionShards).
 struct ContentsItemData {
     int32_t documentIndex = 0; // 0 for a heading or group
     int32_t value = 0;         // heading: its record; document: its index; entry: its 1-based page
@@ -43,11 +44,11 @@ public:
     void setRegisterTitle(std::string text) { m_registerTitle = std::move(text); }
 
     // The number of steps fill makes: the links of the collection chain.
-    uint32_t collectionLinkCount(const StructureFile& structure) const;
+    static uint32_t collectionLinkCount(const CollectionShards& shards);
     // Inserts the collection chain at the top level, calling onStep for every record that has a
-    // successor; then the first root item is the selected item and is expanded. The structure
-    // stays in use for loading documents until clear.
-    void fill(const StructureFile& structure, const std::function<void()>& onStep);
+    // successor; then the first root item is the selected item and is expanded. The shards stay
+    // in use for loading documents until clear.
+    void fill(const CollectionShards& shards, const std::function<void()>& onStep);
     // Empties the tree, frees every item's data and forgets the selected item and the
     // ContentsSelection.
     void clear();
@@ -71,10 +72,9 @@ public:
     static int pickIcon(int level, uint32_t index);
 
 private:
-    enum class ChainMode { Collection, Loading };
-
-    void insertChain(uint32_t index, OutlineItem parent, ChainMode mode,
-                     const std::function<void()>& onStep);
+    // The collection chain at the top level; a document's entries below its item.
+    void insertCollection(const std::function<void()>& onStep);
+    void insertDocumentEntries(uint32_t documentNumber, OutlineItem parent);
     OutlineItem insertContentsItem(int icon, std::string_view text, OutlineItem parent,
                                    const ContentsItemData& data, bool hasMore);
     ContentsItemData* dataOf(OutlineItem item) const;
@@ -86,7 +86,7 @@ private:
     OutlineView& m_view;
     ContentsSelection& m_selection;
     OpenDocumentAt m_open;
-    StructureFile m_structure;
+    CollectionShards m_shards;
     std::string m_registerTitle;
     std::deque<ContentsItemData> m_itemData; // a deque keeps every item's data in place
     OutlineItem m_selectedItem = nullptr;

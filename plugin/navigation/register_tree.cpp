@@ -8,8 +8,6 @@
 namespace falbrix {
 namespace {
 
-constexpr size_t kDocumentIndexes = 65536; // document indexes are 16-bit targets
-
 // The item steps parent steps above item, or none.
 OutlineItem ancestorOf(const OutlineView& view, OutlineItem item, int steps) {
     for (; item && steps > 0; --steps) {
@@ -52,13 +50,15 @@ std::string keywordLine(const KeywordLevelNames& names, int level, const Structu
 }
 
 RegisterTree::RegisterTree(OutlineView& view, OpenDocumentAt open)
-    : m_view(view), m_open(std::move(open)), m_builtMarks(kDocumentIndexes, false) {}
+    : m_view(view), m_open(std::move(open)) {}
 
-bool holdsKeywords(const StructureFile& structure) {
-    for (uint32_t index = 0; index < structure.recordCount(); ++index) {
-        const std::optional<StructureRecord> record = structure.structureRecord(index);
-        if (record && record->isKeywordEntry()) {
-            return true;
+bool holdsKeywords(const CollectionShards& shards) {
+    for (const Shard& shard : shards) {
+        for (uint32_t index = 0; index < shard.structure.recordCount(); ++index) {
+            const std::optional<StructureRecord> record = shard.structure.structureRecord(index);
+            if (record && record->isKeywordEntry()) {
+                return true;
+            }
         }
     }
     return false;
@@ -68,13 +68,13 @@ const KeywordNode* RegisterTree::nodeOf(OutlineItem item) const {
     return item ? reinterpret_cast<const KeywordNode*>(m_view.itemData(item)) : nullptr;
 }
 
-void RegisterTree::activate(const StructureFile& structure, const ContentsSelection& selection) {
+void RegisterTree::activate(const CollectionShards& shards, const ContentsSelection& selection) {
     if (selection == m_builtSelection) {
         return;
     }
     m_view.showWaitCursor(true);
-    m_structure = structure;
-    clearBuiltMarks();
+    m_shards = shards;
+    m_builtMarks.assign(shards.documentNumberEnd(), false);
     m_builtSelection = selection;
     clearRegister();
     buildSelection(nullptr);
@@ -119,39 +119,25 @@ void RegisterTree::buildSelection(OutlineItem clickedHeading) {
 }
 
 void RegisterTree::buildRegister(uint32_t index, RegisterMode mode, OutlineItem clickedHeading) {
-    uint32_t start = index;
     uint8_t baseLevel = 0;
     int32_t nodeDocument = 0;
-    if (mode == RegisterMode::Document) {
-        // A document reached again in the same build is walked once.
-        if (index >= m_builtMarks.size() || m_builtMarks[index]) {
-            return;
-        }
-        m_builtMarks[index] = true;
-        const std::optional<StructureRecord> document = m_structure.structureRecord(index);
-        start = document ? document->first : 0;
-        nodeDocument = static_cast<int32_t>(index);
-    } else {
-        const std::optional<StructureRecord> heading = m_structure.structureRecord(index);
-        if (!heading) {
-            return;
-        }
-        baseLevel = heading->level;
-    }
     ParentSlots slots(nullptr);
     KeywordLevelNames names{};
-    m_structure.walkSubtree(start, baseLevel, [&](uint32_t, const StructureRecord& r) {
+    // One record of the walk; document is the collection number of the document a record of
+    // the collection chain stands for.
+    const auto treat = [&](const StructureFile& structure, const StructureRecord& r,
+                           uint32_t document) {
         const int level = ParentSlots::slotLevel(r.level - baseLevel);
         const OutlineItem parent = slots.enter(level);
         if (r.target != 0 && nodeDocument == 0) {
             // Below a heading, a record standing for a document brings that document's register.
-            buildRegister(r.target, RegisterMode::Document, clickedHeading);
+            buildRegister(document, RegisterMode::Document, clickedHeading);
             return true;
         }
         if (!r.isKeywordEntry()) {
             return true;
         }
-        const std::string_view text = m_structure.recordText(r);
+        const std::string_view text = structure.recordText(r);
         if (level == 2) {
             OutlineItem& heading = m_headingSlots[static_cast<size_t>(headingKey(r, text))];
             if (!heading) {
@@ -168,7 +154,34 @@ void RegisterTree::buildRegister(uint32_t index, RegisterMode mode, OutlineItem 
             slots.setLast(line, level);
         }
         return true;
-    });
+    };
+
+    if (mode == RegisterMode::Subtree) {
+        const std::optional<StructureRecord> heading = m_shards.structureRecord(index);
+        if (!heading) {
+            return;
+        }
+        baseLevel = heading->level;
+        m_shards.walkCollectionSubtree(index, [&](const CollectionChainRecord& r) {
+            return treat(m_shards[r.shard].structure, r.record, r.document);
+        });
+        return;
+    }
+    // A document reached again in the same build is walked once.
+    if (index >= m_builtMarks.size() || m_builtMarks[index]) {
+        return;
+    }
+    m_builtMarks[index] = true;
+    const std::optional<ShardPlace> at = m_shards.document(index);
+    if (!at) {
+        return;
+    }
+    const StructureFile& structure = m_shards[at->shard].structure;
+    const std::optional<StructureRecord> document = structure.structureRecord(at->index);
+    nodeDocument = static_cast<int32_t>(index);
+    structure.walkSubtree(
+        document ? document->first : 0, baseLevel,
+        [&](uint32_t, const StructureRecord& r) { return treat(structure, r, 0); });
 }
 
 std::intptr_t RegisterTree::newNode(int32_t documentIndex, uint32_t page) {

@@ -16,7 +16,7 @@ namespace falbrix {
 
 // The item data of register items.
 struct KeywordNode {
-    int32_t documentIndex = 0; // 0 for records outside any document
+    int32_t documentIndex = 0; // the document's collection number; 0 outside any document
     uint32_t page = 0;         // the record's target: a keyword's 1-based page
 };
 
@@ -36,9 +36,9 @@ int headingKey(const StructureRecord& heading, std::string_view text);
 constexpr size_t kKeywordLineLength = 1023;
 std::string keywordLine(const KeywordLevelNames& names, int level, const StructureRecord& keyword);
 
-// Whether any record of the structure is a keyword entry: a collection without one has no
+// Whether any record of the collection is a keyword entry: a collection without one has no
 // register to show, whatever is chosen.
-bool holdsKeywords(const StructureFile& structure);
+bool holdsKeywords(const CollectionShards& shards);
 
 class RegisterTree {
 public:
@@ -51,7 +51,7 @@ public:
     // The page is activated: when the selection differs from the one the register was built
     // for, the register is emptied and the headings of the selection are built (none for an
     // empty selection).
-    void activate(const StructureFile& structure, const ContentsSelection& selection);
+    void activate(const CollectionShards& shards, const ContentsSelection& selection);
     // A click on an item: a heading without lines gets its lines; the item's document opens.
     void click(OutlineItem item);
     // Empties the register and forgets what it was built for.
@@ -73,13 +73,13 @@ private:
 
     OutlineView& m_view;
     OpenDocumentAt m_open;
-    StructureFile m_structure;
+    CollectionShards m_shards;
     std::deque<KeywordNode> m_nodes; // a deque keeps every item's node in place
     ContentsSelection m_builtSelection;
     OutlineItem m_clickedItem = nullptr;
     std::array<OutlineItem, kHeadingKeys> m_headingSlots{};
-    // One mark per document index, set when its register was walked in the current build. The
-    // marks live here: the data set's files stay as they were read.
+    // One mark per document, set when its register was walked in the current build. The marks
+    // live here: the data set's files stay as they were read.
     std::vector<bool> m_builtMarks;
 };
 

@@ -9,77 +9,67 @@ struct GroupWalk {
 };
 
 // Steps through the collection chain in file order from the record the head names; the records
-// one level below it are the groups. Calls onDocument(target) for each record under a chosen
-// group.
+// one level below it are the groups, counted once where one runs on in the next shard. Calls
+// onDocument(document) for each record below a chosen group.
 template <typename OnDocument>
-GroupWalk walkGroups(std::string_view selection, const StructureFile& structure,
+GroupWalk walkGroups(std::string_view selection, const CollectionShards& shards,
                      OnDocument&& onDocument) {
-    const std::optional<StructureRecord> head = structure.structureRecord(0);
-    if (!head) {
+    if (shards.empty()) {
         return {};
     }
-    const uint32_t start = head->level;
-    const std::optional<StructureRecord> root = structure.structureRecord(start);
-    if (!root || root->next == 0) {
+    const StructureFile& first = shards[0].structure;
+    const std::optional<StructureRecord> head = first.structureRecord(0);
+    const std::optional<StructureRecord> root =
+        head ? first.structureRecord(head->level) : std::nullopt;
+    if (!root) {
         return {};
     }
     const unsigned groupLevel = root->level + 1u;
-    size_t position = 0;
-    size_t chosen = 0;
-    for (uint32_t r = start + 1;; ++r) {
-        const std::optional<StructureRecord> record = structure.structureRecord(r);
-        if (!record) {
-            break;
+    GroupWalk walk;
+    bool inChosenGroup = false;
+    shards.walkGroupRecords([&](const CollectionChainRecord& r) {
+        if (r.record.level == groupLevel) {
+            inChosenGroup = walk.groups < selection.size() && selection[walk.groups] == '1';
+            walk.chosen += inChosenGroup;
+            ++walk.groups;
+        } else if (r.record.level < groupLevel) {
+            inChosenGroup = false;
+        } else if (inChosenGroup) {
+            onDocument(r.document);
         }
-        if (record->level == groupLevel) {
-            if (position < selection.size() && selection[position] == '1') {
-                if (record->next != 0) {
-                    for (uint32_t q = r + 1;; ++q) {
-                        const std::optional<StructureRecord> member = structure.structureRecord(q);
-                        if (!member || member->level <= groupLevel) {
-                            break;
-                        }
-                        onDocument(member->target);
-                        if (member->next == 0) {
-                            break;
-                        }
-                    }
-                }
-                ++chosen;
-            }
-            ++position;
-        }
-        if (record->next == 0) {
-            break;
-        }
-    }
-    return {position, chosen};
+        return true;
+    });
+    return walk;
+}
+
+bool isReadable(const CollectionShards& shards) {
+    return !shards.empty() && shards[0].structure.isMapped();
 }
 
 } // namespace
 
-void GroupFilter::rebuild(std::string_view groupSelection, const StructureFile& structure) {
+void GroupFilter::rebuild(std::string_view groupSelection, const CollectionShards& shards) {
     clear();
-    if (!structure.isMapped()) {
+    if (!isReadable(shards)) {
         return;
     }
     size_t total = 0;
-    if (walkGroups(groupSelection, structure, [&](uint16_t) { ++total; }).chosen == 0) {
+    if (walkGroups(groupSelection, shards, [&](uint32_t) { ++total; }).chosen == 0) {
         return;
     }
     m_documents.reserve(total);
-    walkGroups(groupSelection, structure, [&](uint16_t target) {
-        m_documents.push_back(target);
-        if (target >= m_admitted.size()) {
-            m_admitted.resize(target + 1u, false);
+    walkGroups(groupSelection, shards, [&](uint32_t document) {
+        m_documents.push_back(document);
+        if (document >= m_admitted.size()) {
+            m_admitted.resize(document + 1u, false);
         }
-        m_admitted[target] = true;
+        m_admitted[document] = true;
     });
     m_active = true;
 }
 
-size_t GroupFilter::groupCount(const StructureFile& structure) {
-    return structure.isMapped() ? walkGroups({}, structure, [](uint16_t) {}).groups : 0;
+size_t GroupFilter::groupCount(const CollectionShards& shards) {
+    return isReadable(shards) ? walkGroups({}, shards, [](uint32_t) {}).groups : 0;
 }
 
 void GroupFilter::clear() {

@@ -15,11 +15,12 @@ std::string_view QueryPipeline::searchText() const {
                        : std::string_view(m_queryText);
 }
 
-SearchResult QueryPipeline::run(const WordIndex& index, const GroupFilter& filter, bool listWords) {
+SearchResult QueryPipeline::run(const CollectionShards& shards, const GroupFilter& filter,
+                                bool listWords) {
     if (m_parseResult <= 0) {
         return {};
     }
-    return m_search.runSearch(index, filter, searchText(), listWords && !isBoolean(), tree());
+    return m_search.runSearch(shards, filter, searchText(), listWords && !isBoolean(), tree());
 }
 
 } // namespace falbrix

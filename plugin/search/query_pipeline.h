@@ -2,7 +2,7 @@
 // its form asks for.
 #pragma once
 
-#include "plugin/dataset/word_index.h"
+#include "plugin/dataset/collection_shards.h"
 #include "plugin/search/group_filter.h"
 #include "plugin/search/query_parser.h"
 #include "plugin/search/result_row.h"
@@ -34,11 +34,11 @@ public:
     // Boolean form.
     std::string_view searchText() const;
 
-    // Searches the last parsed query in index, answering the rows of the documents filter
-    // admits; listWords (word rows for the matching index words) holds in the word form only.
-    // The query, its terms and its tree stay as they are, for the caller and for another run.
+    // Searches the last parsed query in the collection, answering the rows of the documents
+    // filter admits; listWords (word rows for the matching index words) holds in the word form
+    // only. The query, its terms and its tree stay as they are, for the caller and for another run.
     // Without an accepted query no rows.
-    SearchResult run(const WordIndex& index, const GroupFilter& filter, bool listWords);
+    SearchResult run(const CollectionShards& shards, const GroupFilter& filter, bool listWords);
 
 private:
     QueryParser m_parser;

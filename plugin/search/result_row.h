@@ -1,12 +1,13 @@
 // The rows of the result list a search answers, and the texts they show.
 #pragma once
 
+#include "plugin/dataset/collection_shards.h"
 #include "plugin/dataset/page_sections.h"
-#include "plugin/dataset/structure_file.h"
 #include "plugin/dataset/word_index.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace falbrix {
 
@@ -18,29 +19,28 @@ struct ResultRow {
     RowKind kind;
     uint16_t frequency;    // word rows
     PositionCode itemData; // document row: its first hit; hit row: the hit; word row: 0
-    uint32_t wordOffset;   // word rows: the index word's byte offset in data.txt
+    uint32_t wordOffset;   // word rows: the index word's offset in the collection's data.txt
 };
 
 // The texts the result list shows for its rows, in Windows-1252: a document row the document's
 // title; a hit row the title of the section covering its page (the document's title before
-// the first section); a word row "%04u %s" with its frequency and its word from index. The
-// page entries of the document last asked for are kept, so the hit rows of one document cost
-// one walk of its chain between them.
+// the first section); a word row "%04u %s" with its frequency and its word. The page entries of
+// the document last asked for in each shard are kept, so the hit rows of one document cost one
+// walk of its chain between them.
 class RowTexts {
 public:
     RowTexts() = default;
-    RowTexts(StructureFile structure, WordIndex index)
-        : m_structure(structure), m_index(index), m_sections(structure) {}
+    explicit RowTexts(CollectionShards shards);
 
     std::string text(const ResultRow& row);
-    // Before the texts of all these rows are read: rows of many documents read most of the
-    // structure files, which are then asked for whole (a cold page cache reads them at once).
+    // Before the texts of all these rows are read: rows of many documents of a shard read most
+    // of its structure files, which are then asked for whole (a cold page cache reads them at
+    // once).
     void adviseRows(const ResultRow* rows, size_t count) const;
 
 private:
-    StructureFile m_structure;
-    WordIndex m_index;
-    PageSections m_sections;
+    CollectionShards m_shards;
+    std::vector<PageSections> m_sections; // by shard
 };
 
 } // namespace falbrix

@@ -98,25 +98,34 @@ std::vector<std::string_view> searchPieces(std::string_view text) {
     return pieces;
 }
 
-SearchResult Search::runSearch(const WordIndex& index, const GroupFilter& filter,
+SearchResult Search::runSearch(const CollectionShards& shards, const GroupFilter& filter,
                                std::string_view text, bool listWords, const QueryNode* tree) {
-    m_index = &index;
     m_filter = &filter;
+    m_result = {};
+    m_matchedWords.clear();
+    const std::vector<std::string_view> pieces = searchPieces(text);
+    for (const Shard& shard : shards) {
+        searchShard(shard, pieces, listWords, tree);
+    }
+    m_hits.clear();
+    writeWordRows(shards.size() > 1);
+    return std::move(m_result);
+}
+
+void Search::searchShard(const Shard& shard, const std::vector<std::string_view>& pieces,
+                         bool listWords, const QueryNode* tree) {
+    m_shard = &shard;
     m_hits.clear();
     m_termIndex = 0;
     m_requiredMask = 0;
     m_allowedMask = 0;
     m_unsignedTerms = 0;
-    m_result = {};
-
-    for (const std::string_view piece : searchPieces(text)) {
+    for (const std::string_view piece : pieces) {
         lookupTerm(piece, listWords);
     }
     if (!m_hits.empty()) {
         emitHits(tree);
     }
-    m_hits.clear();
-    return std::move(m_result);
 }
 
 void Search::lookupTerm(std::string_view term, bool listWords) {
@@ -136,14 +145,14 @@ void Search::lookupTerm(std::string_view term, bool listWords) {
     }
 
     m_termRuns.clear();
-    findMatchingWords(*m_index, classifyTerm(term),
-                      [&](const WordRecord& record, std::string_view) {
+    const WordIndex& index = m_shard->words;
+    findMatchingWords(index, classifyTerm(term),
+                      [&](const WordRecord& record, std::string_view word) {
                           if (listWords) {
-                              ResultRow& row = appendRow(RowKind::Word, 0);
-                              row.frequency = record.frequency;
-                              row.wordOffset = record.wordOffset;
+                              m_matchedWords.push_back({m_termIndex, word, record.frequency,
+                                                        m_shard->wordBase + record.wordOffset});
                           }
-                          m_termRuns.push_back(m_index->positions(record));
+                          m_termRuns.push_back(index.positions(record));
                       });
     mergeOverlappingRuns(m_termRuns);
     adviseRuns(m_termRuns);
@@ -153,8 +162,9 @@ void Search::lookupTerm(std::string_view term, bool listWords) {
 
 void Search::emitHits(const QueryNode* tree) {
     const std::vector<Hit>& hits = m_hits.hits();
+    // The filter knows the documents by their collection numbers.
     const auto admitted = [this](const Hit& hit) {
-        return m_filter->admits(splitCode(hit.code).document);
+        return m_filter->admits(m_shard->documentBase + splitCode(hit.code).document);
     };
     if (m_unsignedTerms < 2) {
         emitHitsWhere(hits, [&](const Hit& hit) {
@@ -190,15 +200,52 @@ template <typename Keep> void Search::emitHitsWhere(const std::vector<Hit>& hits
         if (!keep(hit)) {
             continue;
         }
-        const uint32_t document = splitCode(hit.code).document;
+        const std::optional<PositionCode> code = m_shard->collectionCode(hit.code);
+        if (!code) {
+            continue;
+        }
+        const uint32_t document = splitCode(*code).document;
         if (document != lastDocument) {
-            appendRow(RowKind::Document, hit.code);
+            appendRow(RowKind::Document, *code);
             lastDocument = document;
             ++m_result.counts.documentRows;
         }
-        appendRow(RowKind::Hit, hit.code);
+        appendRow(RowKind::Hit, *code);
         ++m_result.counts.hitRows;
     }
+}
+
+void Search::writeWordRows(bool severalShards) {
+    if (m_matchedWords.empty()) {
+        return;
+    }
+    std::vector<MatchedWord>& words = m_matchedWords;
+    if (severalShards) {
+        // Each shard lists a term's words in order; a word several shards hold is one row.
+        std::stable_sort(
+            words.begin(), words.end(), [](const MatchedWord& a, const MatchedWord& b) {
+                return a.term != b.term ? a.term < b.term : compareWords(a.word, b.word) < 0;
+            });
+        size_t kept = 0;
+        for (size_t i = 0; i < words.size(); ++i) {
+            if (kept > 0 && words[kept - 1].term == words[i].term &&
+                words[kept - 1].word == words[i].word) {
+                words[kept - 1].frequency += words[i].frequency;
+            } else {
+                words[kept++] = words[i];
+            }
+        }
+        words.resize(kept);
+    }
+    std::vector<ResultRow> hitRows;
+    hitRows.swap(m_result.rows);
+    m_result.rows.reserve(words.size() + hitRows.size());
+    for (const MatchedWord& word : words) {
+        ResultRow& row = appendRow(RowKind::Word, 0);
+        row.frequency = static_cast<uint16_t>(std::min<uint32_t>(word.frequency, 0xFFFF));
+        row.wordOffset = word.wordOffset;
+    }
+    m_result.rows.insert(m_result.rows.end(), hitRows.begin(), hitRows.end());
 }
 
 } // namespace falbrix

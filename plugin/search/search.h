@@ -1,7 +1,7 @@
 // Answers a parsed query from the word index and writes the result list.
 #pragma once
 
-#include "plugin/dataset/structure_file.h"
+#include "plugin/dataset/collection_shards.h"
 #include "plugin/dataset/word_index.h"
 #include "plugin/search/group_filter.h"
 #include "plugin/search/hit_set.h"
@@ -29,17 +29,31 @@ struct SearchResult {
 // session; QueryPipeline holds it.
 class Search {
 public:
-    // Looks the text up in index and answers the rows of the documents filter admits. text is
-    // the normalised query (word form) or the term list (Boolean form, with its tree).
-    // listWords adds a word row for every matching index word.
-    SearchResult runSearch(const WordIndex& index, const GroupFilter& filter, std::string_view text,
-                           bool listWords, const QueryNode* tree);
+    // Looks the text up in the collection and answers the rows of the documents filter admits.
+    // text is the normalised query (word form) or the term list (Boolean form, with its tree).
+    // listWords adds a word row for every matching index word. The shards are searched one
+    // after the other: a page's hits lie in one of them, and their documents follow each
+    // other's, so their rows in turn are the collection's rows.
+    SearchResult runSearch(const CollectionShards& shards, const GroupFilter& filter,
+                           std::string_view text, bool listWords, const QueryNode* tree);
 
 private:
+    // A matching index word, noted for its word row.
+    struct MatchedWord {
+        uint32_t term;
+        std::string_view word;
+        uint32_t frequency;
+        uint32_t wordOffset; // the collection's
+    };
+
+    void searchShard(const Shard& shard, const std::vector<std::string_view>& pieces,
+                     bool listWords, const QueryNode* tree);
     void lookupTerm(std::string_view term, bool listWords);
     void emitHits(const QueryNode* tree);
     // A document row before each document's first hit, then the hit row, for each kept hit.
     template <typename Keep> void emitHitsWhere(const std::vector<Hit>& hits, Keep&& keep);
+    // The word rows, before the hit rows: a word of several shards once, its frequencies added.
+    void writeWordRows(bool severalShards);
     // Filled in place and defined here to be inlined: a row built aside and copied in stalls
     // on every row.
     ResultRow& appendRow(RowKind kind, PositionCode itemData) {
@@ -49,8 +63,8 @@ private:
         return row;
     }
 
-    // The state of one search, reset by runSearch.
-    const WordIndex* m_index = nullptr;
+    // The state of one search, reset by runSearch; the shard's part reset for each shard.
+    const Shard* m_shard = nullptr;
     const GroupFilter* m_filter = nullptr;
     HitSet m_hits;
     std::vector<CodeRun> m_termRuns;
@@ -58,6 +72,7 @@ private:
     uint32_t m_requiredMask = 0;
     uint32_t m_allowedMask = 0;
     int m_unsignedTerms = 0;
+    std::vector<MatchedWord> m_matchedWords;
     SearchResult m_result; // handed over whole at the end
 };
 

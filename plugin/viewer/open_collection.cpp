@@ -3,12 +3,12 @@
 namespace falbrix {
 
 void OpenCollection::close() {
-    dataSet.close();
+    data.close();
     groupFilter.clear();
 }
 
 std::string OpenCollection::documentPath(uint32_t documentIndex) const {
-    return dataSet.structure().documentPath(location.collectionFolder, documentIndex);
+    return data.shards().documentPath(location.collectionFolder, documentIndex);
 }
 
 } // namespace falbrix

@@ -1,11 +1,12 @@
 // Searches that open a collection while falbrix-index puts new data sets in place, over and over:
-// each must see the old data set or the new one whole, never files of both.
-#include "plugin/dataset/data_set.h"
+// each must see the old collection or the new one whole, every shard of it, never files of both.
+#include "plugin/dataset/collection_data.h"
 
 #include "common/text/codepage.h"
 #include "indexer/data_folder_swap.h"
-#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/dataset/writer/collection_builder.h"
 #include "tests/search/search_fixture.h"
+#include "tests/support/sharded_library.h"
 #include "tests/support/temp_folder.h"
 
 #include <array>
@@ -20,7 +21,8 @@ namespace {
 constexpr int kSwaps = 300;
 constexpr int kReaders = 3;
 
-// Two data sets in which every file differs, in size too: a mix of them is told by its bytes.
+// Two collections in which every file differs, in size too, the second in three shards: a mix
+// of them is told by its bytes.
 DataSetBuilder dataSetOf(const std::string& title, int pages) {
     DataSetBuilder builder;
     const int document = builder.addDocument(title + ".pdf", title, static_cast<uint32_t>(pages));
@@ -39,13 +41,19 @@ bool sameBytes(const MappedFile& mapped, const std::vector<unsigned char>& bytes
            std::equal(bytes.begin(), bytes.end(), mapped.bytes().data());
 }
 
-// Which of the sets the open data set is, or -1 for a mix.
-int whichSet(const DataSet& dataSet, const std::array<DataSetFiles, 2>& sets) {
+// Which of the collections the open one is, or -1 for a mix.
+int whichSet(const CollectionData& data, const std::array<CollectionFiles, 2>& sets) {
     for (int i = 0; i < 2; ++i) {
-        const DataSetFiles& files = sets[i];
-        if (sameBytes(dataSet.idx(), files.idx) && sameBytes(dataSet.txt(), files.txt) &&
-            sameBytes(dataSet.re1(), files.re1) && sameBytes(dataSet.toc(), files.toc) &&
-            sameBytes(dataSet.re0(), files.re0)) {
+        const std::vector<DataSetFiles>& dataSets = sets[i].dataSets;
+        bool same = data.shardCount() == dataSets.size();
+        for (size_t shard = 0; same && shard < dataSets.size(); ++shard) {
+            const DataSet& dataSet = data.dataSet(shard);
+            const DataSetFiles& files = dataSets[shard];
+            same = sameBytes(dataSet.idx(), files.idx) && sameBytes(dataSet.txt(), files.txt) &&
+                   sameBytes(dataSet.re1(), files.re1) && sameBytes(dataSet.toc(), files.toc) &&
+                   sameBytes(dataSet.re0(), files.re0);
+        }
+        if (same) {
             return i;
         }
     }
@@ -59,10 +67,12 @@ struct ReaderTally {
     int wrongAnswers = 0;
 };
 
-TEST(DataSetSwap, SearchesSeeTheOldOrTheNewDataSetNeverAMix) {
+TEST(DataSetSwap, SearchesSeeTheOldOrTheNewCollectionNeverAMix) {
     testing::TempFolder collection;
-    const std::array<DataSetBuilder, 2> builders = {dataSetOf("alt", 7), dataSetOf("neu", 12)};
-    const std::array<DataSetFiles, 2> sets = {builders[0].build(), builders[1].build()};
+    const std::array<CollectionBuilder, 2> builders = {CollectionBuilder(dataSetOf("alt", 7)),
+                                                       testing::shardedLibrary()};
+    ASSERT_EQ(builders[1].shardCount(), 3u);
+    const std::array<CollectionFiles, 2> sets = {builders[0].build(), builders[1].build()};
     std::array<std::vector<std::string>, 2> answers;
     for (int i = 0; i < 2; ++i) {
         answers[i] = testing::SearchFixture(builders[i]).search("haus");
@@ -83,24 +93,22 @@ TEST(DataSetSwap, SearchesSeeTheOldOrTheNewDataSetNeverAMix) {
         readers.emplace_back([&] {
             while (swapping) {
                 std::ostringstream diagnostics;
-                DataSet dataSet(diagnostics);
-                dataSet.setDataFolder(utf8ToCp1252(collection.path()) + "\\data");
-                if (dataSet.open() != 1) {
+                CollectionData data(diagnostics);
+                data.setDataFolder(utf8ToCp1252(collection.path()) + "\\data");
+                if (data.open() != 1) {
                     ++tally.failed;
                     continue;
                 }
                 ++tally.opened;
-                const int set = whichSet(dataSet, sets);
+                const int set = whichSet(data, sets);
                 if (set < 0) {
                     ++tally.mixed;
                     continue;
                 }
-                const StructureFile structure = dataSet.structure();
-                const WordIndex index = dataSet.wordIndex();
-                testing::RecordedRows rows(structure, index);
+                testing::RecordedRows rows(data.shards());
                 QueryPipeline query;
                 query.parse("haus");
-                rows.record(query.run(index, GroupFilter(), false));
+                rows.record(query.run(data.shards(), GroupFilter(), false));
                 tally.wrongAnswers += rows.rows != answers[set];
             }
         });

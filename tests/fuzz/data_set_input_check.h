@@ -1,17 +1,19 @@
 // One fuzz input read as the five data set files, checked as falbrix-index --check checks them,
-// and put through every read operation and walk; shared by the fuzz target and the replay of
-// its inputs in the ordinary tests.
+// and put through every read operation and walk, alone and as a shard behind a sound data set;
+// shared by the fuzz target and the replay of its inputs in the ordinary tests.
 //
 // Input layout: four little-endian 32-bit lengths (data.idx, data.txt, data.re1, data.toc),
 // then those files' bytes; whatever follows is data.re0. Lengths beyond the input are cut.
 #pragma once
 
+#include "plugin/dataset/collection_shards.h"
 #include "plugin/dataset/structure_file.h"
 #include "plugin/dataset/word_index.h"
 #include "plugin/dataset/writer/data_set_builder.h"
 #include "plugin/search/group_filter.h"
 #include "plugin/search/query_pipeline.h"
 #include "tests/fuzz/row_checker.h"
+#include "tests/support/sample_collection.h"
 #include "tools/index/data_set_check.h"
 
 #include <cstring>
@@ -100,6 +102,46 @@ inline std::string checkSoundDataSet(const WordIndex& index, const StructureFile
     return fault;
 }
 
+// Walks the collection as the contents and register pages do, filters and searches it.
+inline std::string checkCollectionReads(const CollectionShards& shards) {
+    // The subtrees of the first records only: each may run to the end of the chain.
+    size_t subtrees = 64;
+    shards.walkCollectionChain([&](const CollectionChainRecord& r) {
+        if (subtrees > 0) {
+            --subtrees;
+            shards.walkCollectionSubtree(r.number,
+                                         [](const CollectionChainRecord&) { return true; });
+        }
+        shards.documentTitle(r.document);
+        return true;
+    });
+    shards.walkGroupRecords([](const CollectionChainRecord&) { return true; });
+    GroupFilter filter;
+    filter.rebuild("1101", shards);
+    if (filter.count() != filter.documents().size()) {
+        return "group filter count and list disagree";
+    }
+
+    for (const char* query : {"haus", "ha*", "*fel", "*a*", "h?u!s*", "+haus -apfel",
+                              "haus apfel hof", "haus and not (apfel or hof)"}) {
+        QueryPipeline pipeline;
+        if (pipeline.parse(query) < 0) {
+            return std::string("a fixed query was rejected: ") + query;
+        }
+        RowChecker checker(shards);
+        const SearchResult result = pipeline.run(shards, filter, true);
+        checker.check(result.rows);
+        if (!checker.fault.empty()) {
+            return checker.fault + " for " + query;
+        }
+        if (result.counts.documentRows != checker.documentRows ||
+            result.counts.hitRows != checker.hitRows) {
+            return std::string("counts disagree with the rows for ") + query;
+        }
+    }
+    return "";
+}
+
 // What went wrong, or "" when every invariant held.
 inline std::string checkDataSetInput(std::string_view bytes) {
     DataSetFiles files = splitFuzzInput(bytes);
@@ -146,27 +188,16 @@ inline std::string checkDataSetInput(std::string_view bytes) {
         return true;
     });
 
-    GroupFilter filter;
-    filter.rebuild("1101", structure);
-    if (filter.count() != filter.documents().size()) {
-        return "group filter count and list disagree";
-    }
-
-    for (const char* query : {"haus", "ha*", "*fel", "*a*", "h?u!s*", "+haus -apfel",
-                              "haus apfel hof", "haus and not (apfel or hof)"}) {
-        QueryPipeline pipeline;
-        if (pipeline.parse(query) < 0) {
-            return std::string("a fixed query was rejected: ") + query;
-        }
-        RowChecker checker(structure, index);
-        const SearchResult result = pipeline.run(index, filter, true);
-        checker.check(result.rows);
-        if (!checker.fault.empty()) {
-            return checker.fault + " for " + query;
-        }
-        if (result.counts.documentRows != checker.documentRows ||
-            result.counts.hitRows != checker.hitRows) {
-            return std::string("counts disagree with the rows for ") + query;
+    // Read alone, and as the second data set of a collection, below two headings of the first.
+    CollectionShards alone;
+    alone.add(structure, index, 0);
+    DataSetFiles first = testing::exampleCollection().build();
+    CollectionShards behind;
+    behind.add(structureOf(first), wordIndexOf(first), 0);
+    behind.add(structure, index, 2);
+    for (const CollectionShards& shards : {alone, behind}) {
+        if (const std::string fault = checkCollectionReads(shards); !fault.empty()) {
+            return fault;
         }
     }
     return "";

@@ -2,7 +2,7 @@
 // must end with rows that keep the result list's order.
 #pragma once
 
-#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/dataset/writer/collection_builder.h"
 #include "plugin/search/group_filter.h"
 #include "plugin/search/query_pipeline.h"
 #include "tests/fuzz/row_checker.h"
@@ -30,15 +30,14 @@ public:
     // What went wrong, or "" when every invariant held.
     std::string check(std::string_view bytes) const {
         DataSetFiles files = m_files; // the structure reads a writable copy, as a mapping is
-        const WordIndex index = wordIndexOf(files);
-        const StructureFile structure = structureOf(files);
+        const CollectionShards shards = shardsOf(files);
         QueryPipeline query;
         if (query.parse(bytes) < 0) {
             return "";
         }
         GroupFilter filter;
-        RowChecker checker(structure, index);
-        const SearchResult result = query.run(index, filter, true);
+        RowChecker checker(shards);
+        const SearchResult result = query.run(shards, filter, true);
         checker.check(result.rows);
         if (!checker.fault.empty()) {
             return checker.fault;

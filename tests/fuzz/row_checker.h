@@ -2,8 +2,7 @@
 // search.
 #pragma once
 
-#include "plugin/dataset/structure_file.h"
-#include "plugin/dataset/word_index.h"
+#include "plugin/dataset/collection_shards.h"
 #include "plugin/search/result_row.h"
 
 #include <string>
@@ -15,8 +14,7 @@ namespace falbrix {
 // document row before the hits of its document.
 class RowChecker {
 public:
-    RowChecker(const StructureFile& structure, const WordIndex& index)
-        : m_texts(structure, index) {}
+    explicit RowChecker(const CollectionShards& shards) : m_texts(shards) {}
 
     void check(const std::vector<ResultRow>& rows) {
         for (const ResultRow& row : rows) {

@@ -76,6 +76,66 @@ protected:
     demo::LaidOutDocument m_garden, m_house, m_sea;
 };
 
+// What the navigator shows of a collection, by file name rather than by document number: the
+// chain, each document's entries, and the pages of each word.
+struct CollectionView {
+    std::vector<std::string> chain;
+    std::map<std::string, std::vector<std::string>> entries;
+    std::map<std::string, std::map<std::string, std::set<uint32_t>>> pages;
+    size_t shards = 0;
+    size_t largestDocument = 0; // the records of the longest document chain
+};
+
+CollectionView viewOf(const std::string& folder) {
+    const IndexedCollection collection(folder);
+    CollectionView view;
+    view.shards = collection.shards().size();
+    std::map<uint32_t, std::string> names;
+    for (const ChainRecord& entry : collection.collectionChain()) {
+        const std::string path =
+            entry.document == 0 ? "" : collection.shards().documentPath("", entry.document);
+        view.chain.push_back(std::to_string(entry.record.level) + " " + entry.text + path);
+        if (entry.document != 0) {
+            names[entry.document] = path;
+            const std::vector<ChainRecord> records = collection.documentChain(entry.document);
+            view.largestDocument = std::max(view.largestDocument, records.size() + 1);
+            for (const ChainRecord& record : records) {
+                view.entries[path].push_back(std::to_string(record.record.level) + " " +
+                                             record.text + " " +
+                                             std::to_string(record.record.target));
+            }
+        }
+    }
+    for (const std::string& word : collection.indexWords()) {
+        for (const auto& [document, pages] : collection.pagesFound(word)) {
+            view.pages[word][names[document]] = pages;
+        }
+    }
+    return view;
+}
+
+TEST_F(GeneratedCollection, AFolderBeyondTheRecordLimitIsTheSameCollectionInShards) {
+    ASSERT_TRUE(indexFolder(m_folder.path()).written);
+    const CollectionView alone = viewOf(m_folder.path());
+    ASSERT_EQ(alone.shards, 1u);
+    // Room for the longest document beside the head, the root heading, its group and its chain
+    // record, and no more: the documents are spread over several data sets.
+    IndexRequest request;
+    request.recordLimit = alone.largestDocument + 4;
+    ASSERT_TRUE(indexFolder(m_folder.path(), request).written);
+    const CollectionView sharded = viewOf(m_folder.path());
+    EXPECT_GE(sharded.shards, 2u);
+    EXPECT_EQ(sharded.chain, alone.chain);
+    EXPECT_EQ(sharded.entries, alone.entries);
+    EXPECT_EQ(sharded.pages, alone.pages);
+    EXPECT_EQ(sharded.pages.size(), alone.pages.size());
+    // One record less and the longest document fits no data set.
+    request.recordLimit -= 1;
+    const IndexReport refused = indexFolder(m_folder.path(), request);
+    EXPECT_FALSE(refused.written);
+    EXPECT_EQ(refused.problems.size(), 1u);
+}
+
 TEST_F(GeneratedCollection, EveryWordIsFoundOnExactlyThePagesItStandsOn) {
     const IndexReport report = indexFolder(m_folder.path());
     ASSERT_TRUE(report.written);
@@ -183,10 +243,10 @@ TEST_F(GeneratedCollection, GroupsAndDocumentsLandWhereTheReadersLookForThem) {
 
     // "01": the second group only.
     GroupFilter filter;
-    filter.rebuild("01", structure);
+    filter.rebuild("01", collection.shards());
     EXPECT_EQ(filter.documents(),
               std::vector<uint32_t>{collection.documentNamed("Zweite/c-sea.pdf")});
-    filter.rebuild("1", structure);
+    filter.rebuild("1", collection.shards());
     EXPECT_EQ(filter.documents(),
               (std::vector<uint32_t>{collection.documentNamed("Erste/a-garten.pdf"),
                                      collection.documentNamed("Erste/b-house.pdf")}));

@@ -3,6 +3,7 @@
 #include "indexer/data_folder_swap.h"
 
 #include "indexer/ini_writer.h"
+#include "tests/support/sharded_library.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-DataSetFiles filesHolding(const std::string& word) {
+CollectionFiles filesHolding(const std::string& word) {
     DataSetBuilder builder;
     builder.addWord(builder.addDocument("a.pdf", "A", 1), 0, word);
     builder.addFlatChain("Root");
-    return builder.build();
+    return CollectionBuilder(builder).build();
 }
 
 std::string wordList(const TempFolder& collection) {
@@ -67,6 +68,30 @@ TEST(DataFolderSwap, FilesBesideTheFiveComeAndGoWithTheirDataSet) {
     replaceDataFolder(filesHolding("neu"), collection.path());
     EXPECT_FALSE(fs::exists(collection.file("data/sources.manifest")));
     EXPECT_TRUE(fs::exists(collection.file("data/data.idx")));
+}
+
+TEST(DataFolderSwap, AllShardsOfACollectionComeAndGoWithTheDataFolder) {
+    TempFolder collection;
+    const CollectionFiles sharded = testing::shardedLibrary().build();
+    ASSERT_EQ(sharded.dataSets.size(), 3u);
+    replaceDataFolder(filesHolding("alt"), collection.path());
+    EXPECT_EQ(replaceDataFolder(sharded, collection.path()), "");
+    EXPECT_EQ(testing::readFile(collection.file("data/shards")), "shard-2 2\nshard-3 2\n");
+    const std::string shard3 = testing::readFile(collection.file("data/shard-3/data.re0"));
+    EXPECT_EQ(std::vector<unsigned char>(shard3.begin(), shard3.end()), sharded.dataSets[2].re0);
+    const std::string words = wordList(collection);
+    EXPECT_EQ(std::vector<unsigned char>(words.begin(), words.end()), sharded.dataSets[0].txt);
+    EXPECT_EQ(testing::entryNames(collection.path()), std::vector<std::string>{"data"});
+
+    // Whichever rename fails, the shards stay with their data folder.
+    EXPECT_THROW(replaceDataFolder(filesHolding("neu"), collection.path(), NoExchange(2)),
+                 std::runtime_error);
+    EXPECT_TRUE(fs::exists(collection.file("data/shard-3/data.re0")));
+    // A collection that fits again leaves nothing of the shards.
+    replaceDataFolder(filesHolding("neu"), collection.path());
+    EXPECT_FALSE(fs::exists(collection.file("data/shards")));
+    EXPECT_FALSE(fs::exists(collection.file("data/shard-2")));
+    EXPECT_EQ(testing::entryNames(collection.path()), std::vector<std::string>{"data"});
 }
 
 TEST(DataFolderSwap, WithoutTheExchangeTwoRenamesPutTheNewSetInPlace) {

@@ -91,23 +91,23 @@ IndexReport indexFolder(const std::string& folder, IndexRequest request) {
     return indexCollection(request, progress);
 }
 
-IndexedCollection::IndexedCollection(const std::string& collectionFolder) : m_dataSet(std::cerr) {
-    m_dataSet.setDataFolder(collectionFolder + "/data");
-    if (m_dataSet.open() != 1) {
-        throw std::runtime_error("cannot open the data set of " + collectionFolder);
+IndexedCollection::IndexedCollection(const std::string& collectionFolder) : m_data(std::cerr) {
+    m_data.setDataFolder(collectionFolder + "/data");
+    if (m_data.open() != 1) {
+        throw std::runtime_error("cannot open the data set of " + collectionFolder + ": " +
+                                 m_data.openFailure());
     }
-    m_dataSet.countWords();
+    m_data.countWords();
 }
 
 std::map<uint32_t, std::set<uint32_t>>
 IndexedCollection::pagesFound(const std::string& word) const {
-    const WordIndex index = m_dataSet.wordIndex();
     const GroupFilter everything;
     // Pieces of two characters are looked up only with a sign.
     QueryPipeline query;
     query.parse(word.size() <= 2 ? "+" + word : word);
     std::map<uint32_t, std::set<uint32_t>> pages;
-    for (const ResultRow& row : query.run(index, everything, false).rows) {
+    for (const ResultRow& row : query.run(shards(), everything, false).rows) {
         if (row.kind == RowKind::Hit) {
             const SplitCode at = splitCode(row.itemData);
             pages[at.document].insert(at.page);
@@ -118,7 +118,7 @@ IndexedCollection::pagesFound(const std::string& word) const {
 
 std::vector<std::string> IndexedCollection::indexWords() const {
     std::vector<std::string> words;
-    const ByteView bytes = m_dataSet.txt().bytes();
+    const ByteView bytes = m_data.wordList();
     for (size_t offset = 0; offset < bytes.size();) {
         words.emplace_back(bytes.textAt(offset));
         offset += words.back().size() + 1;
@@ -126,27 +126,31 @@ std::vector<std::string> IndexedCollection::indexWords() const {
     return words;
 }
 
-std::vector<ChainRecord> IndexedCollection::chainFrom(uint32_t start) const {
+std::vector<ChainRecord> IndexedCollection::collectionChain() const {
     std::vector<ChainRecord> chain;
-    const StructureFile structure = m_dataSet.structure();
-    structure.walkChain(start, [&](uint32_t index, const StructureRecord& record) {
-        chain.push_back({index, record, cp1252ToUtf8(structure.recordText(record))});
+    shards().walkCollectionChain([&](const CollectionChainRecord& r) {
+        const StructureFile& structure = shards()[r.shard].structure;
+        chain.push_back(
+            {r.index, r.record, cp1252ToUtf8(structure.recordText(r.record)), r.document});
         return true;
     });
     return chain;
 }
 
-std::vector<ChainRecord> IndexedCollection::collectionChain() const {
-    return chainFrom(m_dataSet.structure().collectionStart());
-}
-
-std::vector<ChainRecord> IndexedCollection::documentChain(uint32_t documentIndex) const {
-    const std::optional<StructureRecord> document =
-        m_dataSet.structure().structureRecord(documentIndex);
-    if (!document) {
+std::vector<ChainRecord> IndexedCollection::documentChain(uint32_t documentNumber) const {
+    const std::optional<ShardPlace> at = shards().document(documentNumber);
+    if (!at) {
         return {};
     }
-    std::vector<ChainRecord> chain = chainFrom(document->first);
+    const StructureFile& structure = shards()[at->shard].structure;
+    const std::optional<StructureRecord> document = structure.structureRecord(at->index);
+    std::vector<ChainRecord> chain;
+    structure.walkChain(
+        document ? document->first : 0, [&](uint32_t index, const StructureRecord& record) {
+            chain.push_back(
+                {index, record, cp1252ToUtf8(structure.recordText(record)), documentNumber});
+            return true;
+        });
     if (!chain.empty()) {
         chain.erase(chain.begin()); // the title record
     }
@@ -155,9 +159,10 @@ std::vector<ChainRecord> IndexedCollection::documentChain(uint32_t documentIndex
 
 uint32_t IndexedCollection::documentNamed(const std::string& fileName) const {
     for (const ChainRecord& entry : collectionChain()) {
-        if (entry.record.target != 0 &&
-            cp1252ToUtf8(m_dataSet.structure().documentFileName(entry.record.target)) == fileName) {
-            return entry.record.target;
+        const std::optional<ShardPlace> at = shards().document(entry.document);
+        if (entry.document != 0 && at &&
+            cp1252ToUtf8(shards()[at->shard].structure.documentFileName(at->index)) == fileName) {
+            return entry.document;
         }
     }
     return 0;

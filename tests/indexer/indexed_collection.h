@@ -4,7 +4,7 @@
 
 #include "demo/generator/pdf_maker.h"
 #include "indexer/collection_indexer.h"
-#include "plugin/dataset/data_set.h"
+#include "plugin/dataset/collection_data.h"
 
 #include <map>
 #include <set>
@@ -36,32 +36,34 @@ public:
 IndexReport indexFolder(const std::string& folder, IndexRequest request = {});
 
 struct ChainRecord {
-    uint32_t index;
+    uint32_t index; // in its data set
     StructureRecord record;
-    std::string text; // UTF-8
+    std::string text;      // UTF-8
+    uint32_t document = 0; // the collection's number of the document it stands for
 };
 
-// A collection's data set, open.
+// A collection's data sets, open: one, or the shards of a collection larger than one.
 class IndexedCollection {
 public:
     explicit IndexedCollection(const std::string& collectionFolder);
 
-    const DataSet& dataSet() const { return m_dataSet; }
-    StructureFile structure() const { return m_dataSet.structure(); }
-    // The 0-based pages on which a search for the word lists a hit, by document index.
+    // The data folder's own data set, the first shard.
+    const DataSet& dataSet() const { return m_data.dataSet(0); }
+    StructureFile structure() const { return dataSet().structure(); }
+    const CollectionShards& shards() const { return m_data.shards(); }
+    // The 0-based pages on which a search for the word lists a hit, by document number.
     std::map<uint32_t, std::set<uint32_t>> pagesFound(const std::string& word) const;
-    // Every word of data.txt.
+    // Every word of the collection, as data.txt lists them.
     std::vector<std::string> indexWords() const;
-    // The collection chain, and the chain of one document after its title record.
+    // The collection chain (each heading once), and the chain of one document after its title
+    // record.
     std::vector<ChainRecord> collectionChain() const;
-    std::vector<ChainRecord> documentChain(uint32_t documentIndex) const;
-    // The document index whose file name is fileName; 0 when none.
+    std::vector<ChainRecord> documentChain(uint32_t documentNumber) const;
+    // The number of the document whose file name is fileName; 0 when none.
     uint32_t documentNamed(const std::string& fileName) const;
 
 private:
-    std::vector<ChainRecord> chainFrom(uint32_t start) const;
-
-    DataSet m_dataSet;
+    CollectionData m_data;
 };
 
 } // namespace falbrix::testing

@@ -100,20 +100,38 @@ TEST_F(Refusals, KeepingGoingIndexesTheRest) {
     EXPECT_EQ(collection.documentNamed("broken.pdf"), 0u);
 }
 
-TEST_F(Refusals, AStructureBeyondTheRecordNumbersIsRefusedBeforeReadingPages) {
+// Counts the pages the indexer reads.
+class PageCount : public IndexProgress {
+public:
+    void pageDone(size_t, size_t, const std::string&) override { ++pages; }
+    size_t pages = 0;
+};
+
+TEST_F(Refusals, ADocumentNoDataSetCanHoldIsAProblemFoundBeforeAnyPageIsRead) {
+    // A collection larger than one data set is split between documents, so each document has to
+    // fit one: this one's register alone needs more records.
     std::string keywords;
     for (int i = 0; i < 70000; ++i) {
         keywords += "keyword" + std::to_string(i) + " = 1\n";
     }
     writeFile(m_folder.file("more.keywords"), keywords);
-    try {
-        indexFolder(m_folder.path());
-        FAIL() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("at most 65536"), std::string::npos)
-            << error.what();
-    }
+    IndexRequest request;
+    request.sourceFolder = m_folder.path();
+    PageCount progress;
+    const IndexReport report = indexCollection(request, progress);
+    EXPECT_FALSE(report.written);
+    EXPECT_EQ(report.problems,
+              std::vector<std::string>{"more.pdf: its title, contents and keywords need 70002 "
+                                       "structure records, more than the 65533 a data set has "
+                                       "room for"});
+    EXPECT_EQ(progress.pages, 0u);
     EXPECT_EQ(dataSetBytes(m_folder.path()), m_before);
+
+    request.keepGoing = true;
+    EXPECT_TRUE(indexCollection(request, progress).written);
+    const IndexedCollection collection(m_folder.path());
+    EXPECT_EQ(collection.documentNamed("more.pdf"), 0u);
+    EXPECT_NE(collection.documentNamed("good.pdf"), 0u);
 }
 
 TEST_F(Refusals, ADocumentOfMoreThanTenThousandPagesIsLeftOut) {
@@ -128,9 +146,23 @@ TEST_F(Refusals, ADocumentOfMoreThanTenThousandPagesIsLeftOut) {
 
     const IndexReport report = indexFolder(m_folder.path());
     EXPECT_FALSE(report.written);
-    EXPECT_EQ(report.problems,
-              std::vector<std::string>{"huge.pdf: 10001 pages; a document can have 1 to 10000"});
+    EXPECT_EQ(
+        report.problems,
+        std::vector<std::string>{"huge.pdf: 10001 pages, more than the 10000 a document can have"});
     EXPECT_EQ(dataSetBytes(m_folder.path()), m_before);
+
+    // Alone in its folder it is named too, not taken for a file that cannot be read.
+    TempFolder alone;
+    fs::copy_file(path, alone.file("huge.pdf"));
+    try {
+        indexFolder(alone.path());
+        FAIL() << "nothing can be indexed";
+    } catch (const std::runtime_error& refusal) {
+        EXPECT_EQ(std::string(refusal.what()),
+                  "none of the PDF files below " + alone.path() +
+                      " can be indexed:\n  huge.pdf: 10001 pages, more than the 10000 a document "
+                      "can have");
+    }
 }
 
 TEST(Warnings, AnOutlineCutAtTheDeepestLevelKeptIsNamedWithItsFile) {
@@ -172,8 +204,8 @@ TEST(Refusal, NothingReadableIsAnErrorThatNamesEachFile) {
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
         const std::string why = error.what();
-        EXPECT_TRUE(
-            startsWith(why, "none of the PDF files below " + folder.path() + " can be read:\n  "))
+        EXPECT_TRUE(startsWith(why, "none of the PDF files below " + folder.path() +
+                                        " can be indexed:\n  "))
             << why;
         EXPECT_NE(why.find("\n  broken.pdf: not a readable PDF file (poppler: "), std::string::npos)
             << why;

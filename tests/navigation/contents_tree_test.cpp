@@ -22,8 +22,8 @@ protected:
     // Fills the tree from the builder's collection and counts the progress steps.
     void fill(const DataSetBuilder& builder) {
         m_built = std::make_unique<BuiltStructure>(builder);
-        m_total = m_contents.collectionLinkCount(m_built->structure());
-        m_contents.fill(m_built->structure(), [this] { ++m_steps; });
+        m_total = ContentsTree::collectionLinkCount(m_built->shards());
+        m_contents.fill(m_built->shards(), [this] { ++m_steps; });
     }
 
     RecordingOutline m_view;
@@ -63,7 +63,7 @@ TEST_F(ContentsTreeTest, LevelsOfTheCollectionChainNestTheHeadings) {
         ContentsSelection none;
         ContentsTree tree(fresh, none, [](int32_t, int32_t) {});
         const BuiltStructure structure(builder);
-        tree.fill(structure.structure(), {});
+        tree.fill(structure.shards(), {});
         EXPECT_EQ(fresh.lines(), c.expected);
         EXPECT_EQ(tree.selectedItem(), fresh.rootItem());
         EXPECT_EQ(fresh.finishedFills, 1);
@@ -240,7 +240,7 @@ TEST_F(ContentsTreeTest, TheTitleLevelDecidesADocumentsIcon) {
     auto structure = std::make_unique<BuiltStructure>(builder);
     structure->setLevel(6, 1); // Titel A is not at level 0
     m_built = std::move(structure);
-    m_contents.fill(m_built->structure(), {});
+    m_contents.fill(m_built->shards(), {});
     EXPECT_EQ(m_view.lines(), (Lines{"Sammlung #0 *", "  Gruppe A #4", "    Titel A #12",
                                      "  Gruppe B #4", "    Titel B #16"}))
         << "a text page, and no expand button although entries follow";
@@ -250,8 +250,8 @@ TEST_F(ContentsTreeTest, KeywordEntriesOfTheChainCountAsStepsButAreNotShown) {
     auto structure = std::make_unique<BuiltStructure>(testing::exampleCollection());
     structure->setKind(2, 2); // Gruppe A
     m_built = std::move(structure);
-    m_total = m_contents.collectionLinkCount(m_built->structure());
-    m_contents.fill(m_built->structure(), [this] { ++m_steps; });
+    m_total = ContentsTree::collectionLinkCount(m_built->shards());
+    m_contents.fill(m_built->shards(), [this] { ++m_steps; });
     EXPECT_EQ(m_total, 4u);
     EXPECT_EQ(m_steps, 4u);
     // The level-3 document rises from level 1: it goes under Sammlung.
@@ -273,8 +273,8 @@ TEST_F(ContentsTreeTest, DamagedChainsEndCleanly) {
     structure->setNext(11, 9);
     structure->setFirst(5, 60000);
     m_built = std::move(structure);
-    m_total = m_contents.collectionLinkCount(m_built->structure());
-    m_contents.fill(m_built->structure(), [this] { ++m_steps; });
+    m_total = ContentsTree::collectionLinkCount(m_built->shards());
+    m_contents.fill(m_built->shards(), [this] { ++m_steps; });
     EXPECT_EQ(m_steps, m_total);
     EXPECT_LE(m_total, m_built->structure().recordCount());
     EXPECT_EQ(m_view.textOf(m_view.at({0, 1, 0})), "") << "a title that cannot be read";

@@ -123,7 +123,7 @@ class RegisterTreeTest : public ::testing::Test {
 protected:
     void activate(ContentsSelection selection) {
         m_selected = selection;
-        m_reg.activate(m_built.structure(), m_selected);
+        m_reg.activate(m_built.shards(), m_selected);
     }
     OutlineItem top(const std::string& text) const {
         for (OutlineItem item = m_view.rootItem(); item; item = m_view.nextSibling(item)) {
@@ -257,7 +257,7 @@ TEST(RegisterTreeDamage, DeepLevelsAndLoopingChainsEndCleanly) {
     Opened opened;
     RegisterTree reg(view,
                      [&](int32_t document, int32_t page) { opened.emplace_back(document, page); });
-    reg.activate(built.structure(), {1, 2});
+    reg.activate(built.shards(), {1, 2});
     reg.click(view.rootItem());
     // Levels 3 to 9 nest; deeper ones stay beside level 9, each named as level 9.
     OutlineItem line = view.rootItem();
@@ -283,7 +283,7 @@ TEST(RegisterTreeDamage, DeepLevelsAndLoopingChainsEndCleanly) {
     looped.setNext(last, firstKeyword);
     RecordingOutline loopView;
     RegisterTree loopRegister(loopView, [](int32_t, int32_t) {});
-    loopRegister.activate(looped.structure(), {1, 2});
+    loopRegister.activate(looped.shards(), {1, 2});
     loopRegister.click(loopView.rootItem());
     EXPECT_LE(loopView.inserts, static_cast<int>(looped.structure().recordCount()));
 }

@@ -266,8 +266,8 @@ TEST_F(DocumentOpenerTest, DocumentsNamedOutsideTheCollectionFolderAreNotOpened)
     builder.write(folder() + "/coll/data");
     OpenCollection& collection = plugin().collection;
     collection.location.collectionFolder = folder() + "/coll";
-    collection.dataSet.setDataFolder(folder() + "/coll/data");
-    ASSERT_EQ(collection.dataSet.open(), 1);
+    collection.data.setDataFolder(folder() + "/coll/data");
+    ASSERT_EQ(collection.data.open(), 1);
 
     for (const int document : {escaping, absolute, below}) {
         const uint32_t index = 2 + static_cast<uint32_t>(document); // the chain's records

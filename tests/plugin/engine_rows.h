@@ -2,7 +2,7 @@
 // process: the rows the navigator's result list must show, with their texts.
 #pragma once
 
-#include "plugin/dataset/data_set.h"
+#include "plugin/dataset/collection_data.h"
 #include "plugin/search/query_pipeline.h"
 #include "plugin/search/result_row.h"
 
@@ -27,21 +27,20 @@ struct EngineAnswer {
 inline EngineAnswer searchCollection(const std::string& collectionFolder,
                                      const std::string& query) {
     EngineAnswer answer;
-    DataSet dataSet;
-    dataSet.setDataFolder(collectionFolder + "/data");
-    if (dataSet.open() != 1)
+    CollectionData data;
+    data.setDataFolder(collectionFolder + "/data");
+    if (data.open() != 1)
         return answer;
     QueryPipeline pipeline;
     answer.parsed = pipeline.parse(query);
     answer.terms = pipeline.termList().text();
-    const WordIndex index = dataSet.wordIndex();
-    const StructureFile structure = dataSet.structure();
-    RowTexts texts(structure, index);
-    for (const ResultRow& row : pipeline.run(index, GroupFilter(), false).rows) {
+    const CollectionShards& shards = data.shards();
+    RowTexts texts(shards);
+    for (const ResultRow& row : pipeline.run(shards, GroupFilter(), false).rows) {
         EngineRow shown{row, texts.text(row), {}, 0};
         if (row.kind != RowKind::Word) {
             const SplitCode at = splitCode(row.itemData);
-            shown.path = structure.documentPath(collectionFolder, at.document);
+            shown.path = shards.documentPath(collectionFolder, at.document);
             shown.page = row.kind == RowKind::Hit ? static_cast<int>(at.page) : 0;
         }
         answer.rows.push_back(shown);

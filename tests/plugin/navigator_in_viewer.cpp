@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
@@ -134,6 +135,28 @@ bool NavigatorInViewer::pickEntry(QComboBox* box, const QString& entry) {
 std::string NavigatorInViewer::shownPath() const {
     const app::DocumentWindow* shown = m_viewer->currentDocument();
     return shown ? shown->path().toStdString() : std::string();
+}
+
+std::string NavigatorInViewer::shown() const {
+    const std::string path = shownPath();
+    return path.empty() ? ""
+                        : path.substr(path.rfind('/') + 1) + " " + std::to_string(shownPage() + 1);
+}
+
+QLineEdit* NavigatorInViewer::queryBox() {
+    auto* box = qobject_cast<QComboBox*>(control(140, 1033));
+    return box ? box->lineEdit() : nullptr;
+}
+
+QTreeView* NavigatorInViewer::results() {
+    return tree(140, 1032);
+}
+
+void NavigatorInViewer::search(const char* query) {
+    QTest::mouseClick(queryBox(), Qt::LeftButton);
+    queryBox()->selectAll();
+    QTest::keyClicks(queryBox(), query);
+    QTest::keyClick(queryBox(), Qt::Key_Return);
 }
 
 int NavigatorInViewer::shownPage() const {

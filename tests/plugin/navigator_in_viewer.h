@@ -20,6 +20,7 @@
 
 class QAction;
 class QComboBox;
+class QLineEdit;
 class QTabBar;
 class QTreeView;
 
@@ -65,6 +66,8 @@ public:
     // The viewer's document in front: its path, and its 0-based page; -1 without one.
     std::string shownPath() const;
     int shownPage() const;
+    // The same as "file.pdf page" (1-based); "" without a document.
+    std::string shown() const;
     // Waits until the document in front is that file at that 0-based page.
     bool waitForPage(const std::string& path, int page) const;
     // Whether the shown page has the word, in any letter case.
@@ -81,6 +84,12 @@ public:
     void fitPage() const;
     // Waits until the page in front shows the ink of its text.
     bool pageDrawn() const;
+
+    // The search page's query box and result list, and a query typed into the box and entered
+    // as the user does.
+    static QLineEdit* queryBox();
+    static QTreeView* results();
+    static void search(const char* query);
 
     // Trees of the contents and register pages (and lists, which are trees of one level).
     static QTreeView* tree(int dialog, int id);

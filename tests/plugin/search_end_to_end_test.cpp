@@ -55,26 +55,8 @@ protected:
         ASSERT_NE(queryBox(), nullptr) << "the search page is in front";
     }
 
-    QLineEdit* queryBox() {
-        auto* box = qobject_cast<QComboBox*>(control(140, 1033));
-        return box ? box->lineEdit() : nullptr;
-    }
-    QTreeView* results() { return tree(140, 1032); }
     QWidget* stepBar() { return findWidget(QStringLiteral("dialog162")); }
 
-    void search(const char* query) {
-        QTest::mouseClick(queryBox(), Qt::LeftButton);
-        queryBox()->selectAll();
-        QTest::keyClicks(queryBox(), query);
-        QTest::keyClick(queryBox(), Qt::Key_Return);
-    }
-    // The viewer's document in front, as "file.pdf page" (1-based).
-    std::string shown() {
-        const std::string path = shownPath();
-        return path.empty()
-                   ? ""
-                   : path.substr(path.rfind('/') + 1) + " " + std::to_string(shownPage() + 1);
-    }
     void screenshot(QWidget* widget, const char* name) {
         NavigatorInViewer::screenshot(widget, std::string(name) + "_" + GetParam());
     }

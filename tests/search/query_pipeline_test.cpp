@@ -95,9 +95,9 @@ TEST(QueryPipeline, TheSearchLeavesTheQueryItsTermsAndItsTreeToTheCaller) {
     EXPECT_EQ(query.tree()->describe(), "(1 | 2)");
 
     // Run again, the same query gives the same rows.
-    testing::RecordedRows first(fixture.structure(), fixture.index());
+    testing::RecordedRows first(fixture.shards());
     first.record(result);
-    testing::RecordedRows again(fixture.structure(), fixture.index());
+    testing::RecordedRows again(fixture.shards());
     again.record(fixture.run());
     EXPECT_EQ(again.rows, first.rows);
     EXPECT_EQ(again.counts.documentRows, 2);
@@ -126,9 +126,9 @@ TEST(QueryPipeline, OneInstanceServesSearchesOfOtherCollections) {
     const Rows inSecond{"D Doc 0", "H 2:1 Start 0", "D Doc 1", "H 3:1 Start 1"};
     QueryPipeline query;
     for (SearchFixture* fixture : {&first, &second, &first}) {
-        testing::RecordedRows rows(fixture->structure(), fixture->index());
+        testing::RecordedRows rows(fixture->shards());
         ASSERT_EQ(query.parse("dach"), 1);
-        rows.record(query.run(fixture->index(), fixture->filter(), false));
+        rows.record(query.run(fixture->shards(), fixture->filter(), false));
         EXPECT_EQ(rows.rows, fixture == &first ? inFirst : inSecond);
     }
 }

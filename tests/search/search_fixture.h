@@ -2,6 +2,7 @@
 // the result rows as short texts ("D Title", "H 12:3 Section", "W 0002 haus").
 #pragma once
 
+#include "plugin/dataset/writer/collection_builder.h"
 #include "plugin/dataset/writer/data_set_builder.h"
 #include "plugin/search/group_filter.h"
 #include "plugin/search/query_pipeline.h"
@@ -16,8 +17,7 @@ namespace falbrix::testing {
 // The rows of one search as short texts, read as the result list reads them.
 class RecordedRows {
 public:
-    RecordedRows(const StructureFile& structure, const WordIndex& index)
-        : m_texts(structure, index) {}
+    explicit RecordedRows(const CollectionShards& shards) : m_texts(shards) {}
 
     void record(const SearchResult& result) {
         std::for_each(result.rows.begin(), result.rows.end(),
@@ -51,32 +51,34 @@ private:
 
 class SearchFixture {
 public:
+    // One data set, or the shards of a collection larger than one.
     explicit SearchFixture(const DataSetBuilder& builder)
-        : m_files(builder.build()), m_index(wordIndexOf(m_files)),
-          m_structure(structureOf(m_files)) {}
+        : SearchFixture(CollectionBuilder(builder)) {}
+    explicit SearchFixture(const CollectionBuilder& collection)
+        : m_files(collection.build()), m_shards(shardsOf(m_files)) {}
 
     GroupFilter& filter() { return m_filter; }
-    const StructureFile& structure() const { return m_structure; }
-    const WordIndex& index() const { return m_index; }
+    const CollectionShards& shards() const { return m_shards; }
+    const StructureFile& structure() const { return m_shards[0].structure; }
+    const WordIndex& index() const { return m_shards[0].words; }
 
     // Parses and searches like the search page, one query after the other through the same
     // pipeline; a rejected query gives {"Error n"}.
     std::vector<std::string> search(const std::string& query, bool expand = false) {
-        last = RecordedRows(m_structure, m_index);
+        last = RecordedRows(m_shards);
         const int parsed = m_query.parse(query);
         last.record(run(expand));
         return parsed < 0 ? std::vector<std::string>{"Error " + std::to_string(parsed)} : last.rows;
     }
     // Searches the query parsed last.
-    SearchResult run(bool expand = false) { return m_query.run(m_index, m_filter, expand); }
+    SearchResult run(bool expand = false) { return m_query.run(m_shards, m_filter, expand); }
 
     QueryPipeline& query() { return m_query; }
-    RecordedRows last{m_structure, m_index};
+    RecordedRows last{CollectionShards()}; // the rows of the last search()
 
 private:
-    DataSetFiles m_files;
-    WordIndex m_index;
-    StructureFile m_structure;
+    CollectionFiles m_files;
+    CollectionShards m_shards;
     GroupFilter m_filter;
     QueryPipeline m_query;
 };

@@ -221,9 +221,9 @@ TEST(Search, GroupFilterLeavesOutDocumentsOfOtherGroups) {
     builder.addChainEntry("", 3, 1);
     builder.addChainEntry("", 3, 2);
     SearchFixture fixture(builder);
-    fixture.filter().rebuild("01", fixture.structure());
+    fixture.filter().rebuild("01", fixture.shards());
     EXPECT_EQ(fixture.search("haus"), Rows({"D Doc 1", "H 5:1 Doc 1", "D Doc 2", "H 6:1 Doc 2"}));
-    fixture.filter().rebuild("10", fixture.structure());
+    fixture.filter().rebuild("10", fixture.shards());
     EXPECT_EQ(fixture.search("haus"), Rows({"D Doc 0", "H 3:1 Doc 0"}));
 }
 
@@ -335,9 +335,7 @@ TEST(Search, WordsSharingOneRunOfCodesTakeNoMoreMemoryThanTheirFile) {
         testing::patchField(files.idx, record, WordRecord::kFirstPosition, 0);
         testing::patchField(files.idx, record, WordRecord::kPositionCount, kCodes);
     }
-    const WordIndex index({files.idx.data(), files.idx.size()},
-                          {files.txt.data(), files.txt.size()},
-                          {files.re1.data(), files.re1.size()});
+    const CollectionShards shards = shardsOf(files);
     std::vector<PositionCode> distinct(reinterpret_cast<const PositionCode*>(files.re1.data()),
                                        reinterpret_cast<const PositionCode*>(files.re1.data()) +
                                            kCodes);
@@ -347,7 +345,7 @@ TEST(Search, WordsSharingOneRunOfCodesTakeNoMoreMemoryThanTheirFile) {
     EXPECT_TRUE(testing::finishesWithin(size_t{256} << 20, [&] {
         QueryPipeline query;
         query.parse("wort*");
-        const SearchResult result = query.run(index, GroupFilter(), false);
+        const SearchResult result = query.run(shards, GroupFilter(), false);
         if (static_cast<size_t>(result.counts.hitRows) != expectedHits) {
             throw std::logic_error("hits lost");
         }

@@ -1,7 +1,9 @@
 #include "tools/index/data_set_check.h"
 
 #include "common/text/codepage.h"
+#include "plugin/dataset/collection_shards.h"
 #include "plugin/dataset/file_system.h"
+#include "plugin/dataset/shard_list.h"
 #include "plugin/dataset/structure_file.h"
 #include "plugin/dataset/word_index.h"
 
@@ -81,26 +83,26 @@ struct CodeRange {
 
 class Checker {
 public:
-    Checker(const DataSetBytes& files, const PageCounter& pageCount)
-        : m_files(files), m_pageCount(pageCount),
+    Checker(const DataSetBytes& files, const PageCounter& pageCount, FaultReport& report,
+            std::string folder)
+        : m_files(files), m_pageCount(pageCount), m_report(report), m_folder(std::move(folder)),
           m_re0(files.re0.data(), files.re0.data() + files.re0.size()),
           m_index(files.idx, files.txt, files.re1),
           m_structure(m_re0.data(), m_re0.size(), files.toc), m_words(files.txt),
           m_texts(files.toc) {}
 
-    FaultReport run() {
+    void run() {
         checkSizes();
         checkWordList();
         checkWordTree();
         checkStructure();
         checkPositions();
-        return std::move(m_report);
     }
 
 private:
     void fault(FaultKind kind, const char* file, std::optional<uint32_t> record,
                std::string message) {
-        m_report.add({kind, file, record, std::move(message)});
+        m_report.add({kind, file, record, std::move(message), m_folder});
     }
 
     void checkSizes() {
@@ -548,12 +550,13 @@ private:
 
     const DataSetBytes& m_files;
     const PageCounter& m_pageCount;
+    FaultReport& m_report;
+    std::string m_folder;             // the shard's, named in its faults
     std::vector<unsigned char> m_re0; // StructureFile reads a writable copy
     WordIndex m_index;
     StructureFile m_structure;
-    TextPool m_words; // data.txt
-    TextPool m_texts; // data.toc
-    FaultReport m_report;
+    TextPool m_words;                  // data.txt
+    TextPool m_texts;                  // data.toc
     std::vector<bool> m_wordStart;     // per byte of data.txt: a word begins there
     std::vector<bool> m_wordHasRecord; // per byte of data.txt: a record names the word there
     std::vector<bool> m_ownsItsWord;   // per record of data.idx: the first to name its word
@@ -562,6 +565,89 @@ private:
     std::vector<int32_t> m_owner;        // per record: the chain it belongs to (a document index)
     std::map<uint32_t, DocumentInfo> m_documents;
 };
+
+struct OpenHeading {
+    uint8_t level;
+    std::string_view text;
+};
+
+// The headings of a data set's collection chain still open at its end, the root heading first.
+std::vector<OpenHeading> headingsOpenAtTheEnd(const StructureFile& structure) {
+    std::vector<OpenHeading> open;
+    structure.walkChain(structure.collectionStart(), [&](uint32_t, const StructureRecord& r) {
+        while (!open.empty() && open.back().level >= r.level) {
+            open.pop_back();
+        }
+        if (r.target == 0) {
+            open.push_back({r.level, structure.recordText(r)});
+        }
+        return true;
+    });
+    return open;
+}
+
+// How the shards join: each one's continued headings stand for the headings open at the end of
+// the one before, and the documents' numbers leave every code of the collection below 2^31.
+void checkShardJoins(const CollectionBytes& collection, FaultReport& report) {
+    // Read from copies, as the structure reader writes the register's mark into its bytes.
+    std::vector<std::vector<unsigned char>> re0s;
+    re0s.reserve(collection.dataSets.size());
+    CollectionShards shards;
+    for (size_t shard = 0; shard < collection.dataSets.size(); ++shard) {
+        const DataSetBytes& files = collection.dataSets[shard];
+        re0s.emplace_back(files.re0.data(), files.re0.data() + files.re0.size());
+        shards.add(StructureFile(re0s.back().data(), re0s.back().size(), files.toc),
+                   WordIndex(files.idx, files.txt, files.re1), collection.continuedHeadings[shard]);
+    }
+    for (size_t shard = 1; shard < shards.size(); ++shard) {
+        const std::vector<OpenHeading> open = headingsOpenAtTheEnd(shards[shard - 1].structure);
+        const StructureFile& structure = shards[shard].structure;
+        const uint32_t continued = shards[shard].continuedHeadings;
+        const std::string folder = shardFolderName(shard + 1);
+        uint32_t position = 0;
+        structure.walkChain(
+            structure.collectionStart(), [&](uint32_t index, const StructureRecord& r) {
+                if (position == continued) {
+                    return false;
+                }
+                if (position >= open.size() || r.target != 0 || r.level != open[position].level ||
+                    structure.recordText(r) != open[position].text) {
+                    report.add({FaultKind::HeadingNotContinued, "data.re0", index,
+                                "the continued heading " + quoted(structure.recordText(r)) +
+                                    " at level " + std::to_string(r.level) +
+                                    " is no heading open where the data set "
+                                    "before ends",
+                                folder});
+                }
+                ++position;
+                return true;
+            });
+        if (position < continued) {
+            report.add({FaultKind::HeadingNotContinued, "data.re0", std::nullopt,
+                        "the shard list names " + std::to_string(continued) +
+                            " continued headings; the collection chain holds " +
+                            std::to_string(position) + " records",
+                        folder});
+        }
+    }
+    if (shards.empty()) {
+        return;
+    }
+    uint32_t largest = 0;
+    const StructureFile& last = shards[shards.size() - 1].structure;
+    last.walkChain(last.collectionStart(), [&](uint32_t, const StructureRecord& r) {
+        largest = std::max<uint32_t>(largest, r.target);
+        return true;
+    });
+    const uint64_t number = uint64_t{shards[shards.size() - 1].documentBase} + largest;
+    if (number * kPagesPerDocument + kPagesPerDocument - 1 > kLargestCode) {
+        report.add({FaultKind::DocumentsBeyondTheCodes, kShardListName, std::nullopt,
+                    "the shards number their documents up to " + std::to_string(number) +
+                        "; the codes of a document above " +
+                        std::to_string(kLargestCode / kPagesPerDocument - 1) + " are beyond 2^31",
+                    ""});
+    }
+}
 
 } // namespace
 
@@ -578,8 +664,25 @@ DataSetBytes DataSetBytes::of(const DataSet& dataSet) {
             dataSet.toc().bytes(), dataSet.re0().bytes()};
 }
 
+CollectionBytes CollectionBytes::of(const CollectionFiles& files) {
+    CollectionBytes bytes{{}, files.continuedHeadings};
+    for (const DataSetFiles& dataSet : files.dataSets) {
+        bytes.dataSets.push_back(DataSetBytes::of(dataSet));
+    }
+    return bytes;
+}
+
+CollectionBytes CollectionBytes::of(const CollectionData& data) {
+    CollectionBytes bytes;
+    for (size_t shard = 0; shard < data.shardCount(); ++shard) {
+        bytes.dataSets.push_back(DataSetBytes::of(data.dataSet(shard)));
+        bytes.continuedHeadings.push_back(data.shards()[shard].continuedHeadings);
+    }
+    return bytes;
+}
+
 std::string DataSetFault::describe() const {
-    std::string text = file;
+    std::string text = folder.empty() ? file : folder + "/" + file;
     if (record) {
         text += (file == "data.txt" ? " offset " : " record ") + std::to_string(*record);
     }
@@ -616,7 +719,20 @@ std::vector<std::string> FaultReport::lines() const {
 }
 
 FaultReport checkDataSet(const DataSetBytes& files, const PageCounter& pageCount) {
-    return Checker(files, pageCount).run();
+    FaultReport report;
+    Checker(files, pageCount, report, "").run();
+    return report;
+}
+
+FaultReport checkCollection(const CollectionBytes& collection, const PageCounter& pageCount) {
+    FaultReport report;
+    for (size_t shard = 0; shard < collection.dataSets.size(); ++shard) {
+        Checker(collection.dataSets[shard], pageCount, report,
+                shard == 0 ? "" : shardFolderName(shard + 1))
+            .run();
+    }
+    checkShardJoins(collection, report);
+    return report;
 }
 
 } // namespace falbrix

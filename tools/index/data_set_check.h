@@ -3,8 +3,9 @@
 #pragma once
 
 #include "plugin/dataset/byte_view.h"
+#include "plugin/dataset/collection_data.h"
 #include "plugin/dataset/data_set.h"
-#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/dataset/writer/collection_builder.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,14 @@ struct DataSetBytes {
     ByteView idx, txt, re1, toc, re0;
     static DataSetBytes of(const DataSetFiles& files);
     static DataSetBytes of(const DataSet& dataSet);
+};
+
+// A collection's data sets: the data folder's own, then its shards in order.
+struct CollectionBytes {
+    std::vector<DataSetBytes> dataSets;
+    std::vector<uint32_t> continuedHeadings; // for each data set, 0 for the first
+    static CollectionBytes of(const CollectionFiles& files);
+    static CollectionBytes of(const CollectionData& data);
 };
 
 // What is wrong, one value per rule the check applies; a report is shortened kind by kind.
@@ -67,6 +76,8 @@ enum class FaultKind {
     CodeAboveTheSignedRange,
     CodeOfAnUnlistedDocument,
     CodeBeyondTheDocumentsPages,
+    HeadingNotContinued,
+    DocumentsBeyondTheCodes,
 };
 
 struct DataSetFault {
@@ -74,7 +85,8 @@ struct DataSetFault {
     std::string file;               // "data.re0", ...
     std::optional<uint32_t> record; // the record (or word offset for data.txt) it concerns
     std::string message;
-    std::string describe() const; // "data.re0 record 12: ..."
+    std::string folder;           // the shard's ("shard-2"); "" for the data folder's own files
+    std::string describe() const; // "data.re0 record 12: ...", "shard-2/data.re0 record 3: ..."
 };
 
 // The faults of one check, kept short whatever the data set: the first few of each kind in
@@ -109,5 +121,11 @@ using PageCounter =
 // order), every document path, and every page number against the document's page count. Takes
 // time and memory in proportion to the files, however they are damaged.
 FaultReport checkDataSet(const DataSetBytes& files, const PageCounter& pageCount);
+
+// checkDataSet for each data set of the collection into one report, the shards' faults named by
+// their folders, then how the shards join: each one's continued headings are those open at the
+// end of the one before (levels and texts), and the documents' numbers across the shards leave
+// every code below 2^31.
+FaultReport checkCollection(const CollectionBytes& collection, const PageCounter& pageCount);
 
 } // namespace falbrix

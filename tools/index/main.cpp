@@ -166,12 +166,12 @@ int runCheck(const falbrix::CommandLine& line) {
     }
     const fs::path collection = line.folder;
     const fs::path data = collection / "data";
-    // Opened as the navigator opens it: all five files from one data folder, however often
-    // falbrix-index puts a new one in place meanwhile.
-    falbrix::DataSet dataSet;
-    dataSet.setDataFolder(falbrix::utf8ToCp1252(data.string()));
-    if (dataSet.open() != 1) {
-        std::cout << data.string() << ": " << dataSet.openFailure() << '\n';
+    // Opened as the navigator opens it: all files, of every shard, from one data folder,
+    // however often falbrix-index puts a new one in place meanwhile.
+    falbrix::CollectionData collectionData;
+    collectionData.setDataFolder(falbrix::utf8ToCp1252(data.string()));
+    if (collectionData.open() != 1) {
+        std::cout << data.string() << ": " << collectionData.openFailure() << '\n';
         return kFailed;
     }
     std::map<std::string, std::pair<std::optional<int>, std::string>> pageCounts;
@@ -187,7 +187,7 @@ int runCheck(const falbrix::CommandLine& line) {
         return known->second.first;
     };
     const falbrix::FaultReport report =
-        falbrix::checkDataSet(falbrix::DataSetBytes::of(dataSet), pageCount);
+        falbrix::checkCollection(falbrix::CollectionBytes::of(collectionData), pageCount);
     for (const std::string& reportLine : report.lines()) {
         std::cout << reportLine << '\n';
     }
@@ -196,8 +196,15 @@ int runCheck(const falbrix::CommandLine& line) {
                   << data.string() << '\n';
         return kFailed;
     }
-    std::cout << data.string() << ": sound (" << dataSet.structure().recordCount() << " records, "
-              << pageCounts.size() << " documents)\n";
+    size_t records = 0;
+    for (const falbrix::Shard& shard : collectionData.shards()) {
+        records += shard.structure.recordCount();
+    }
+    std::cout << data.string() << ": sound (";
+    if (collectionData.shardCount() > 1) {
+        std::cout << collectionData.shardCount() << " data sets, ";
+    }
+    std::cout << records << " records, " << pageCounts.size() << " documents)\n";
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // falbrix-search: searches a collection's data set from the shell with the navigator's engine.
 #include "common/text/codepage.h"
-#include "plugin/dataset/data_set.h"
+#include "plugin/dataset/collection_data.h"
 #include "plugin/search/group_filter.h"
 #include "plugin/search/query_error_text.h"
 #include "plugin/search/query_pipeline.h"
@@ -20,7 +20,8 @@ const char* const kUsage =
     R"usage(Usage: falbrix-search [--expand] [--groups STRING] [--tsv] [--language de|en] [--]
                       COLLECTION-FOLDER QUERY...
 
-Searches the data set in COLLECTION-FOLDER/data and prints the result list: a row per
+Searches the collection in COLLECTION-FOLDER/data (one data set, or the shards of a
+collection larger than one) and prints the result list: a row per
 document with hits (its title), below it a row per page with a hit (1-based page number
 and the title of the section covering it). Tabs, line breaks and other control characters
 in a title or section text are printed as blanks, so that each row is one line.
@@ -32,7 +33,7 @@ Options (anywhere on the line; after "--" everything is the folder and the query
                     ("101": the first and the third group); STRING holds only 0 and 1,
                     and a "1" for a group the collection does not have is refused
   --tsv             one line per row for scripts: kind (D document, H hit, W word), tab,
-                    document index, tab, page, tab, text; the status line goes to stderr
+                    document number, tab, page, tab, text; the status line goes to stderr
   --language CODE   the language of the status line and of what a rejected query means,
                     de or en (default: de when the locale is German, else en)
   --help            show this text
@@ -142,11 +143,11 @@ bool parseArguments(int argc, char** argv, Options& options, int& exitStatus) {
 
 int runSearch(const Options& options) {
     // Mapping diagnostics go to stderr here so that stdout holds only the result list.
-    falbrix::DataSet dataSet(std::cerr);
-    dataSet.setDataFolder(falbrix::utf8ToCp1252(options.collection) + "/data");
-    if (dataSet.open() != 1) {
+    falbrix::CollectionData data(std::cerr);
+    data.setDataFolder(falbrix::utf8ToCp1252(options.collection) + "/data");
+    if (data.open() != 1) {
         std::cerr << "falbrix-search: cannot open the collection in " << options.collection << ": "
-                  << dataSet.openFailure() << "\n";
+                  << data.openFailure() << "\n";
         return 2;
     }
 
@@ -161,10 +162,9 @@ int runSearch(const Options& options) {
     }
     const falbrix::SearchHints hints = falbrix::searchHints(query.queryText(), parsed);
 
-    const falbrix::StructureFile structure = dataSet.structure();
-    const falbrix::WordIndex index = dataSet.wordIndex();
+    const falbrix::CollectionShards& shards = data.shards();
     // A group chosen that the collection does not have would quietly leave the filter off.
-    const size_t groups = falbrix::GroupFilter::groupCount(structure);
+    const size_t groups = falbrix::GroupFilter::groupCount(shards);
     const size_t lastChosen = options.groups.rfind('1');
     if (lastChosen != std::string::npos && lastChosen >= groups) {
         std::cerr << "falbrix-search: --groups " << options.groups << " chooses group "
@@ -173,12 +173,12 @@ int runSearch(const Options& options) {
         return 2;
     }
     falbrix::GroupFilter filter;
-    filter.rebuild(options.groups, structure);
+    filter.rebuild(options.groups, shards);
 
     falbrix::SearchOutput output(options.tsv ? falbrix::SearchOutput::Format::Tsv
                                              : falbrix::SearchOutput::Format::Text,
-                                 structure, index, std::cout);
-    const falbrix::SearchResult result = query.run(index, filter, options.expand);
+                                 shards, std::cout);
+    const falbrix::SearchResult result = query.run(shards, filter, options.expand);
     output.writeRows(result.rows);
     (options.tsv ? std::cerr : std::cout)
         << falbrix::cp1252ToUtf8(falbrix::statusLine(falbrix::statusLineTexts(language),

@@ -13,10 +13,9 @@ class SearchOutput {
 public:
     enum class Format { Text, Tsv };
 
-    // Row texts are read from structure and index as the rows arrive.
-    SearchOutput(Format format, const StructureFile& structure, const WordIndex& index,
-                 std::ostream& rows)
-        : m_format(format), m_texts(structure, index), m_rows(rows) {}
+    // Row texts are read from the collection as the rows arrive.
+    SearchOutput(Format format, const CollectionShards& shards, std::ostream& rows)
+        : m_format(format), m_texts(shards), m_rows(rows) {}
 
     void writeRows(const std::vector<ResultRow>& rows);
 

@@ -2,6 +2,7 @@
 // search into a plain vector of rows, in the same run. Goal: under 3x the vector.
 #include "bench/search/ui/hundred_thousand_rows.h"
 #include "bench/search/ui/ratio_report.h"
+#include "plugin/dataset/writer/collection_builder.h"
 #include "plugin/framework/report_list.h"
 #include "plugin/search/query_pipeline.h"
 #include "plugin/search/ui/result_list_bridge.h"
@@ -17,13 +18,9 @@ namespace {
 using namespace falbrix;
 
 struct Collection {
-    Collection() : files(bench::hundredThousandRows().build()) {
-        index = wordIndexOf(files);
-        structure = structureOf(files);
-    }
+    Collection() : files(bench::hundredThousandRows().build()), shards(shardsOf(files)) {}
     DataSetFiles files;
-    WordIndex index;
-    StructureFile structure;
+    CollectionShards shards;
     GroupFilter everything;
 };
 
@@ -36,7 +33,7 @@ SearchResult search() {
     const Collection& data = collection();
     QueryPipeline query;
     query.parse(bench::kHundredThousandRowsQuery);
-    return query.run(data.index, data.everything, false);
+    return query.run(data.shards, data.everything, false);
 }
 
 void SearchIntoVector(benchmark::State& state) {
@@ -59,7 +56,7 @@ void SearchIntoResultList(benchmark::State& state) {
     list.resize(430, 340);
     list.show();
     ResultListWriter writer(list);
-    writer.setDataSet(collection().structure, collection().index);
+    writer.setCollection(collection().shards);
     for (auto _ : state) {
         state.PauseTiming();
         list.deleteAllItems();

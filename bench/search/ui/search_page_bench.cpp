@@ -32,22 +32,22 @@ OpenCollection& openCollection() {
         return true;
     }();
     OpenCollection& collection = Plugin::live().collection;
-    if (written && !collection.dataSet.isOpen()) {
+    if (written && !collection.data.isOpen()) {
         collection.location = {BENCH_OUTPUT_DIR "/hundred_thousand_rows", kDataFolder};
-        collection.dataSet.setDataFolder(kDataFolder);
-        collection.dataSet.open();
-        collection.dataSet.countWords();
+        collection.data.setDataFolder(kDataFolder);
+        collection.data.open();
+        collection.data.countWords();
     }
     return collection;
 }
 
 void SearchIntoVector(benchmark::State& state) {
     const OpenCollection& collection = openCollection();
-    const WordIndex index = collection.dataSet.wordIndex();
+    const CollectionShards& shards = collection.data.shards();
     for (auto _ : state) {
         QueryPipeline query;
         query.parse(bench::kHundredThousandRowsQuery);
-        const SearchResult result = query.run(index, collection.groupFilter, false);
+        const SearchResult result = query.run(shards, collection.groupFilter, false);
         benchmark::DoNotOptimize(result.rows.data());
         if (result.rows.size() != bench::kHundredThousandRows)
             state.SkipWithError("the collection does not give 100 000 rows");

@@ -13,7 +13,6 @@
 namespace falbrix {
 namespace {
 
-constexpr size_t kMaxRecords = 65536; // selfIndex and target are 16 bits
 constexpr uint32_t kLargestCode = 0x7FFFFFFF;
 
 template <typename T> void put(std::vector<unsigned char>& out, T value) {
@@ -146,6 +145,25 @@ void DataSetBuilder::addFlatChain(std::string rootTitle) {
     }
 }
 
+size_t DataSetBuilder::documentRecords(int number) const {
+    const Document& doc = m_documents.at(static_cast<size_t>(number));
+    return 1 + doc.contents.size() + doc.keywords.size();
+}
+
+size_t DataSetBuilder::structureRecords() const {
+    std::vector<bool> named(m_documents.size(), false);
+    for (const ChainEntry& entry : m_chain) {
+        if (entry.document >= 0) {
+            named[static_cast<size_t>(entry.document)] = true;
+        }
+    }
+    size_t records = 1 + m_chain.size();
+    for (size_t d = 0; d < m_documents.size(); ++d) {
+        records += documentRecords(static_cast<int>(d)) + (named[d] ? 0 : 1);
+    }
+    return records;
+}
+
 DataSetFiles DataSetBuilder::build() const {
     DataSetFiles files;
     TextPool texts;
@@ -218,9 +236,10 @@ DataSetFiles DataSetBuilder::build() const {
             records[i].first = titleIndex[static_cast<size_t>(m_chain[i - 1].document)];
         }
     }
-    if (records.size() > kMaxRecords) {
+    if (records.size() > kMostStructureRecords) {
         throw std::length_error("the structure needs " + std::to_string(records.size()) +
-                                " records; at most 65536 can be addressed");
+                                " records; at most " + std::to_string(kMostStructureRecords) +
+                                " can be addressed");
     }
     for (size_t d = 0; d < m_documents.size(); ++d) {
         if (static_cast<uint64_t>(documentIndex[d]) * kPagesPerDocument + kPagesPerDocument - 1 >

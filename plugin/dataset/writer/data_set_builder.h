@@ -13,6 +13,9 @@
 
 namespace falbrix {
 
+// The records one data set can address: selfIndex and target are 16 bits.
+inline constexpr size_t kMostStructureRecords = 65536;
+
 // The five files' bytes, in memory.
 struct DataSetFiles {
     std::vector<unsigned char> idx, txt, re1, toc, re0;
@@ -51,6 +54,12 @@ public:
     // The usual chain: a root heading, then documents (no groups).
     void addFlatChain(std::string rootTitle);
 
+    // The records data.re0 will hold: the head, the collection chain, a record for each document
+    // the chain does not name, and each document's chain.
+    size_t structureRecords() const;
+    // The records of one document's own chain: its title, contents and keyword entries.
+    size_t documentRecords(int document) const;
+
     // Lays the files out; throws std::length_error when the collection exceeds what the
     // formats can address (document indexes, pages, record numbers).
     DataSetFiles build() const;
@@ -60,6 +69,9 @@ public:
     WriteSummary summary() const;
 
 private:
+    // Lays a collection too large for one data set out in several of them.
+    friend class CollectionBuilder;
+
     struct ContentsEntry {
         std::string text;
         uint8_t kind;

@@ -24,18 +24,18 @@ bool CNavCtrl::OnInitDialog() {
 }
 
 void CNavCtrl::fillTree() {
-    const StructureFile structure = m_context.collection.dataSet.structure();
+    const CollectionShards& shards = m_context.collection.data.shards();
     ProgressDialog progress(languageText(m_context.language, 47));
     progress.centerWindow();
     progress.showWindow();
-    if (!structure.isMapped()) {
+    if (shards.empty() || !shards[0].structure.isMapped()) {
         // The user answers the box, so no wait cursor is shown over it.
         messageBox(widget(), languageText(m_context.language, 28),
                    languageText(m_context.language, 27));
     } else {
         const WaitCursor wait;
-        progress.setTotal(static_cast<int>(m_contents.collectionLinkCount(structure)));
-        m_contents.fill(structure, [&progress] { progress.step(); });
+        progress.setTotal(static_cast<int>(ContentsTree::collectionLinkCount(shards)));
+        m_contents.fill(shards, [&progress] { progress.step(); });
     }
     progress.destroyWindow();
 }

@@ -23,7 +23,7 @@ bool CRegCtrl::OnInitDialog() {
 
 void CRegCtrl::showWhetherThereIsARegister() {
     OutlineTree* outline = tree();
-    if (!outline || holdsKeywords(m_context.collection.dataSet.structure()))
+    if (!outline || holdsKeywords(m_context.collection.data.shards()))
         return;
     // Said where the register would be, so that an empty page does not look like a fault.
     QWidget* area = outline->viewport();
@@ -38,7 +38,7 @@ void CRegCtrl::showWhetherThereIsARegister() {
 
 bool CRegCtrl::OnSetActive() {
     markActivated();
-    m_register.activate(m_context.collection.dataSet.structure(), m_selection);
+    m_register.activate(m_context.collection.data.shards(), m_selection);
     return NavigationPage::OnSetActive();
 }
 

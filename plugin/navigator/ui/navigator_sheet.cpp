@@ -104,7 +104,7 @@ bool CAllControlsSheet::collectionChangedOnDisk() const {
     // A dialog or menu of ours may be reading the data set, in an event loop of its own.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return false;
-    return m_settingsPage.collectionOpen() && m_collection.dataSet.changedOnDisk();
+    return m_settingsPage.collectionOpen() && m_collection.data.changedOnDisk();
 }
 
 void CAllControlsSheet::closeChangedCollection() {

@@ -53,8 +53,8 @@ bool CIndexWordDialog::OnInitDialog() {
         setItemText(IdCancel, languageText(m_context.language, kCancelText));
     control<ReportList>(kWordList)->insertColumn(0, languageText(m_context.language, 42),
                                                  kColumnWidth);
-    const DataSet& dataSet = m_context.collection.dataSet;
-    m_pager.emplace(dataSet.txt().bytes(), dataSet.wordCount());
+    const CollectionData& data = m_context.collection.data;
+    m_pager.emplace(data.wordList(), data.wordCount());
     control<ScrollBar>(kScrollBar)->setRange(0, IndexWordPager::kScrollRange);
     setItemText(kWordCount, QString::number(m_pager->wordCount()));
     showPage();

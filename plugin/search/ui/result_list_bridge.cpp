@@ -18,9 +18,8 @@ constexpr int kHitImage = 2;
 
 } // namespace
 
-ResultListRows::ResultListRows(std::vector<ResultRow> rows, StructureFile structure,
-                               WordIndex index)
-    : m_rows(std::move(rows)), m_texts(structure, index) {}
+ResultListRows::ResultListRows(std::vector<ResultRow> rows, CollectionShards shards)
+    : m_rows(std::move(rows)), m_texts(std::move(shards)) {}
 
 int ResultListRows::image(int row) const {
     switch (m_rows[static_cast<size_t>(row)].kind) {
@@ -52,14 +51,13 @@ ResultListWriter::~ResultListWriter() {
     QObject::disconnect(m_fitting);
 }
 
-void ResultListWriter::setDataSet(StructureFile structure, WordIndex index) {
-    m_structure = structure;
-    m_index = index;
+void ResultListWriter::setCollection(CollectionShards shards) {
+    m_shards = std::move(shards);
 }
 
 void ResultListWriter::writeRows(std::vector<ResultRow> rows) {
     m_measured.assign(rows.size(), false);
-    m_list.setRows(std::make_unique<ResultListRows>(std::move(rows), m_structure, m_index));
+    m_list.setRows(std::make_unique<ResultListRows>(std::move(rows), m_shards));
 }
 
 const ResultListRows* ResultListWriter::shownRows() const {

@@ -18,8 +18,8 @@ class ReportList;
 
 class ResultListRows : public ReportRows {
 public:
-    // The views must stay mapped for as long as the list shows the rows.
-    ResultListRows(std::vector<ResultRow> rows, StructureFile structure, WordIndex index);
+    // The shards must stay mapped for as long as the list shows the rows.
+    ResultListRows(std::vector<ResultRow> rows, CollectionShards shards);
 
     int count() const override { return static_cast<int>(m_rows.size()); }
     QString text(int row, int column) const override;
@@ -55,7 +55,7 @@ public:
     ResultListWriter(const ResultListWriter&) = delete;
     ResultListWriter& operator=(const ResultListWriter&) = delete;
     // Where the texts of the next rows are read; set before each search.
-    void setDataSet(StructureFile structure, WordIndex index);
+    void setCollection(CollectionShards shards);
     // The rows the list shows; none once it was emptied.
     const std::vector<ResultRow>& rows() const;
 
@@ -70,8 +70,7 @@ private:
 
     ReportList& m_list;
     QMetaObject::Connection m_fitting; // the list's rowsShown, for the column width
-    StructureFile m_structure;
-    WordIndex m_index;
+    CollectionShards m_shards;
     // The rows of the last search whose texts the width took in already: widths only grow, so
     // a row drawn again cannot widen its column.
     std::vector<bool> m_measured;

@@ -96,7 +96,7 @@ bool CSearchCtrlPage::OnSetActive() {
     PropertyPage::OnSetActive();
     m_context.activation.pageActivated(this);
     OpenCollection& collection = m_context.collection;
-    collection.groupFilter.rebuild(collection.groupSelection, collection.dataSet.structure());
+    collection.groupFilter.rebuild(collection.groupSelection, collection.data.shards());
     if (resultList() && resultList()->itemCount() > 0)
         showStepBar(true);
     layOutControls();
@@ -176,10 +176,9 @@ void CSearchCtrlPage::OnSearch() {
         showQueryError(parsed);
         return;
     }
-    const DataSet& dataSet = m_context.collection.dataSet;
-    m_rowWriter->setDataSet(dataSet.structure(), dataSet.wordIndex());
-    SearchResult result =
-        query.run(dataSet.wordIndex(), m_context.collection.groupFilter, m_expand);
+    const CollectionShards& shards = m_context.collection.data.shards();
+    m_rowWriter->setCollection(shards);
+    SearchResult result = query.run(shards, m_context.collection.groupFilter, m_expand);
     m_rowWriter->writeRows(std::move(result.rows));
     showStatus(result.counts, searchHints(query.queryText(), parsed));
     m_filling = false;

@@ -3,7 +3,7 @@
 #include "common/text_qt/qt_codepage.h"
 #include "indexer/ini_writer.h"
 #include "indexer/source_manifest.h"
-#include "plugin/dataset/data_set.h"
+#include "plugin/dataset/collection_data.h"
 #include "plugin/dataset/file_system.h"
 #include "plugin/framework/combo_box.h"
 #include "plugin/framework/dialog.h"
@@ -206,7 +206,7 @@ void CConfCtrlPage::open(const CollectionEntry& entry, const DataSetLocation& lo
         m_navigator.RemoveCollectionPages();
     OpenCollection& collection = m_context.collection;
     const DataSetLocation previous = collection.location;
-    const bool previousOpen = collection.dataSet.isOpen();
+    const bool previousOpen = collection.data.isOpen();
     collection.close();
     if (!openCollectionAt(location)) {
         // The files changed since they were tried: the collection open before comes back with
@@ -229,12 +229,12 @@ void CConfCtrlPage::open(const CollectionEntry& entry, const DataSetLocation& lo
 bool CConfCtrlPage::openCollectionAt(const DataSetLocation& location) {
     OpenCollection& collection = m_context.collection;
     collection.location = location;
-    collection.dataSet.setDataFolder(location.dataFolder);
-    if (collection.dataSet.open() != 1) {
+    collection.data.setDataFolder(location.dataFolder);
+    if (collection.data.open() != 1) {
         collection.close();
         return false;
     }
-    collection.dataSet.countWords();
+    collection.data.countWords();
     return true;
 }
 
@@ -298,7 +298,7 @@ void CConfCtrlPage::showMessage(int textNumber) {
 }
 
 bool CConfCtrlPage::dataSetMaps(const std::string& dataFolder) {
-    DataSet trial;
+    CollectionData trial;
     trial.setDataFolder(dataFolder);
     return trial.open() == 1;
 }

@@ -102,7 +102,7 @@ private:
     // Opens the data set of a collection whose five files are there.
     void open(const CollectionEntry& entry, const DataSetLocation& location);
     void showMessage(int textNumber);
-    // The data set of the folder maps, tried on its own so a failure changes nothing.
+    // The data sets of the folder map, tried on their own so a failure changes nothing.
     static bool dataSetMaps(const std::string& dataFolder);
     // Opens the collection's data set there; false, with nothing open, when it does not map.
     bool openCollectionAt(const DataSetLocation& location);

@@ -3,7 +3,7 @@
 // the user's mouse on their trees.
 #pragma once
 
-#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/dataset/writer/collection_builder.h"
 #include "plugin/framework/message_box.h"
 #include "plugin/framework/property_sheet.h"
 #include "plugin/navigation/ui/contents_page.h"
@@ -49,14 +49,19 @@ protected:
     // opens its data set as the settings page does.
     void openCollection(const DataSetBuilder& builder, const std::vector<std::string>& files,
                         int32_t pageCount = 40) {
+        openCollection(CollectionBuilder(builder), files, pageCount);
+    }
+    // One data set, or the shards of a collection larger than one.
+    void openCollection(const CollectionBuilder& builder, const std::vector<std::string>& files,
+                        int32_t pageCount = 40) {
         builder.write(folder() + "/data");
         for (const std::string& file : files) {
             addPdf(file, {pageCount, {}, true});
         }
         OpenCollection& collection = plugin().collection;
         collection.location = {folder(), folder() + "/data"};
-        collection.dataSet.setDataFolder(collection.location.dataFolder);
-        ASSERT_EQ(collection.dataSet.open(), 1);
+        collection.data.setDataFolder(collection.location.dataFolder);
+        ASSERT_EQ(collection.data.open(), 1);
     }
     // The navigator's pages in a sheet, the contents page in front.
     void showPages() {

@@ -81,7 +81,7 @@ TEST_F(NavigatorTest, OneCollectionOpensByItselfAtTheFifthTickWithTheContentsPag
     loadPluginInSettingsFolder();
     start();
     EXPECT_EQ(tabTexts(), std::vector<QString>{kSettingsTab});
-    EXPECT_FALSE(plugin().collection.dataSet.isOpen());
+    EXPECT_FALSE(plugin().collection.data.isOpen());
 
     ASSERT_TRUE(waitForTicks(CAllControlsSheet::kApplyTick));
     EXPECT_EQ(tabTexts(), kCollectionTabs);
@@ -89,7 +89,7 @@ TEST_F(NavigatorTest, OneCollectionOpensByItselfAtTheFifthTickWithTheContentsPag
     EXPECT_EQ(sheet().tabBar()->currentIndex(), 1);
     EXPECT_TRUE(sheet().settingsPage().collectionOpen());
     EXPECT_TRUE(sheet().settingsPage().collectionPagesShown());
-    ASSERT_TRUE(plugin().collection.dataSet.isOpen());
+    ASSERT_TRUE(plugin().collection.data.isOpen());
     EXPECT_EQ(plugin().collection.location.collectionFolder, collection);
     EXPECT_EQ(latin1(window()->windowTitle()), "Falbrix Navigator Sammlung Eins");
     test::saveScreenshot(window(), QStringLiteral("navigator_collection_open_de"));
@@ -108,7 +108,7 @@ TEST_F(NavigatorTest, TwoCollectionsOpenNothingByThemselvesAndTheMarkedOneIsPres
     start();
     ASSERT_TRUE(waitForTicks(CAllControlsSheet::kMaximumTicks));
     EXPECT_EQ(tabTexts(), std::vector<QString>{kSettingsTab});
-    EXPECT_FALSE(plugin().collection.dataSet.isOpen());
+    EXPECT_FALSE(plugin().collection.data.isOpen());
     EXPECT_EQ(sheet().settingsPage().itemText(CConfCtrlPage::kCollectionBox),
               QStringLiteral("Zweite"));
 
@@ -162,7 +162,7 @@ TEST_F(NavigatorTest, ACollectionThatCannotOpenIsReportedOnceAndOpensNothing) {
         EXPECT_EQ(tabTexts(), std::vector<QString>{kSettingsTab});
         EXPECT_FALSE(sheet().settingsPage().collectionOpen());
         EXPECT_FALSE(sheet().settingsPage().collectionPagesShown());
-        EXPECT_FALSE(plugin().collection.dataSet.isOpen());
+        EXPECT_FALSE(plugin().collection.data.isOpen());
         window()->close();
     }
 }
@@ -206,14 +206,14 @@ TEST_F(NavigatorTest, ADataSetCutShortWhileOpenIsClosedAndReported) {
     EXPECT_EQ(tabTexts(), std::vector<QString>{kSettingsTab});
     EXPECT_EQ(sheet().activePage(), &sheet().settingsPage());
     EXPECT_FALSE(sheet().settingsPage().collectionOpen());
-    EXPECT_FALSE(plugin().collection.dataSet.isOpen());
+    EXPECT_FALSE(plugin().collection.data.isOpen());
     EXPECT_EQ(latin1(window()->windowTitle()), "Falbrix Navigator");
 
     // Once the collection is whole again, Open opens it.
     writeCollection("sammlung");
     clickApply();
     EXPECT_EQ(tabTexts(), kCollectionTabs);
-    EXPECT_TRUE(plugin().collection.dataSet.isOpen());
+    EXPECT_TRUE(plugin().collection.data.isOpen());
     EXPECT_EQ(m_messages.size(), 1u);
 }
 
@@ -481,9 +481,9 @@ TEST_F(NavigatorTipTest, NoTipsAfterAPageDialogWasInitialisedUntilAPageIsActivat
 
 TEST_F(NavigatorTest, StartCloseStartMakesANewNavigatorAndBarAndTheOldBarGoes) {
     ASSERT_TRUE(startWithOneCollection());
-    ASSERT_TRUE(plugin().collection.dataSet.isOpen());
+    ASSERT_TRUE(plugin().collection.data.isOpen());
     plugin().marking.setMarkWords("hafen ");
-    plugin().collection.groupFilter.rebuild("1", plugin().collection.dataSet.structure());
+    plugin().collection.groupFilter.rebuild("1", plugin().collection.data.shards());
     ASSERT_TRUE(plugin().collection.groupFilter.isActive());
     const QPointer<QWidget> firstWindow = window();
     const QPointer<QWidget> firstBar = navigator().stepBar()->widget();
@@ -493,7 +493,7 @@ TEST_F(NavigatorTest, StartCloseStartMakesANewNavigatorAndBarAndTheOldBarGoes) {
     EXPECT_FALSE(plugin().state.navigatorOpen);
     EXPECT_FALSE(sheet().hasWindow());
     EXPECT_EQ(sheet().tickCount(), 0);
-    EXPECT_FALSE(plugin().collection.dataSet.isOpen()) << "closing closes the data set";
+    EXPECT_FALSE(plugin().collection.data.isOpen()) << "closing closes the data set";
     EXPECT_FALSE(plugin().collection.groupFilter.isActive());
     EXPECT_FALSE(plugin().marking.markWords().has_value());
     EXPECT_TRUE(m_viewer.pageDrawnProcs.empty());
@@ -519,7 +519,7 @@ TEST_F(NavigatorTest, UnloadWhileOpenClosesTheNavigator) {
     const QPointer<QWidget> bar = navigator().stepBar()->widget();
     m_viewer.unload();
     EXPECT_FALSE(plugin().state.navigatorOpen);
-    EXPECT_FALSE(plugin().collection.dataSet.isOpen());
+    EXPECT_FALSE(plugin().collection.data.isOpen());
     EXPECT_TRUE(m_viewer.modelessWindows.empty());
     EXPECT_TRUE(m_viewer.pageDrawnProcs.empty());
     EXPECT_TRUE(!shown || !shown->isVisible());

@@ -40,7 +40,7 @@ protected:
     ResultListBridge() {
         m_list.resize(300, 200);
         m_list.show();
-        m_writer.setDataSet(m_data.structure(), m_data.index());
+        m_writer.setCollection(m_data.shards());
     }
     void search(const std::string& query, bool expand = false) {
         m_data.query().parse(query);

@@ -346,7 +346,7 @@ TEST_F(SearchPageTest, LeavingThePageHidesTheBarAndComingBackShowsIt) {
 TEST_F(SearchPageTest, ClosingTheNavigatorClosesTheDataSetAndEmptiesTheList) {
     search("haus");
     m_page->onNavigatorClose();
-    EXPECT_FALSE(plugin().collection.dataSet.isOpen());
+    EXPECT_FALSE(plugin().collection.data.isOpen());
     EXPECT_FALSE(m_page->resultOpened());
     EXPECT_EQ(list()->itemCount(), 0) << "no row reads from an unmapped data set";
     list()->grab();

@@ -3,7 +3,7 @@
 // shipped language files.
 #pragma once
 
-#include "plugin/dataset/writer/data_set_builder.h"
+#include "plugin/dataset/writer/collection_builder.h"
 #include "plugin/settings/language_files.h"
 #include "plugin/settings/system_environment.h"
 #include "tests/plugin/plugin_fixture.h"
@@ -33,12 +33,16 @@ inline void typeText(QWidget* widget, const QString& text) {
 class SearchWindowTest : public PluginTest {
 protected:
     void openCollection(const DataSetBuilder& builder) {
+        openCollection(CollectionBuilder(builder));
+    }
+    // One data set, or the shards of a collection larger than one.
+    void openCollection(const CollectionBuilder& builder) {
         OpenCollection& collection = plugin().collection;
         collection.location = {folder(), folder() + "/data"};
         builder.write(collection.location.dataFolder);
-        collection.dataSet.setDataFolder(collection.location.dataFolder);
-        ASSERT_EQ(collection.dataSet.open(), 1);
-        collection.dataSet.countWords();
+        collection.data.setDataFolder(collection.location.dataFolder);
+        ASSERT_EQ(collection.data.open(), 1);
+        collection.data.countWords();
     }
 
     // "de" or "en", from lang/.

@@ -10,6 +10,7 @@
 #include "plugin/settings/ui/settings_page.h"
 #include "tests/plugin/collection_fixture.h"
 #include "tests/support/qt/screenshot.h"
+#include "tests/support/sharded_library.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -304,16 +305,16 @@ TEST_F(SettingsPageTest, ApplyOpensTheChosenCollectionAndAsksForTheCollectionPag
     EXPECT_EQ(m_sheet->requests, std::vector<std::string>{"show"});
     EXPECT_TRUE(page().collectionOpen());
     const OpenCollection& collection = plugin().collection;
-    ASSERT_TRUE(collection.dataSet.isOpen());
+    ASSERT_TRUE(collection.data.isOpen());
     EXPECT_EQ(collection.location.collectionFolder, second);
-    EXPECT_EQ(collection.dataSet.dataFolder(), second + "\\data");
-    EXPECT_EQ(collection.dataSet.wordCount(), 2u) << "Hafen and Garten";
+    EXPECT_EQ(collection.data.dataFolder(), second + "\\data");
+    EXPECT_EQ(collection.data.wordCount(), 2u) << "Hafen and Garten";
     EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Zweite"));
     EXPECT_TRUE(m_messages.empty());
 
     // Applying another while the collection pages show takes them away first; the group
     // filter of the collection closed goes with it.
-    plugin().collection.groupFilter.rebuild("1", collection.dataSet.structure());
+    plugin().collection.groupFilter.rebuild("1", collection.data.shards());
     ASSERT_TRUE(collection.groupFilter.isActive());
     page().setCollectionPagesShown(true);
     pick(collections(), QStringLiteral("Erste"));
@@ -321,7 +322,7 @@ TEST_F(SettingsPageTest, ApplyOpensTheChosenCollectionAndAsksForTheCollectionPag
     EXPECT_FALSE(collection.groupFilter.isActive());
     EXPECT_EQ(m_sheet->requests, (std::vector<std::string>{"show", "remove", "show"}));
     EXPECT_EQ(collection.location.collectionFolder, folder() + "/erste");
-    EXPECT_TRUE(collection.dataSet.isOpen());
+    EXPECT_TRUE(collection.data.isOpen());
     EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Erste"));
 }
 
@@ -355,12 +356,38 @@ TEST_F(SettingsPageTest, ApplyThatCannotOpenSaysWhyAndChangesNothing) {
         EXPECT_FALSE(m_cursorAtMessage) << "the box comes with the normal cursor";
         EXPECT_TRUE(m_sheet->requests.empty());
         EXPECT_FALSE(page().collectionOpen());
-        EXPECT_FALSE(plugin().collection.dataSet.isOpen());
+        EXPECT_FALSE(plugin().collection.data.isOpen());
         EXPECT_EQ(plugin().collection.location.collectionFolder, "");
         if (c.text == 10) {
             EXPECT_EQ(collections()->text(), QString());
         }
     }
+}
+
+TEST_F(SettingsPageTest, ACollectionOfSeveralDataSetsOpensWholeOrNotAtAll) {
+    const std::string library = folder() + "/geteilt";
+    testing::shardedLibrary().write(library + "/data");
+    writeCollectionList({{"Geteilt", library}});
+    open();
+    clickApply();
+    EXPECT_TRUE(m_messages.empty());
+    const OpenCollection& collection = plugin().collection;
+    ASSERT_TRUE(collection.data.isOpen());
+    EXPECT_EQ(collection.data.shardCount(), 3u);
+    const DataSetFiles alone = testing::libraryAsOneDataSet().build();
+    EXPECT_EQ(collection.data.wordCount(),
+              WordIndex({}, {alone.txt.data(), alone.txt.size()}, {}).countWords())
+        << "the words of all three data sets, each once";
+    EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Geteilt"));
+
+    // A shard gone: the collection is refused, the one open stays.
+    std::filesystem::remove_all(library + "/data/shard-3");
+    clickApply();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text,
+              languageText(plugin().language, CConfCtrlPage::kUnreadableDataSetText));
+    EXPECT_TRUE(collection.data.isOpen());
+    EXPECT_EQ(collection.data.shardCount(), 3u);
 }
 
 TEST_F(SettingsPageTest, ARefusedCollectionLeavesTheOpenOneAsItWas) {
@@ -369,7 +396,7 @@ TEST_F(SettingsPageTest, ARefusedCollectionLeavesTheOpenOneAsItWas) {
     writeCollectionList({{"Gut", good, true}, {"Kaputt", broken}});
     open();
     clickApply();
-    ASSERT_TRUE(plugin().collection.dataSet.isOpen());
+    ASSERT_TRUE(plugin().collection.data.isOpen());
     page().setCollectionPagesShown(true);
     pick(collections(), QStringLiteral("Kaputt"));
     clickApply();
@@ -377,9 +404,9 @@ TEST_F(SettingsPageTest, ARefusedCollectionLeavesTheOpenOneAsItWas) {
     EXPECT_EQ(m_messages[0].text,
               languageText(plugin().language, CConfCtrlPage::kUnreadableDataSetText));
     EXPECT_EQ(m_sheet->requests, std::vector<std::string>{"show"}) << "its pages stay";
-    EXPECT_TRUE(plugin().collection.dataSet.isOpen());
+    EXPECT_TRUE(plugin().collection.data.isOpen());
     EXPECT_EQ(plugin().collection.location.collectionFolder, good);
-    EXPECT_EQ(plugin().collection.dataSet.wordCount(), 2u);
+    EXPECT_EQ(plugin().collection.data.wordCount(), 2u);
 }
 
 // A folder whose PDF files changed since its data set was made: the page says so and offers to
@@ -405,7 +432,7 @@ TEST_F(SettingsPageTest, AChangedFolderIsOfferedToBeIndexedAgain) {
     clickApply();
     EXPECT_EQ(m_messages.size(), 2u);
     EXPECT_EQ(m_sheet->requests.back(), "show");
-    EXPECT_TRUE(plugin().collection.dataSet.isOpen());
+    EXPECT_TRUE(plugin().collection.data.isOpen());
 
     m_answer = IdYes;
     m_sheet->indexAgainStarts = false;
@@ -503,7 +530,7 @@ TEST_F(SettingsPageTest, ACollectionThatFailsAfterItsTrialGivesBackTheOneOpenBef
     open();
     pick(collections(), QStringLiteral("Erste"));
     clickApply();
-    ASSERT_TRUE(plugin().collection.dataSet.isOpen());
+    ASSERT_TRUE(plugin().collection.data.isOpen());
     page().setCollectionPagesShown(true);
     m_sheet->requests.clear();
     m_sheet->whileRemoving = [&] { std::filesystem::remove(second + "/data/data.re0"); };
@@ -517,9 +544,9 @@ TEST_F(SettingsPageTest, ACollectionThatFailsAfterItsTrialGivesBackTheOneOpenBef
         << "the pages come back";
     EXPECT_TRUE(page().collectionOpen());
     const OpenCollection& collection = plugin().collection;
-    EXPECT_TRUE(collection.dataSet.isOpen());
+    EXPECT_TRUE(collection.data.isOpen());
     EXPECT_EQ(collection.location.collectionFolder, folder() + "/erste");
-    EXPECT_EQ(collection.dataSet.wordCount(), 2u);
+    EXPECT_EQ(collection.data.wordCount(), 2u);
     EXPECT_EQ(m_sheet->title(), QStringLiteral("Falbrix Navigator Erste"));
 }
 

@@ -5,6 +5,7 @@
 #include "tests/support/memory_limit.h"
 #include "tests/support/record_patch.h"
 #include "tests/support/sample_collection.h"
+#include "tests/support/sharded_library.h"
 
 #include <gtest/gtest.h>
 
@@ -214,12 +215,11 @@ TEST(DataSetCheck, TheCheckAndTheGroupFilterAgreeOnTheHeadRecord) {
         DataSetFiles files = soundFiles();
         setLevel(files, 0, level);
         const std::vector<std::string> faults = faultsOf(files);
-        const StructureFile structure(files.re0.data(), files.re0.size(),
-                                      ByteView(files.toc.data(), files.toc.size()));
+        const CollectionShards shards = shardsOf(files);
         GroupFilter first;
-        first.rebuild("10", structure);
+        first.rebuild("10", shards);
         GroupFilter second;
-        second.rebuild("01", structure);
+        second.rebuild("01", shards);
         const bool groupsFound = first.documents() == std::vector<uint32_t>{3} &&
                                  second.documents() == std::vector<uint32_t>{5};
         EXPECT_EQ(faults.empty(), groupsFound) << ::testing::PrintToString(faults);
@@ -396,6 +396,88 @@ TEST(DataSetCheck, RecordsSharingOneLongTextAreCheckedInMemoryOfTheFile) {
             throw std::logic_error("faults not found");
         }
     }));
+}
+
+} // namespace
+} // namespace falbrix
+
+namespace falbrix {
+namespace {
+
+// The library's seven documents, each as long as its pages say.
+std::optional<int> libraryPages(const std::string& name, std::string& whyNot) {
+    for (const testing::LibraryDocument& document : testing::libraryDocuments()) {
+        if (name == document.file) {
+            return static_cast<int>(document.pages);
+        }
+    }
+    whyNot = "does not exist";
+    return std::nullopt;
+}
+
+std::vector<std::string> collectionFaults(const CollectionFiles& files) {
+    const FaultReport report = checkCollection(CollectionBytes::of(files), libraryPages);
+    std::vector<std::string> lines;
+    for (const DataSetFault& fault : report.kept()) {
+        lines.push_back(fault.describe());
+    }
+    return lines;
+}
+
+class CollectionCheck : public ::testing::Test {
+protected:
+    CollectionFiles m_files = testing::shardedLibrary().build();
+};
+
+TEST_F(CollectionCheck, EachShardAndHowTheyJoinAreChecked) {
+    ASSERT_EQ(m_files.dataSets.size(), 3u);
+    EXPECT_TRUE(collectionFaults(m_files).empty());
+
+    // A shard's faults are named by its folder.
+    CollectionFiles damaged = m_files;
+    patchCode(damaged.dataSets[1].re1, 0, 990000);
+    EXPECT_EQ(collectionFaults(damaged),
+              std::vector<std::string>{"shard-2/data.idx record 2: position code 990000 of "
+                                       "\"dach\" names document 99, which the collection chain "
+                                       "does not list"});
+}
+
+TEST_F(CollectionCheck, ContinuedHeadingsAreThoseOpenWhereTheShardBeforeEnds) {
+    // Shard 3 begins with Bibliothek and Beta, open where shard 2 ends.
+    CollectionFiles renamed = m_files;
+    const StructureRecord beta = *structureOf(renamed.dataSets[2]).structureRecord(2);
+    renamed.dataSets[2].toc[beta.textOffset + 3] = 'x';
+    EXPECT_EQ(collectionFaults(renamed),
+              std::vector<std::string>{"shard-3/data.re0 record 2: the continued heading "
+                                       "\"Betx\" at level 2 is no heading open where the data set "
+                                       "before ends"});
+
+    // Three continued records would take shard 2's first document for a heading.
+    CollectionFiles tooMany = m_files;
+    tooMany.continuedHeadings[1] = 3;
+    EXPECT_EQ(collectionFaults(tooMany),
+              std::vector<std::string>{"shard-2/data.re0 record 3: the continued heading "
+                                       "\"beta/b2.pdf\" at level 3 is no heading open where the "
+                                       "data set before ends"});
+    tooMany.continuedHeadings[1] = 9;
+    EXPECT_EQ(collectionFaults(tooMany).back(),
+              "shard-2/data.re0: the shard list names 9 continued headings; the collection chain "
+              "holds 4 records");
+}
+
+TEST_F(CollectionCheck, DocumentNumbersMustLeaveTheCodesBelowTwoToTheThirtyFirst) {
+    // Four shards whose chains each name document 65535: the last one's are numbered beyond
+    // 214 747.
+    CollectionFiles far = m_files;
+    far.dataSets.push_back(far.dataSets[2]);
+    far.continuedHeadings.push_back(2);
+    for (DataSetFiles& shard : far.dataSets) {
+        patchField(shard.re0, 3, StructureRecord::kTarget, 65535);
+    }
+    const std::vector<std::string> faults = collectionFaults(far);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_EQ(faults.back(), "shards: the shards number their documents up to 262140; the codes "
+                             "of a document above 214747 are beyond 2^31");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "tests/indexer/indexed_collection.h"
 
 #include "common/text/codepage.h"
+#include "demo/generator/document_source.h"
+#include "demo/generator/pdf_maker.h"
 #include "demo/generator/synthetic_source.h"
 #include "plugin/settings/ini_file.h"
 #include "tests/support/fifo_feeder.h"
@@ -319,6 +321,48 @@ TEST_F(Program, FilesThatCannotBeIndexedByLinkOrNameAreLeftOut) {
     }
     const ProgramRun check = runIndexer({"--check", m_collection.path()});
     EXPECT_EQ(check.status, 0) << check.output;
+}
+
+// Three documents whose outlines need some 75 000 records, more than one data set can address:
+// one run indexes them into two data sets of one collection, which --check finds sound and a
+// search reads as one.
+TEST(ProgramPastTheRecordLimit, IndexesALibraryTooLargeForOneDataSetIntoShards) {
+    TempFolder library;
+    for (const char* name : {"a", "b", "c"}) {
+        demo::LaidOutDocument document = demo::layOutDocument(demo::parseDocumentSource(
+            std::string("Title: Buch ") + name + "\ngemeinsam eigen" + name + "\n"));
+        for (int entry = 0; entry < 25000; ++entry) {
+            document.outline.push_back({"Eintrag " + std::to_string(entry), 1, 1, 0});
+        }
+        demo::writePdf(document, library.file(std::string(name) + ".pdf"));
+    }
+    const ProgramRun run = runIndexer({library.path()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(contains(run.output, "3 documents, 3 pages, ")) << run.output;
+    EXPECT_EQ(readFile(library.file("data/shards")), "shard-2 1\n");
+
+    const ProgramRun check = runIndexer({"--check", library.path()});
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_TRUE(contains(check.output, ": sound (2 data sets, 75010 records, 3 documents)"))
+        << check.output;
+
+    const IndexedCollection indexed(library.path());
+    ASSERT_EQ(indexed.shards().size(), 2u);
+    for (const Shard& shard : indexed.shards()) {
+        EXPECT_LE(shard.structure.recordCount(), 65536u);
+    }
+    std::vector<std::string> titles;
+    for (const ChainRecord& entry : indexed.collectionChain()) {
+        if (entry.document != 0) {
+            titles.emplace_back(indexed.shards().documentTitle(entry.document));
+            EXPECT_EQ(indexed.documentChain(entry.document).size(), 25000u);
+        }
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Buch a", "Buch b", "Buch c"}));
+    EXPECT_EQ(indexed.pagesFound("gemeinsam").size(), 3u);
+    const std::map<uint32_t, std::set<uint32_t>> onlyC = indexed.pagesFound("eigenc");
+    ASSERT_EQ(onlyC.size(), 1u);
+    EXPECT_EQ(indexed.shards().document(onlyC.begin()->first)->shard, 1u);
 }
 
 // A link planted where the data set is staged is replaced, not written through.

@@ -3,6 +3,7 @@
 #include "tests/support/fifo_feeder.h"
 #include "tests/support/memory_limit.h"
 #include "tests/support/record_patch.h"
+#include "tests/support/sharded_library.h"
 #include "tests/support/temp_folder.h"
 
 #include <cstdio>
@@ -248,6 +249,37 @@ TEST_F(FalbrixSearch, AFileThatIsNoRegularFileIsNamedAndNotWaitedOn) {
               "falbrix-search: cannot open the collection in " + m_folder.path() +
                   ": data.re1 is a FIFO, not a regular file\n");
     EXPECT_EQ(fifo.readersFed(), 0);
+}
+
+// The library in three data sets and as one: every query prints the same rows but for the
+// documents' numbers, which run across the shards.
+TEST(FalbrixSearchOverShards, SearchesTheCollectionAsOne) {
+    testing::TempFolder sharded;
+    testing::TempFolder one;
+    testing::shardedLibrary().write(sharded.file("data"));
+    CollectionBuilder(testing::libraryAsOneDataSet()).write(one.file("data"));
+    for (const char* query : {"haus", "ha*", "+gemeinsam -haus", "dach haus", "zins or garten"}) {
+        SCOPED_TRACE(query);
+        const ProgramRun shardedRun = runSearch({"--expand", sharded.path(), query});
+        EXPECT_EQ(shardedRun.status, 0);
+        EXPECT_EQ(shardedRun.out, runSearch({"--expand", one.path(), query}).out);
+    }
+    EXPECT_EQ(runSearch({"--tsv", sharded.path(), "haus"}).out,
+              "D\t3\t1\tAnfang\nH\t3\t1\tEinleitung\nH\t3\t2\tEinleitung\n"
+              "D\t9\t2\tBrief\nH\t9\t2\tInhalt\n"
+              "D\t13\t1\tBuch\nH\t13\t1\tBuch\n"
+              "D\t15\t2\tGrund\nH\t15\t2\tGrundlagen\n");
+    EXPECT_EQ(runSearch({"--tsv", "--groups", "001", sharded.path(), "haus"}).out,
+              "D\t15\t2\tGrund\nH\t15\t2\tGrundlagen\n");
+
+    // A shard that is gone takes the collection with it.
+    std::filesystem::remove_all(sharded.file("data/shard-2"));
+    const ProgramRun broken = runSearch({sharded.path(), "haus"}, sharded.file("err"));
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_EQ(broken.out, "");
+    EXPECT_EQ(testing::readFile(sharded.file("err")),
+              "falbrix-search: cannot open the collection in " + sharded.path() +
+                  ": shard-2 cannot be opened as a folder\n");
 }
 
 // Four million hits need more memory than the program may have here: it says so and fails
