@@ -20,22 +20,32 @@ int stringCount(const IniFile& file, std::string_view code) {
     return decimalValue(file.value(code, "StringCount", kNumberBufferSize));
 }
 
+// The language that a folder's entry offers; none unless it is a language file.
+std::optional<LanguageInfo> languageOf(const std::string& folder, const FolderEntry& entry) {
+    const std::string lowerName = toLowerCp1252(entry.name);
+    if (lowerName.find(".ini") == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string code = lowerName.substr(0, lowerName.find('.'));
+    return offeredLanguage(IniFile::load(folder + entry.name), code);
+}
+
 // The languages that the files among a folder's entries offer, in listing order.
 std::vector<LanguageInfo> languagesIn(const std::string& folder,
                                       const std::vector<FolderEntry>& entries) {
     std::vector<LanguageInfo> found;
     for (const FolderEntry& entry : entries) {
-        const std::string lowerName = toLowerCp1252(entry.name);
-        if (lowerName.find(".ini") == std::string::npos) {
-            continue;
-        }
-        const std::string code = lowerName.substr(0, lowerName.find('.'));
-        if (std::optional<LanguageInfo> language =
-                offeredLanguage(IniFile::load(folder + entry.name), code)) {
+        if (std::optional<LanguageInfo> language = languageOf(folder, entry)) {
             found.push_back(std::move(*language));
         }
     }
     return found;
+}
+
+bool offersALanguage(const std::string& folder, const std::vector<FolderEntry>& entries) {
+    return std::any_of(entries.begin(), entries.end(), [&](const FolderEntry& entry) {
+        return languageOf(folder, entry).has_value();
+    });
 }
 
 } // namespace
@@ -60,7 +70,7 @@ std::optional<std::vector<FolderEntry>> LanguageFiles::listing(const std::string
 
 std::optional<LanguageFiles::TextFiles> LanguageFiles::textFiles() const {
     std::optional<std::vector<FolderEntry>> own = listing(m_folder.path);
-    if (m_folder.shippedLanguages.empty() || (own && !languagesIn(m_folder.path, *own).empty())) {
+    if (m_folder.shippedLanguages.empty() || (own && offersALanguage(m_folder.path, *own))) {
         return own ? std::optional<TextFiles>(TextFiles{m_folder.path, std::move(*own), false})
                    : std::nullopt;
     }
