@@ -5,6 +5,10 @@
 // after its code (the lower-cased name up to the first ".") gives a "StringCount" other than 0.
 // Its texts are the keys "0", "1", ... of section "StringText"; "\n" in a text is a line break.
 // Files are taken in the order of their names; names beginning with "." are skipped.
+//
+// A settings folder that holds no language file at all (a folder made by hand, an old install)
+// would leave every window blank: its texts and languages come from the shipped language files
+// instead, until it has a language file of its own.
 #pragma once
 
 #include "plugin/settings/ini_file.h"
@@ -50,13 +54,27 @@ public:
 
     const std::string& startupLanguageFile() const { return m_startupLanguageFile; }
 
-    // The code that the start-up language file names now (or the default code): the file's
-    // value, not a language picked while the plug-in runs.
+    // "Language"/"Country" of the start-up language file as it is now; empty when missing.
+    std::string startupLanguageCode() const;
+
+    // The code that the start-up language file names now: the file's value, not a language
+    // picked while the plug-in runs. Without one, the default code; while the texts are the
+    // shipped ones, the language of the user's locale instead, as falbrix-collection chooses.
     std::string currentLanguageCode() const;
 
 private:
+    struct TextFiles {
+        std::string folder;
+        std::vector<FolderEntry> entries;
+        bool shipped; // the settings folder offers no language
+    };
+    // The language files' folder and its entries: the settings folder, or the shipped files'
+    // folder while the settings folder offers no language. None when it cannot be listed.
+    std::optional<TextFiles> textFiles() const;
+    // Whether the texts come from the shipped language files, the settings folder holding none.
+    bool textsAreShipped() const;
     // The folder's entries in name order, without those whose name begins with ".".
-    std::optional<std::vector<FolderEntry>> listing() const;
+    std::optional<std::vector<FolderEntry>> listing(const std::string& folder) const;
 
     SettingsFolder m_folder;
     const SettingsEnvironment& m_environment;
@@ -70,6 +88,10 @@ std::optional<LanguageInfo> offeredLanguage(const IniFile& file, std::string_vie
 
 // Fills slots 0 to "StringCount" - 1 (at most 99) of table from one language file of code.
 void loadLanguageTexts(const IniFile& file, std::string_view code, LanguageTable& table);
+
+// The language falbrix-collection starts a new settings folder in: "de" when $LANG is German,
+// else "en".
+std::string localeLanguageCode(const SettingsEnvironment& environment);
 
 // A language as the choice box shows it: "[code] name".
 std::string languageDisplay(const LanguageInfo& language);

@@ -14,6 +14,9 @@ inline constexpr std::string_view kSettingsFileName = "Falbrix2.ini";
 struct SettingsFolder {
     std::string path;                 // always ends in "/"
     bool startFromCollection = false; // found in the working directory: open the navigator at once
+    // Where the texts come from while the folder holds no language file at all: the shipped
+    // language files' folder (ending in "/"), or empty for none.
+    std::string shippedLanguages = {};
 
     // The path of the file of that name in the folder, matched without regard to case; the
     // name as given when no such file exists (yet).

@@ -1,6 +1,7 @@
 #include "plugin/viewer/plugin_entry.h"
 
 #include "plugin/settings/language_files.h"
+#include "plugin/settings/shipped_language_folder.h"
 #include "plugin/settings/system_environment.h"
 #include "plugin/viewer/plugin.h"
 #include "plugin/viewer/shielded_call.h"
@@ -44,6 +45,7 @@ private:
 void loadSettings(Plugin& plugin) {
     const SystemEnvironment environment;
     plugin.settingsFolder = locateSettingsFolder(environment);
+    plugin.settingsFolder.shippedLanguages = shippedLanguageFolder(environment);
     plugin.state.startFromCollection = plugin.settingsFolder.startFromCollection;
     LanguageFiles(plugin.settingsFolder, environment).loadStartupLanguage(plugin.language);
 }

@@ -7,6 +7,7 @@
 #include "common/text/codepage.h"
 #include "tests/plugin/debian_manuals.h"
 #include "tests/plugin/navigator_in_viewer.h"
+#include "tests/support/environment_variables.h"
 #include "tests/support/qt/typing.h"
 #include "tests/viewer/pdf_fixture.h"
 #include "viewer/app/document_window.h"
@@ -27,9 +28,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,63 +41,43 @@ constexpr int kPatienceMs = 60000; // a sanitizer build on a busy machine indexe
 constexpr int kNewCollectionDialog = 135;
 constexpr int kProgressWindow = 144;
 
-// An environment variable set for the test's time, and put back as it was.
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const char* name, const char* value) : m_name(name) {
-        if (const char* before = std::getenv(name))
-            m_before = before;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvironmentVariable() {
-        if (m_before)
-            ::setenv(m_name, m_before->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    EnvironmentVariable(const EnvironmentVariable&) = delete;
-    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_before;
-};
-
 // What a message box said and which button closed it.
 struct Answered {
     QString text;
     bool shown = false;
 };
 
-class CollectionsInViewer : public ::testing::Test, protected NavigatorInViewer {
+// What the new collection window showed when it opened.
+struct WindowSeen {
+    QString title;
+    QString indexButton;
+    QStringList languages; // the language box's entries
+    QString language;      // the one chosen when it opened
+};
+
+// A user of the test's own: a home folder and a data folder ($XDG_DATA_HOME) of its own, so the
+// per-user settings folder is <data folder>/Falbrix/. The working directory holds no collection
+// list and no shared installation is found, as for a viewer started from a desktop menu.
+class CollectionsFixture : public ::testing::Test, protected NavigatorInViewer {
 protected:
-    // The per-user settings folder below a data folder of the test's own, with the shipped
-    // language files and English to start in; the working directory holds no collection list.
-    CollectionsInViewer()
-        : m_dataHome("XDG_DATA_HOME", m_data.path().c_str()),
-          m_programFiles("ProgramFiles", nullptr) {
-        copyLanguages(m_data.file("Falbrix"));
+    CollectionsFixture() {
+        m_variables.set("HOME", m_home.path().c_str());
+        m_variables.set("XDG_DATA_HOME", m_home.file("data").c_str());
+        m_variables.set("ProgramFiles", nullptr);
     }
 
-    static void copyLanguages(const std::string& folder) {
-        fs::create_directories(folder);
-        for (const char* file : {"de.ini", "en.ini"})
-            fs::copy_file(std::string(FALBRIX_DEMO_SETTINGS) + "/" + file, folder + "/" + file);
-        writeFile(folder + "/Falbrix.ini", "[Language]\r\nCountry=en\r\n");
-    }
-    std::string listFile() const { return m_data.file("Falbrix/Falbrix2.ini"); }
+    std::string perUserFolder() const { return m_home.file("data/Falbrix"); }
+    std::string listFile() const { return perUserFolder() + "/Falbrix2.ini"; }
 
     QAction* newCollectionItem() const {
         return viewer().menuBar()->findChild<QAction*>(QStringLiteral("Quorix:NewCollection"));
     }
 
     // Chooses Falbrix > New collection…, and in its window types the folder and, unless empty,
-    // the name, ticks the register from the outlines when asked, and presses the OK button.
+    // the name, ticks the register from the outlines when asked, picks the language entry
+    // unless empty, and presses the OK button. What the window showed goes to m_windowSeen.
     void newCollection(const std::string& folder, const QString& name = {},
-                       bool outlineKeywords = false) {
+                       bool outlineKeywords = false, const QString& language = {}) {
         QTimer::singleShot(0, [&] {
             ASSERT_TRUE(QTest::qWaitFor(
                 [] {
@@ -108,11 +87,23 @@ protected:
                 kPatienceMs));
             QWidget* dialog = findWidget(QStringLiteral("dialog135"));
             dialog->activateWindow();
+            auto* languages = qobject_cast<QComboBox*>(control(kNewCollectionDialog, 1097));
+            ASSERT_NE(languages, nullptr);
+            m_windowSeen = {
+                dialog->windowTitle(),
+                qobject_cast<QAbstractButton*>(control(kNewCollectionDialog, 1))->text(),
+                {},
+                languages->currentText()};
+            for (int entry = 0; entry < languages->count(); ++entry)
+                m_windowSeen.languages << languages->itemText(entry);
             fill(control(kNewCollectionDialog, 1091), QString::fromStdString(folder));
             if (!name.isEmpty())
                 fill(control(kNewCollectionDialog, 1094), name);
             if (outlineKeywords)
                 QTest::mouseClick(control(kNewCollectionDialog, 1095), Qt::LeftButton);
+            if (!language.isEmpty()) {
+                ASSERT_TRUE(pickEntry(languages, language)) << language.toStdString();
+            }
             screenshot(dialog, "collection_new_collection_window");
             QTest::mouseClick(control(kNewCollectionDialog, 1), Qt::LeftButton);
         });
@@ -185,17 +176,8 @@ protected:
     // Picks the collection in the settings page's list and presses a button of the page.
     void pickAndPress(const QString& collection, int button) {
         clickTab(tabs()->count() - 1);
-        auto* box = qobject_cast<QComboBox*>(control(136, 1038));
-        ASSERT_NE(box, nullptr);
-        const int row = box->findText(collection);
-        ASSERT_GE(row, 0) << collection.toStdString();
-        box->showPopup();
-        QAbstractItemView* list = box->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(list->model()->index(row, 0)).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->window()->isVisible(); }, 2000));
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(pickEntry(qobject_cast<QComboBox*>(control(136, 1038)), collection))
+            << collection.toStdString();
         QTest::mouseClick(control(136, button), Qt::LeftButton);
     }
 
@@ -217,10 +199,31 @@ protected:
         return childTexts(contents, contents->model()->index(0, 0));
     }
 
-    TempFolder m_data;
-    EnvironmentVariable m_dataHome;
-    EnvironmentVariable m_programFiles;
+    QStringList tabTexts() const {
+        QStringList texts;
+        for (int tab = 0; tabs() && tab < tabs()->count(); ++tab)
+            texts << tabs()->tabText(tab);
+        return texts;
+    }
+
+    TempFolder m_home;
+    EnvironmentVariables m_variables;
     TempFolder m_pdfs;
+    WindowSeen m_windowSeen;
+};
+
+// A user whose per-user settings folder holds the shipped language files and English to start
+// in.
+class CollectionsInViewer : public CollectionsFixture {
+protected:
+    CollectionsInViewer() { copyLanguages(perUserFolder()); }
+
+    static void copyLanguages(const std::string& folder) {
+        fs::create_directories(folder);
+        for (const char* file : {"de.ini", "en.ini"})
+            fs::copy_file(std::string(FALBRIX_DEMO_SETTINGS) + "/" + file, folder + "/" + file);
+        writeFile(folder + "/Falbrix.ini", "[Language]\r\nCountry=en\r\n");
+    }
 };
 
 TEST_F(CollectionsInViewer, DebiansManualsBecomeACollectionThatIsListedOpenedAndSearched) {
@@ -382,6 +385,135 @@ TEST_F(CollectionsInViewer, ACollectionTakenOutOfTheListKeepsItsFiles) {
     EXPECT_EQ(entryNames(gone), (std::vector<std::string>{"b.pdf", "data"}));
     EXPECT_TRUE(fs::exists(gone + "/data/data.idx"));
     screenshot(navigator(), "collection_removed");
+}
+
+// ---- A new user's first collection: nothing of Falbrix in the home folder yet.
+
+const QStringList kGermanTabs = {QStringLiteral("Volltextsuche"), QStringLiteral("Inhalt"),
+                                 QStringLiteral("Stichworte"), QStringLiteral("Einstellungen")};
+const QStringList kEnglishTabs = {QStringLiteral("Full-text search"), QStringLiteral("Contents"),
+                                  QStringLiteral("Keywords"), QStringLiteral("Settings")};
+const std::string kShippedLanguages = FALBRIX_SHIPPED_LANGUAGES;
+
+struct FirstCollectionCase {
+    const char* name;
+    const char* locale;       // $LANG
+    const char* windowTitle;  // the new collection window's, in the language the viewer started in
+    const char* offeredFirst; // the language box's entry as the window opens
+    const char* picked;       // the entry the user picks, or nullptr to keep it
+    const char* code;         // the language written to start in
+};
+
+void PrintTo(const FirstCollectionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FirstCollection : public CollectionsFixture,
+                        public ::testing::WithParamInterface<FirstCollectionCase> {};
+
+// The window of a new user takes its texts and languages from the shipped language files, and
+// leaves the per-user folder as falbrix-collection leaves it: the navigator that opens the
+// collection is whole, in the language chosen.
+TEST_P(FirstCollection, LeavesThePerUserFolderWholeAndTheNavigatorInTheLanguageChosen) {
+    const FirstCollectionCase& c = GetParam();
+    m_variables.set("LANG", c.locale);
+    ASSERT_FALSE(fs::exists(m_home.file("data")));
+    const std::string folder = m_pdfs.makeFolder("Hafen");
+    ASSERT_TRUE(writePdf(folder + "/alpha.pdf", {{"The harbour at dawn"}}));
+    startViewer();
+    newCollection(folder, {}, false, c.picked ? QString::fromUtf8(c.picked) : QString());
+    ASSERT_TRUE(waitForOpened(QStringLiteral("Hafen")));
+    screenshot(navigator(), std::string("first_collection_") + c.name);
+
+    EXPECT_EQ(m_windowSeen.title, QString::fromUtf8(c.windowTitle));
+    EXPECT_EQ(m_windowSeen.languages,
+              (QStringList{QStringLiteral("[de] Deutsch"), QStringLiteral("[en] English")}));
+    EXPECT_EQ(m_windowSeen.language, QString::fromUtf8(c.offeredFirst));
+    EXPECT_EQ(tabTexts(), std::string(c.code) == "de" ? kGermanTabs : kEnglishTabs);
+    for (const char* file : {"de.ini", "en.ini"})
+        EXPECT_EQ(readFile(perUserFolder() + "/" + file), readFile(kShippedLanguages + file))
+            << file;
+    EXPECT_EQ(readFile(perUserFolder() + "/Falbrix.ini"),
+              std::string("[Language]\nCountry=") + c.code + "\n");
+    EXPECT_EQ(readFile(listFile()), "[Hafen]\nPath=" + folder + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NewUser, FirstCollection,
+    ::testing::Values(FirstCollectionCase{"GermanLocale", "de_DE.UTF-8", "Neue Sammlung",
+                                          "[de] Deutsch", nullptr, "de"},
+                      FirstCollectionCase{"GermanLocaleEnglishPicked", "de_DE.UTF-8",
+                                          "Neue Sammlung", "[de] Deutsch", "[en] English", "en"},
+                      FirstCollectionCase{"OtherLocale", "C.UTF-8", "New collection",
+                                          "[en] English", nullptr, "en"}),
+    [](const ::testing::TestParamInfo<FirstCollectionCase>& info) { return info.param.name; });
+
+class NewUserInViewer : public CollectionsFixture {};
+
+// An old install's folder that holds a language file of the user's and nothing else: the file
+// stays as it is and keeps its texts, the missing ones join it.
+TEST_F(NewUserInViewer, TheUsersOwnLanguageFileStaysByteForByteAndIsShown) {
+    m_variables.set("LANG", "en_GB.UTF-8");
+    std::string own = readFile(kShippedLanguages + "en.ini");
+    const std::string searchTab = "\n12=Full-text search";
+    ASSERT_NE(own.find(searchTab), std::string::npos);
+    own.replace(own.find(searchTab), searchTab.size(), "\n12=Search everything");
+    fs::create_directories(perUserFolder());
+    writeFile(perUserFolder() + "/en.ini", own);
+    const std::string folder = m_pdfs.makeFolder("Hafen");
+    ASSERT_TRUE(writePdf(folder + "/alpha.pdf", {{"The harbour at dawn"}}));
+    startViewer();
+    newCollection(folder);
+    ASSERT_TRUE(waitForOpened(QStringLiteral("Hafen")));
+
+    EXPECT_EQ(m_windowSeen.language, QStringLiteral("[en] English"));
+    EXPECT_EQ(readFile(perUserFolder() + "/en.ini"), own);
+    EXPECT_EQ(readFile(perUserFolder() + "/de.ini"), readFile(kShippedLanguages + "de.ini"));
+    EXPECT_EQ(readFile(perUserFolder() + "/Falbrix.ini"), "[Language]\nCountry=en\n");
+    QStringList tabs = kEnglishTabs;
+    tabs[0] = QStringLiteral("Search everything");
+    EXPECT_EQ(tabTexts(), tabs);
+}
+
+// Without any language file in its settings folder the navigator is not blank: it shows the
+// shipped texts, offers the shipped languages and switches between them.
+TEST_F(NewUserInViewer, ANavigatorWithoutAnyLanguageFileShowsTheShippedTexts) {
+    m_variables.set("LANG", "de_DE.UTF-8");
+    startViewer();
+    ASSERT_NE(startItem(), nullptr);
+    startItem()->trigger();
+    ASSERT_TRUE(waitForTabs(1));
+    EXPECT_EQ(tabTexts(), QStringList{QStringLiteral("Einstellungen")});
+    EXPECT_EQ(navigator()->windowTitle(), QStringLiteral("Falbrix Navigator"));
+    screenshot(navigator(), "navigator_without_language_files");
+    auto* languages = qobject_cast<QComboBox*>(control(136, 1076));
+    ASSERT_NE(languages, nullptr);
+    EXPECT_EQ(languages->currentText(), QStringLiteral("[de] Deutsch"));
+    ASSERT_TRUE(pickLanguage(QStringLiteral("[en] English")));
+    Answered noChoice;
+    answerNextMessage(QMessageBox::Ok, noChoice);
+    QTest::mouseClick(control(136, 1027), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noChoice.shown; }, kPatienceMs));
+    EXPECT_EQ(noChoice.text, QStringLiteral("Please choose a collection from the list first."));
+    EXPECT_FALSE(fs::exists(perUserFolder())) << "reading the texts writes nothing";
+}
+
+// A module installed or unpacked under another prefix finds the language files installed with
+// it, seen from where it was loaded.
+TEST_F(NewUserInViewer, AnInstalledModuleFindsTheLanguageFilesInstalledBesideIt) {
+    m_variables.set("LANG", "C.UTF-8");
+    TempFolder root;
+    const std::string plugins = root.makeFolder("usr/lib/falbrix-viewer/plugins");
+    const std::string lang = root.makeFolder("usr/share/falbrix/lang");
+    fs::copy_file(FALBRIX_MODULE_PATH, plugins + "/falbrix.so");
+    for (const char* file : {"de.ini", "en.ini"})
+        fs::copy_file(kShippedLanguages + file, lang + "/" + file);
+    loadModulesFrom(QString::fromStdString(plugins));
+    startViewer();
+    ASSERT_NE(startItem(), nullptr);
+    startItem()->trigger();
+    ASSERT_TRUE(waitForTabs(1));
+    EXPECT_EQ(tabTexts(), QStringList{QStringLiteral("Settings")});
 }
 
 } // namespace

@@ -34,7 +34,7 @@ void writeStartupLanguage(const TempFolder& settings, const std::string& code) {
 
 } // namespace
 
-NavigatorInViewer::NavigatorInViewer() = default;
+NavigatorInViewer::NavigatorInViewer() : m_moduleFolder(kModuleFolder) {}
 NavigatorInViewer::~NavigatorInViewer() = default;
 
 void NavigatorInViewer::copyDemoSettings(const std::string& languageCode) {
@@ -57,7 +57,7 @@ void NavigatorInViewer::startViewer(bool tellPlugins) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(m_settings.path());
     m_viewer = std::make_unique<app::MainWindow>();
-    m_viewer->loadPlugins({kModuleFolder});
+    m_viewer->loadPlugins({m_moduleFolder});
     std::filesystem::current_path(previous);
     if (tellPlugins)
         m_viewer->showAndNotify();
@@ -113,17 +113,20 @@ bool NavigatorInViewer::clickTab(const QString& text) const {
 }
 
 bool NavigatorInViewer::pickLanguage(const QString& entry) const {
-    auto* languages = qobject_cast<QComboBox*>(control(136, 1076));
-    const int row = languages ? languages->findText(entry) : -1;
+    return pickEntry(qobject_cast<QComboBox*>(control(136, 1076)), entry);
+}
+
+bool NavigatorInViewer::pickEntry(QComboBox* box, const QString& entry) {
+    const int row = box ? box->findText(entry) : -1;
     if (row < 0)
         return false;
-    languages->showPopup();
-    QAbstractItemView* list = languages->view();
+    box->showPopup();
+    QAbstractItemView* list = box->view();
     if (!QTest::qWaitForWindowExposed(list->window()))
         return false;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(row, 0)).center());
-    // The list's closing is what picks the language.
+    // The list's closing is what picks the entry.
     const bool closed = QTest::qWaitFor([&] { return !list->window()->isVisible(); }, 2000);
     QCoreApplication::processEvents();
     return closed;

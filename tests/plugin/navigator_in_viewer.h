@@ -20,6 +20,7 @@
 
 class QAbstractItemView;
 class QAction;
+class QComboBox;
 class QLineEdit;
 class QTabBar;
 class QTreeView;
@@ -39,6 +40,8 @@ public:
                        const std::string& collectionFolder);
     const TempFolder& settings() const { return m_settings; }
 
+    // The folder the viewer loads its modules from: the build tree's, unless set here.
+    void loadModulesFrom(const QString& folder) { m_moduleFolder = folder; }
     // Loads the module while the settings folder is the working directory and shows the
     // viewer; with tellPlugins, tells the plug-ins that it has started, which opens the
     // navigator by itself.
@@ -58,6 +61,8 @@ public:
     // Picks the entry of the settings page's language box from its drop-down list, as the user
     // does; false when the box or the entry is not there.
     bool pickLanguage(const QString& entry) const;
+    // The same for any box.
+    static bool pickEntry(QComboBox* box, const QString& entry);
 
     // The viewer's document in front: its path, and its 0-based page; -1 without one.
     std::string shownPath() const;
@@ -108,6 +113,7 @@ private:
     QRect firstBoxInView(const QString& word) const;
 
     TempFolder m_settings;
+    QString m_moduleFolder;
     std::unique_ptr<app::MainWindow> m_viewer;
 };
 

@@ -1,6 +1,7 @@
 #include "plugin/settings/language_files.h"
 
 #include "plugin/settings/system_environment.h"
+#include "tests/support/environment_variables.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 namespace falbrix {
 namespace {
 
+using testing::EnvironmentVariables;
 using testing::TempFolder;
 
 // A language file of the given code whose slot i holds prefix + i, for count slots.
@@ -258,6 +260,90 @@ TEST_F(LanguageFilesTest, StartUpLanguage) {
         EXPECT_EQ(languages.startupLanguageFile(),
                   folder.path() + "/" + (c.fileName != nullptr ? c.fileName : "Falbrix.ini"));
     }
+}
+
+// A folder made by hand or left by an old install, without any language file of its own, would
+// show every window blank: its texts and languages are the shipped ones instead. A folder with
+// a language file of its own keeps its own, even for a language it lacks.
+TEST_F(LanguageFilesTest, AFolderWithoutAnyLanguageFileTakesTheShippedOnes) {
+    TempFolder shipped;
+    shipped.write("de.ini", languageFile("de", 2, "shipped-de", "Deutsch"));
+    shipped.write("en.ini", languageFile("en", 2, "shipped-en", "English"));
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, std::string>> files; // of the settings folder
+        std::vector<std::string> codes;
+        const char* slot0; // after loading the start-up language
+    };
+    const Case cases[] = {
+        {"a folder that is not there", {}, {"de", "en"}, "shipped-en0"},
+        {"only the list and the start-up language",
+         {{"Falbrix2.ini", "[Coll]\nPath=/x\n"}, {"Falbrix.ini", "[Language]\nCountry=de\n"}},
+         {"de", "en"},
+         "shipped-de0"},
+        {"a file that offers no language",
+         {{"de.ini", languageFile("de", 0, "own")}},
+         {"de", "en"},
+         "shipped-en0"},
+        {"a language file of its own", {{"fr.ini", languageFile("fr", 1, "own-fr")}}, {"fr"}, ""},
+        {"its own German",
+         {{"de.ini", languageFile("de", 1, "own-de")}, {"Falbrix.ini", "[Language]\nCountry=de\n"}},
+         {"de"},
+         "own-de0"},
+    };
+    EnvironmentVariables variables;
+    variables.set("LANG", "en_GB.UTF-8");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder top;
+        const std::string folder = top.file("Falbrix/");
+        if (!c.files.empty())
+            top.makeFolder("Falbrix");
+        for (const auto& [name, text] : c.files)
+            top.write(std::string("Falbrix/") + name, text);
+        LanguageFiles languages(SettingsFolder{folder, false, shipped.path() + "/"}, m_system);
+        ASSERT_EQ(languages.listLanguages(), 0);
+        EXPECT_EQ(listedCodes(languages), c.codes);
+        LanguageTable table;
+        languages.loadStartupLanguage(table);
+        EXPECT_EQ(table.text(0), c.slot0);
+    }
+}
+
+// While the texts are the shipped ones, a folder that names no language starts in the user's,
+// as falbrix-collection would have written it; a folder of its own languages starts in German.
+TEST_F(LanguageFilesTest, WithTheShippedTextsTheStartLanguageFollowsTheLocale) {
+    TempFolder shipped;
+    shipped.write("de.ini", languageFile("de", 1, "de"));
+    shipped.write("en.ini", languageFile("en", 1, "en"));
+    m_folder.write("Falbrix2.ini", "[Coll]\nPath=/x\n");
+    struct Case {
+        const char* locale;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", "de"}, {"de_AT", "de"}, {"en_US.UTF-8", "en"}, {"C.UTF-8", "en"},
+        {"fr_FR", "en"},       {"", "en"},      {nullptr, "en"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale ? c.locale : "LANG unset");
+        EnvironmentVariables variables;
+        variables.set("LANG", c.locale);
+        EXPECT_EQ(localeLanguageCode(m_system), c.code);
+        const LanguageFiles languages(
+            SettingsFolder{m_folder.path() + "/", false, shipped.path() + "/"}, m_system);
+        EXPECT_EQ(languages.currentLanguageCode(), c.code);
+        LanguageTable table;
+        languages.loadStartupLanguage(table);
+        EXPECT_EQ(table.text(0), std::string(c.code) + "0");
+    }
+    EnvironmentVariables variables;
+    variables.set("LANG", "en_US.UTF-8");
+    m_folder.write("en.ini", languageFile("en", 1, "own"));
+    EXPECT_EQ(
+        LanguageFiles(SettingsFolder{m_folder.path() + "/", false, shipped.path() + "/"}, m_system)
+            .currentLanguageCode(),
+        "DE");
 }
 
 TEST(LanguageText, BackslashNBecomesALineBreak) {

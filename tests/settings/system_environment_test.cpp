@@ -1,19 +1,20 @@
 #include "plugin/settings/system_environment.h"
 
 #include "plugin/settings/settings_folder.h"
+#include "tests/support/environment_variables.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <unistd.h>
 
 namespace falbrix {
 namespace {
 
+using testing::EnvironmentVariables;
 using testing::TempFolder;
 
 // Runs the test body in another working directory and returns to the previous one.
@@ -81,32 +82,6 @@ TEST(SystemEnvironment, AWorkingDirectoryWithACollectionListIsTheSettingsFolder)
     EXPECT_EQ(settings.file(SystemEnvironment(), kSettingsFileName), folder.file("falbrix2.INI"));
 }
 
-// Sets or unsets variables for one test and puts back what was there.
-class Variables {
-public:
-    ~Variables() {
-        for (const auto& [name, value] : m_previous) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-    void set(const std::string& name, const char* value) {
-        if (m_previous.count(name) == 0) {
-            const char* previous = std::getenv(name.c_str());
-            m_previous[name] = previous ? std::optional<std::string>(previous) : std::nullopt;
-        }
-        if (value)
-            ::setenv(name.c_str(), value, 1);
-        else
-            ::unsetenv(name.c_str());
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_previous;
-};
-
 TEST(SystemEnvironment, WithoutProgramFilesTheUsersDataFolderStandsInForIt) {
     struct Case {
         const char* programFiles;
@@ -122,7 +97,7 @@ TEST(SystemEnvironment, WithoutProgramFilesTheUsersDataFolderStandsInForIt) {
         {nullptr, nullptr, nullptr, std::nullopt},
     };
     for (const Case& c : cases) {
-        Variables variables;
+        EnvironmentVariables variables;
         variables.set("ProgramFiles", c.programFiles);
         variables.set("XDG_DATA_HOME", c.dataHome);
         variables.set("HOME", c.home);
@@ -134,7 +109,7 @@ TEST(SystemEnvironment, WithoutProgramFilesTheUsersDataFolderStandsInForIt) {
 TEST(SystemEnvironment, ElsewhereTheSettingsFolderIsThePerUserOne) {
     TempFolder home;
     TempFolder elsewhere;
-    Variables variables;
+    EnvironmentVariables variables;
     variables.set("ProgramFiles", nullptr);
     variables.set("windir", nullptr);
     variables.set("XDG_DATA_HOME", nullptr);

@@ -39,13 +39,17 @@ QString fileList(const std::vector<std::string>& files) {
     return lines.join(QLatin1Char('\n'));
 }
 
-// The language the navigator starts in next: the one the folder where the collection is listed
-// names, else the one it started in now.
-std::string startLanguage(const SystemEnvironment& environment, const SettingsFolder& listFolder,
-                          const LanguageFiles& running) {
-    const LanguageFiles listed(listFolder, environment);
-    return environment.fileExists(listed.startupLanguageFile()) ? listed.currentLanguageCode()
-                                                                : running.currentLanguageCode();
+// The language first offered for the navigator of the folder where a new collection is listed:
+// the one that folder names already, else the one of the user's locale, as falbrix-collection
+// chooses.
+std::string startLanguage(const SystemEnvironment& environment, const SettingsFolder& listFolder) {
+    const std::string named = LanguageFiles(listFolder, environment).startupLanguageCode();
+    return named.empty() ? localeLanguageCode(environment) : named;
+}
+
+bool sameFolder(const fs::path& one, const fs::path& other) {
+    std::error_code unknown;
+    return fs::equivalent(one, other, unknown);
 }
 
 } // namespace
@@ -78,13 +82,11 @@ void CollectionMakerWindow::start() {
                  .arg(QStringLiteral("neither $XDG_DATA_HOME nor $HOME names a folder")));
         return;
     }
-    LanguageFiles running(m_plugin.settingsFolder, environment);
-    running.listLanguages();
     const SettingsFolder listFolder{*perUser, false};
     const fs::path listPath = nativePath(listFolder.path);
     CNewCollectionDialog dialog(m_plugin.language,
-                                running.languages().value_or(std::vector<LanguageInfo>()),
-                                startLanguage(environment, listFolder, running), listPath);
+                                languagesOncePrepared(listPath, languageSource()),
+                                startLanguage(environment, listFolder), listPath);
     if (dialog.runModal(viewerWindow()) != IdOk)
         return;
     const NewCollectionChoice& choice = dialog.choice();
@@ -146,14 +148,8 @@ void CollectionMakerWindow::finish() {
     const LanguageTable& language = m_plugin.language;
     switch (outcome) {
     case BackgroundIndex::Outcome::Written:
-        if (job.isNew) {
-            try {
-                prepareSettingsFolder(job.listFolder, nativePath(m_plugin.settingsFolder.path),
-                                      job.languageCode);
-            } catch (const std::exception& failed) {
-                tell(languageText(language, kFailedText).arg(QString::fromUtf8(failed.what())));
-            }
-        }
+        if (job.isNew)
+            prepareListFolder(job);
         open(job.entry);
         if (!report.problems.empty())
             tell(languageText(language, kLeftOutText).arg(fileList(report.problems)));
@@ -173,6 +169,26 @@ void CollectionMakerWindow::finish() {
     // A collection indexed again opens with the data set it had.
     if (!job.isNew)
         open(job.entry);
+}
+
+fs::path CollectionMakerWindow::languageSource() const {
+    const SettingsFolder& running = m_plugin.settingsFolder;
+    return nativePath(running.shippedLanguages.empty() ? running.path : running.shippedLanguages);
+}
+
+void CollectionMakerWindow::prepareListFolder(const Job& job) {
+    bool completed = false;
+    try {
+        completed = prepareSettingsFolder(job.listFolder, languageSource(), job.languageCode);
+    } catch (const std::exception& failed) {
+        tell(languageText(m_plugin.language, kFailedText).arg(QString::fromUtf8(failed.what())));
+    }
+    // A navigator that reads this folder and lacked what it has now starts in it anew, as it
+    // would have had the folder been complete when the viewer started.
+    if (completed && sameFolder(nativePath(m_plugin.settingsFolder.path), job.listFolder)) {
+        const SystemEnvironment environment;
+        LanguageFiles(m_plugin.settingsFolder, environment).loadStartupLanguage(m_plugin.language);
+    }
 }
 
 void CollectionMakerWindow::open(const CollectionEntry& entry) {

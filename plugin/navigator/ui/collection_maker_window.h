@@ -42,6 +42,11 @@ private:
 
     void begin(IndexRequest request, std::unique_ptr<StagedChange> listEntry, Job job);
     void finish();
+    // Where the language files of a new collection's folder come from: the shipped ones, or,
+    // where none are found, those the navigator runs with.
+    std::filesystem::path languageSource() const;
+    // Puts the language files and the start-up language into a new collection's list folder.
+    void prepareListFolder(const Job& job);
     void open(const CollectionEntry& entry);
     void tell(const QString& text);
     QWidget* viewerWindow();
